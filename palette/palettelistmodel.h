@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QByteArray>
+
+#include <vector>
+
+// The entries of the palette list: file names as the file system's bytes,
+// shown as text. Keeps the bytes so that any name opens again, and makes the
+// text only for the rows that are drawn.
+class PaletteListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit PaletteListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    void setNames(std::vector<QByteArray> names);
+    void clear() { setNames({}); }
+    int count() const { return static_cast<int>(m_names.size()); }
+    const QByteArray& name(int row) const { return m_names.at(static_cast<std::size_t>(row)); }
+    QString text(int row) const;
+
+    // The first row from the top whose text starts with prefix, letter case
+    // ignored; -1 when none does.
+    int findPrefix(const QString& prefix) const;
+
+private:
+    std::vector<QByteArray> m_names;
+};

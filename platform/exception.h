@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// The platform's error: a message for the application's error box. Handlers
+// raise it and the event dispatch shows it; nothing else catches it.
+class Exception : public std::exception {
+public:
+    explicit Exception(QString message) : m_message(std::move(message)), m_what(m_message.toUtf8()) {}
+    const QString& Message() const noexcept { return m_message; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_what;
+};
+
+// A profile file that could not be written.
+class EIniFileException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A component found by name that is not of the class the caller needs.
+class EInvalidCast : public Exception {
+public:
+    using Exception::Exception;
+};

@@ -1,0 +1,107 @@
+#include "platform/folderdialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+bool isExistingFolder(const QByteArray& folder) {
+    return !folder.isEmpty() && QFileInfo(QFile::decodeName(folder)).isDir();
+}
+
+class FolderDialog : public QDialog {
+public:
+    FolderDialog(const QString& caption, const QString& root, const QString& start)
+        : QDialog(QApplication::activeWindow()) {
+        setObjectName(QStringLiteral("FolderDialog"));
+        setWindowTitle(QStringLiteral("Ordner suchen"));
+        setModal(true);
+        resize(360, 420);
+
+        auto* text = new QLabel(caption, this);
+        text->setObjectName(QStringLiteral("caption"));
+        text->setWordWrap(true);
+
+        m_model.setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot | QDir::Hidden);
+        m_model.setRootPath(root.isEmpty() ? QDir::rootPath() : root);
+
+        m_tree.setObjectName(QStringLiteral("tree"));
+        m_tree.setModel(&m_model);
+        for (int column = 1; column < m_model.columnCount(); ++column)
+            m_tree.hideColumn(column);
+        m_tree.header()->hide();
+        if (!root.isEmpty())
+            m_tree.setRootIndex(m_model.index(root));
+
+        auto* buttons = new QDialogButtonBox(this);
+        m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+        buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        connect(m_tree.selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this] { m_ok->setEnabled(!chosen().isEmpty()); });
+
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(text);
+        layout->addWidget(&m_tree);
+        layout->addWidget(buttons);
+
+        if (!start.isEmpty()) {
+            const QModelIndex index = m_model.index(start);
+            m_tree.setCurrentIndex(index);
+            m_tree.scrollTo(index, QAbstractItemView::PositionAtCenter);
+            // The model fills folders as it reads them; scroll once more then.
+            connect(&m_model, &QFileSystemModel::directoryLoaded, this, [this, index] {
+                if (m_tree.currentIndex() == index)
+                    m_tree.scrollTo(index, QAbstractItemView::PositionAtCenter);
+            });
+        }
+        m_ok->setEnabled(!chosen().isEmpty());
+    }
+
+    // The folder under the cursor, when it still exists.
+    QString chosen() const {
+        const QModelIndex index = m_tree.currentIndex();
+        if (!index.isValid())
+            return {};
+        const QFileInfo info(m_model.filePath(index));
+        return info.isDir() ? QDir::cleanPath(info.absoluteFilePath()) : QString();
+    }
+
+    void accept() override {
+        if (!chosen().isEmpty())
+            QDialog::accept();
+    }
+
+private:
+    QFileSystemModel m_model;
+    QTreeView m_tree{this};
+    QPushButton* m_ok = nullptr;
+};
+
+} // namespace
+
+bool SelectDirectory(const QString& caption, const QString& root, QByteArray& folder) {
+    if (!isExistingFolder(folder))
+        folder.clear();
+    const QString start =
+        folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(QFile::decodeName(folder)).absoluteFilePath());
+    FolderDialog dialog(caption, root, start);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QString chosen = dialog.chosen();
+    if (chosen.isEmpty())
+        return false;
+    folder = QFile::encodeName(QDir::toNativeSeparators(chosen));
+    return true;
+}

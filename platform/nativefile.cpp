@@ -1,0 +1,193 @@
+#include "platform/nativefile.h"
+
+#ifdef Q_OS_WIN
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <io.h>
+#include <fcntl.h>
+#else
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#ifdef Q_OS_WIN
+
+NativeReadFile::NativeReadFile(const QByteArray& path) {
+    const std::wstring wide = QString::fromUtf8(path).toStdWString();
+    m_handle = _wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
+}
+
+NativeReadFile::~NativeReadFile() {
+    if (m_handle >= 0)
+        _close(m_handle);
+}
+
+std::ptrdiff_t NativeReadFile::read(char* buffer, std::size_t size) {
+    if (m_handle < 0)
+        return -1;
+    return _read(m_handle, buffer, static_cast<unsigned>(size));
+}
+
+bool PathExists(const QByteArray& path) {
+    return QFileInfo::exists(QString::fromUtf8(path)) || QFileInfo(QString::fromUtf8(path)).isSymLink();
+}
+
+bool ReplaceFileAtomically(const QByteArray& path, const QByteArray& data) {
+    QSaveFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void PrepareProcessForFileWrites() {}
+
+#else
+
+NativeReadFile::NativeReadFile(const QByteArray& path) {
+    do {
+        m_handle = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    } while (m_handle < 0 && errno == EINTR);
+    if (m_handle < 0)
+        return;
+    struct stat st {};
+    // A folder opens for reading on Linux but is no file to read from.
+    if (::fstat(m_handle, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(m_handle);
+        m_handle = -1;
+    }
+}
+
+NativeReadFile::~NativeReadFile() {
+    if (m_handle >= 0)
+        ::close(m_handle);
+}
+
+std::ptrdiff_t NativeReadFile::read(char* buffer, std::size_t size) {
+    if (m_handle < 0)
+        return -1;
+    for (;;) {
+        const ssize_t got = ::read(m_handle, buffer, size);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+bool PathExists(const QByteArray& path) {
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+namespace {
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t done = ::write(fd, data, size);
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    if (slash == 0)
+        return QByteArrayLiteral("/");
+    return path.left(slash);
+}
+
+// The file that a symbolic link names, so that the link itself survives.
+QByteArray resolveLink(const QByteArray& path) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char* real = ::realpath(path.constData(), nullptr);
+    if (real == nullptr)
+        return path;
+    QByteArray result(real);
+    ::free(real);
+    return result;
+}
+
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
+bool ReplaceFileAtomically(const QByteArray& linkPath, const QByteArray& data) {
+    const QByteArray path = resolveLink(linkPath);
+    struct stat old {};
+    const bool exists = ::stat(path.constData(), &old) == 0;
+    if (exists) {
+        // The same test as writing in place would make: a read-only file
+        // stays read-only, even though the folder would allow the rename.
+        const int probe = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+        if (probe < 0)
+            return false;
+        ::close(probe);
+    }
+
+    QByteArray temp = folderOf(path) + "/.tintaroviewer-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~currentUmask());
+    bool ok = writeAll(fd, data.constData(), static_cast<std::size_t>(data.size()));
+    ok = ok && ::fchmod(fd, mode) == 0;
+    if (ok && exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
+        // Only root can give the file back to its owner; anyone else keeps
+        // the owner the rename gives, as any editor that saves this way does.
+        [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.constData(), path.constData()) == 0;
+    if (!ok) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    const int dir = ::open(folderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        // Makes the rename itself durable; the new content is in place either way.
+        [[maybe_unused]] const int synced = ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+void PrepareProcessForFileWrites() { std::signal(SIGXFSZ, SIG_IGN); }
+
+#endif
+
+std::optional<QByteArray> ReadWholeFile(const QByteArray& path) {
+    NativeReadFile file(path);
+    if (!file.isOpen())
+        return std::nullopt;
+    QByteArray content;
+    char buffer[65536];
+    for (;;) {
+        const std::ptrdiff_t got = file.read(buffer, sizeof buffer);
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return content;
+        content.append(buffer, static_cast<qsizetype>(got));
+    }
+}

@@ -1,0 +1,243 @@
+#include "app.h"
+
+#include "handoff/editorstart.h"
+#include "palette/farbemischen.h"
+#include "palette/swatchgrid.h"
+#include "palette/tshape.h"
+#include "platform/dirsearch.h"
+#include "platform/errorbox.h"
+#include "platform/exception.h"
+#include "platform/folderdialog.h"
+#include "platform/inifile.h"
+#include "platform/paths.h"
+#include "shell/settings.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QPainter>
+
+TForm1* Form1 = nullptr;
+QByteArray Verzeichnis;
+QByteArray PalettenDatei;
+QByteArray EditorPfad;
+
+namespace {
+
+const QString kNoFolderCount = QStringLiteral("  0 Einträge");
+const QString kChooseFolder = QStringLiteral("  Bitte Verzeichnis wählen...");
+const QString kChoosePalette = QStringLiteral("  Bitte Farbschema wählen...");
+const QString kFolderPrompt = QStringLiteral(
+    "Bitte wählen das Verzeichnis, in dem die Tintaro Studio-Farbschemata abgelegt werden\r\n ");
+const QString kNoEditorYet = QStringLiteral(
+    "Der Pfad zu Brelvoria Tintaro Studio wurde bislang nicht angegeben.\r\n\r\n"
+    "Bitte geben Sie den Pfad nun an.");
+constexpr QByteArrayView kPaletteSection = "Palette";
+constexpr QByteArrayView kPalettePattern = ".qvp";
+
+QByteArray slotKey(const char* prefix, int slot) { return prefix + QByteArray::number(slot); }
+
+QIcon mainIcon() {
+    QIcon icon;
+    for (int size : {16, 24}) {
+        QSvgRenderer renderer(QStringLiteral(":/icons/viewer.svg"));
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
+
+void InitApplication() {
+    QApplication::setApplicationName(Application::Title);
+    QApplication::setWindowIcon(mainIcon());
+}
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    Form1 = this; // the start steps reach the window through it
+    setupUi(this);
+    registerComponents();
+    configureWindow();
+    attachImages();
+    connectHandlers();
+    Application::Run([this] { FormCreate(this); });
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::registerComponents() {
+    m_components = {ToolBar1,    ToolButton1, ListBox1,    ImageList1,  ToolButton2,
+                    ToolButton3, ToolButton4, ToolButton5, ToolButton6, ToolButton7,
+                    StatusBar1,  Panel1,      Memo1,       Button1,     OpenDialog1};
+}
+
+void TForm1::configureWindow() {
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(564, 404);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, ToQColor(Color()));
+    setPalette(colours);
+    QFont font = this->font();
+    font.setPixelSize(11);
+    setFont(font);
+    // The window opens centred on the desktop.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+void TForm1::attachImages() {
+    for (TToolButton* button : {ToolButton1, ToolButton2, ToolButton3, ToolButton4})
+        button->setIcon(ImageList1->icon(button->ImageIndex()));
+}
+
+void TForm1::connectHandlers() {
+    const auto bind = [this](auto* sender, auto signal, void (TForm1::*handler)(QObject*)) {
+        connect(sender, signal, this,
+                [this, sender, handler] { Application::Run([&] { (this->*handler)(sender); }); });
+    };
+    bind(ToolButton1, &QToolButton::clicked, &TForm1::ToolButton1Click);
+    bind(ToolButton2, &QToolButton::clicked, &TForm1::ToolButton2Click);
+    bind(ToolButton3, &QToolButton::clicked, &TForm1::ToolButton3Click);
+    bind(ToolButton4, &QToolButton::clicked, &TForm1::ToolButton4Click);
+    bind(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+    bind(ListBox1, &TListBox::Click, &TForm1::ListBox1Click);
+}
+
+void TForm1::FormCreate(QObject*) {
+    StatusBar1->SetPanelText(0, kNoFolderCount);
+    StatusBar1->SetPanelText(1, kChooseFolder);
+    const ViewerSettings settings = ReadSettings(SettingsPath());
+    Verzeichnis = settings.verzeichnis;
+    EditorPfad = settings.editorPfad;
+    if (!Verzeichnis.isEmpty())
+        Verzeichnisladen();
+    buildSwatchGrid();
+}
+
+void TForm1::buildSwatchGrid() {
+    // Every control of the form lies over the shapes.
+    const std::vector<TShape*> shapes = SwatchGrid::Build(this, Color(), ToolBar1);
+    m_components.append(QList<QObject*>(shapes.begin(), shapes.end()));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // An error in the save keeps the window open; a later close tries again.
+    if (Application::Run([this] { FormClose(this); }))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::FormClose(QObject*) {
+    if (PalettenDatei.isEmpty())
+        return;
+    SaveSettings(SettingsPath(), {Verzeichnis, EditorPfad});
+}
+
+void TForm1::ToolButton3Click(QObject*) { Panel1->setVisible(true); }
+
+void TForm1::Button1Click(QObject*) { Panel1->setVisible(false); }
+
+void TForm1::ToolButton4Click(QObject*) { Form1->close(); }
+
+void TForm1::ToolButton1Click(QObject*) {
+    if (SelectDirectory(kFolderPrompt, QString(), Verzeichnis))
+        Verzeichnisladen();
+    for (int slot = 1; slot <= SwatchGrid::Slots; ++slot)
+        setCovered(slot, true);
+}
+
+void TForm1::Verzeichnisladen() {
+    ListBox1->SetEntries(FindFiles(Verzeichnis, kPalettePattern));
+    StatusBar1->SetPanelText(0, QStringLiteral("  %1 Einträge").arg(ListBox1->Count()));
+    StatusBar1->SetPanelText(1, kChoosePalette);
+}
+
+void TForm1::ListBox1Click(QObject*) {
+    const int index = ListBox1->ItemIndex();
+    if (index < 0)
+        return; // a selection event without a selected entry changes nothing
+    PalettenDatei = ListBox1->Items().name(index);
+    StatusBar1->SetPanelText(1, QStringLiteral("  ") + ListBox1->Items().text(index));
+    PaletteOeffnen();
+}
+
+void TForm1::PaletteOeffnen() {
+    const TIniFile ini(JoinPath(Verzeichnis, PalettenDatei));
+    for (int slot = 1; slot <= SwatchGrid::Slots; ++slot) {
+        if (ini.ReadInteger(kPaletteSection, slotKey("FarbeGes", slot), 0) == 0) {
+            setCovered(slot, true);
+            continue;
+        }
+        const TColor colour = ini.ReadInteger(kPaletteSection, slotKey("Farbe", slot), 0);
+        if (TShape* layer = shape(1, slot))
+            layer->setBrushColor(FarbeMischen(colour, -25));
+        if (TShape* layer = shape(2, slot))
+            layer->setBrushColor(FarbeMischen(colour, -15));
+        if (TShape* layer = shape(3, slot))
+            layer->setBrushColor(FarbeMischen(colour, -5));
+        if (TShape* layer = shape(4, slot))
+            layer->setBrushColor(colour);
+        setCovered(slot, false);
+    }
+}
+
+void TForm1::ToolButton2Click(QObject*) {
+    const QByteArray parameter = JoinPath(Verzeichnis, PalettenDatei);
+    if (EditorPfad.isEmpty()) {
+        Application::MessageBox(kNoEditorYet);
+        if (OpenDialog1->Execute())
+            EditorPfad = OpenDialog1->FileName();
+    }
+    // A start that fails is not reported: the user sees no editor come up.
+    StartDetached(EditorPfad, parameter);
+}
+
+namespace {
+
+// Names are identifiers: only the letters A to Z have a case that is ignored.
+bool sameName(const QString& a, const QString& b) {
+    if (a.size() != b.size())
+        return false;
+    const auto fold = [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? QChar(c.unicode() - 32) : c;
+    };
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QObject* TForm1::FindComponent(const QString& name) const {
+    for (QObject* component : m_components)
+        if (sameName(component->objectName(), name))
+            return component;
+    return nullptr;
+}
+
+TShape* TForm1::shape(int layer, int slot) const {
+    QObject* component = FindComponent(SwatchGrid::ShapeName(layer, slot));
+    if (component == nullptr)
+        return nullptr; // the grid was never built: a start step failed
+    auto* found = qobject_cast<TShape*>(component);
+    if (found == nullptr)
+        throw EInvalidCast(QStringLiteral("Ungültige Typumwandlung"));
+    return found;
+}
+
+void TForm1::setCovered(int slot, bool covered) const {
+    if (TShape* cover = shape(SwatchGrid::CoverLayer, slot))
+        cover->setVisible(covered);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/color.h"
+#include "ui_app.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QWidget>
+
+class TShape;
+
+// The viewer's one window: the toolbar, the palette list, the status bar,
+// the help panel and the swatch grid, and a handler for each user action.
+class TForm1 : public QWidget, public Ui::TForm1 {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    void FormCreate(QObject* Sender);
+    void FormClose(QObject* Sender);
+    void ToolButton1Click(QObject* Sender);
+    void ToolButton2Click(QObject* Sender);
+    void ToolButton3Click(QObject* Sender);
+    void ToolButton4Click(QObject* Sender);
+    void Button1Click(QObject* Sender);
+    void ListBox1Click(QObject* Sender);
+
+    void Verzeichnisladen();
+    void PaletteOeffnen();
+
+    // The first owned component of that name, in the order of creation,
+    // letter case of A to Z ignored; nullptr when none has it.
+    QObject* FindComponent(const QString& name) const;
+
+    // The window's background colour, which the grid's covers take.
+    TColor Color() const { return clBtnFace; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void registerComponents();
+    void configureWindow();
+    void attachImages();
+    void connectHandlers();
+    void buildSwatchGrid();
+    TShape* shape(int layer, int slot) const;
+    void setCovered(int slot, bool covered) const;
+
+    QList<QObject*> m_components;
+};
+
+// The unit's module values: the window, set as soon as it exists, and the
+// viewer's state, as the file system's bytes for the paths.
+extern TForm1* Form1;
+extern QByteArray Verzeichnis;   // the palette folder
+extern QByteArray PalettenDatei; // the list entry selected last
+extern QByteArray EditorPfad;    // the editor's program file
+
+// Program start: the application's title and icon.
+void InitApplication();

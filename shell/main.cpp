@@ -1,0 +1,13 @@
+#include "app.h"
+#include "platform/nativefile.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    PrepareProcessForFileWrites();
+    InitApplication();
+    TForm1 window;
+    window.show();
+    return QApplication::exec();
+}

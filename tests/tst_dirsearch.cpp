@@ -1,0 +1,65 @@
+#include "platform/dirsearch.h"
+#include "testsupport.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+using testsupport::bytes;
+using testsupport::writeFile;
+
+class TestDirSearch : public QObject {
+    Q_OBJECT
+private slots:
+    void listsPaletteFilesInNameOrder();
+    void emptyAndMissingFolders();
+    void namesAreBytes();
+};
+
+void TestDirSearch::listsPaletteFilesInNameOrder() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A sub-folder and an old file come first in name order: neither hides
+    // the palettes after them.
+    QVERIFY(QDir(dir.path()).mkdir("0dir.qvp"));
+    writeFile(dir.filePath("1old.qvp"), "[Palette]\r\n");
+    const utimbuf old{100000000, 100000000}; // 1973
+    QVERIFY(::utime(bytes(dir.filePath("1old.qvp")).constData(), &old) == 0);
+    writeFile(dir.filePath("b.QVP"), "");
+    writeFile(dir.filePath("a.qvp"), "");
+    writeFile(dir.filePath(".hidden.qvp"), "");
+    writeFile(dir.filePath("C.Qvp"), "");
+    writeFile(dir.filePath("notes.txt"), "");
+    writeFile(dir.filePath("qvp"), "");
+    writeFile(dir.filePath("x.qvp.bak"), "");
+    QVERIFY(QFile::link(dir.filePath("a.qvp"), dir.filePath("link.qvp")));
+    QVERIFY(QFile::link(dir.filePath("0dir.qvp"), dir.filePath("dirlink.qvp")));
+
+    const std::vector<QByteArray> expected{".hidden.qvp", "1old.qvp", "a.qvp", "b.QVP", "C.Qvp",
+                                           "link.qvp"};
+    QCOMPARE(FindFiles(bytes(dir.path()), ".qvp"), expected);
+    QCOMPARE(FindFiles(bytes(dir.path() + "/"), ".qvp"), expected);
+}
+
+void TestDirSearch::emptyAndMissingFolders() {
+    QTemporaryDir dir;
+    QVERIFY(FindFiles(bytes(dir.path()), ".qvp").empty());
+    QVERIFY(FindFiles(bytes(dir.filePath("missing")), ".qvp").empty());
+    writeFile(dir.filePath("file.qvp"), "");
+    QVERIFY(FindFiles(bytes(dir.filePath("file.qvp")), ".qvp").empty()); // a file is no folder
+}
+
+void TestDirSearch::namesAreBytes() {
+    QTemporaryDir dir;
+    const QByteArray odd = "bad\xFF\xFEname.qvp";
+    const QByteArray path = bytes(dir.path()) + "/" + odd;
+    FILE* file = std::fopen(path.constData(), "w");
+    QVERIFY(file != nullptr);
+    std::fclose(file);
+    QCOMPARE(FindFiles(bytes(dir.path()), ".qvp"), std::vector<QByteArray>{odd});
+}
+
+QTEST_APPLESS_MAIN(TestDirSearch)
+#include "tst_dirsearch.moc"

@@ -8,7 +8,7 @@
 #include <QSvgRenderer>
 #include <qdrawutil.h>
 
-TToolBar::TToolBar(QWidget* parent) : QWidget(parent) {}
+TToolBar::TToolBar(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
 
 void TToolBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -151,7 +151,7 @@ void TListBox::focusInEvent(QFocusEvent* event) {
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
-TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {}
+TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
 
 QString TStatusBar::PanelWidths() const {
     QStringList widths;

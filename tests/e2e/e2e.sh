@@ -1,1 +1,122 @@
-exit 0
+#!/usr/bin/env bash
+# The real program in a real X server without a window manager: start with a
+# settings file, see the window, its list and a palette's colours, the help
+# panel, the hand-off to a stand-in editor, and the exit with the saved file.
+set -euo pipefail
+program="$1"
+caption='Brelvoria Tintaro Studio Viewer Version 1.0.3'
+
+work="$(mktemp -d)"
+display_number=$(( 90 + $$ % 100 ))
+export DISPLAY=":$display_number"
+xvfb_pid=""
+viewer_pid=""
+cleanup() {
+  [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -ac -noreset -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
+[ -S "/tmp/.X11-unix/X$display_number" ] || fail "Xvfb did not start"
+
+# The program copy, its settings file, a palette folder whose path holds a
+# blank, and a stand-in editor that records its arguments one per line.
+mkdir -p "$work/app" "$work/Farben mit Blank"
+cp "$program" "$work/app/tintaroviewer"
+palettes="$work/Farben mit Blank"
+printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\nFarbeGes2=1\r\nFarbe2=$00FF0000\r\n' > "$palettes/Alpha.qvp"
+printf '[Palette]\r\nFarbeGes3=1\r\nFarbe3=65280\r\n' > "$palettes/beta.QVP"
+printf 'kein Farbschema\n' > "$palettes/notes.txt"
+cat > "$work/editor.sh" <<EOS
+#!/bin/sh
+for argument in "\$@"; do printf '%s\n' "\$argument"; done > "$work/editor-args.txt"
+EOS
+chmod +x "$work/editor.sh"
+settings=$(printf '[Data]\r\nVerzeichnis=%s\r\nQVP=%s\r\n' "$palettes" "$work/editor.sh")
+printf '%s' "$settings" > "$work/app/tintaroviewer.ini"
+
+cd "$work"
+XDG_RUNTIME_DIR="$work" "$work/app/tintaroviewer" >"$work/viewer.log" 2>&1 &
+viewer_pid=$!
+
+wid=""
+for _ in $(seq 100); do
+  for candidate in $(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null || true); do
+    [ "$(xdotool getwindowpid "$candidate" 2>/dev/null)" = "$viewer_pid" ] && wid="$candidate"
+  done
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window with the caption"
+
+geometry=$(xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
+[ "$geometry" = "564x404" ] || fail "client area is $geometry"
+hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+echo "$hints" | grep -q 'program specified minimum size: 564 by 404' || fail "no fixed minimum size"
+echo "$hints" | grep -q 'program specified maximum size: 564 by 404' || fail "no fixed maximum size"
+
+pixel() { # x y -> #RRGGBB of the window's current picture
+  import -window "$wid" -depth 8 ppm:- 2>/dev/null |
+    convert ppm:- -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1
+}
+expect_pixel() { # x y colour what
+  local seen=""
+  for _ in $(seq 50); do
+    seen=$(pixel "$1" "$2")
+    [ "$seen" = "$3" ] && return 0
+    sleep 0.1
+  done
+  fail "$4: pixel $1,$2 is $seen, not $3"
+}
+not_pixel() {
+  local seen=""
+  for _ in $(seq 50); do
+    seen=$(pixel "$1" "$2")
+    [ "$seen" != "$3" ] && return 0
+    sleep 0.1
+  done
+  fail "$4: pixel $1,$2 stays $3"
+}
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
+
+# The grid is covered at start; the first entry's palette shows on a click.
+slot1_core="267 87"
+not_pixel $slot1_core '#FF0000' "covered grid at start"
+click 60 57
+expect_pixel $slot1_core '#FF0000' "slot 1 core"
+expect_pixel 231 51 '#C00000' "slot 1 outer ring"
+expect_pixel 230 50 '#000000' "slot 1 outline"
+expect_pixel 347 87 '#0000FF' "slot 2 core"
+
+# Help shows the panel over the grid; OK hides it again.
+click 93 15
+not_pixel $slot1_core '#FF0000' "help panel over the grid"
+click 266 357
+expect_pixel $slot1_core '#FF0000' "grid after OK"
+
+# The hand-off starts the stand-in editor with the palette's full path.
+click 54 15
+for _ in $(seq 50); do [ -s "$work/editor-args.txt" ] && break; sleep 0.1; done
+[ -s "$work/editor-args.txt" ] || fail "the editor was not started"
+[ "$(cat "$work/editor-args.txt")" = "$palettes/Alpha.qvp" ] ||
+  fail "editor arguments: $(cat "$work/editor-args.txt")"
+
+if [ -n "${E2E_SCREENSHOT:-}" ]; then
+  import -window "$wid" -depth 8 "$E2E_SCREENSHOT"
+fi
+
+# The exit button ends the program and saves the settings.
+click 132 15
+status=0
+for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$viewer_pid" 2>/dev/null && fail "the program did not end"
+wait "$viewer_pid" || status=$?
+viewer_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status"
+[ "$(cat "$work/app/tintaroviewer.ini")" = "$settings" ] || fail "settings file: $(od -c "$work/app/tintaroviewer.ini" | head)"
+echo "e2e: 1 passed, 0 failed"

@@ -1,0 +1,5 @@
+# The Debian packages, by use; sourced by the scripts beside it.
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev)
+RUN_PACKAGES=(qt6-qpa-plugins libqt6svg6 fonts-dejavu-core)
+TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev)
+BENCH_PACKAGES=(libbenchmark-dev time)

@@ -45,7 +45,7 @@ public:
 
         auto* buttons = new QDialogButtonBox(this);
         m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-        buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+        QPushButton* cancel = buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
         connect(m_tree.selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -67,6 +67,10 @@ public:
             });
         }
         m_ok->setEnabled(!chosen().isEmpty());
+        // Without a start folder nothing is selected, not even by the tree
+        // taking the focus.
+        if (start.isEmpty())
+            cancel->setFocus();
     }
 
     // The folder under the cursor, when it still exists.

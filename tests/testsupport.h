@@ -24,6 +24,9 @@ inline QByteArray readFile(const QString& path) {
     return file.readAll();
 }
 
+// A literal's bytes, NUL bytes included.
+template <std::size_t N> QByteArray raw(const char (&literal)[N]) { return QByteArray(literal, N - 1); }
+
 inline QByteArray bytes(const QString& path) { return QFile::encodeName(path); }
 
 // A palette of the given slots: slot number -> colour text.

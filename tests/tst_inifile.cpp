@@ -128,7 +128,7 @@ void TestIniFile::layoutRules_data() {
             QByteArray(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2))
         << QByteArray("Farbe1") << QStringLiteral("Grün").toUtf8();
     QTest::newRow("NUL bytes and binary")
-        << QByteArray("\x00\x01[\xFF]\x00\n[Palette]\nFarbe1=\x00x\n", 27) << QByteArray("Farbe1")
+        << testsupport::raw("\x00\x01[\xFF]\x00\n[Palette]\nFarbe1=\x00x\n") << QByteArray("Farbe1")
         << QByteArray("\x00x", 2);
     QTest::newRow("only a byte-order mark") << QByteArray("\xFF\xFE") << QByteArray("Farbe1")
                                             << QByteArray("<default>");

@@ -1,4 +1,229 @@
+#include "testsupport.h"
+
+#include <QDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+#include <QTreeView>
+
+#include <utime.h>
+
+using namespace testsupport;
+
+class TestListing : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { m_form.reset(); }
+
+    void listsPaletteFiles();
+    void counts_data();
+    void counts();
+    void chooserCancelKeepsAllButCovers();
+    void chooserEmptiesMissingFolder();
+    void chooserConfirmLists();
+    void chooserConfirmsRoot();
+    void selectByMouse();
+    void selectByKeyboard();
+    void typeAhead();
+    void backspace();
+
+private:
+    void makeFolder();
+    QString pickInChooser(const QString& chooseFolder, bool confirm);
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestListing::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    makeFolder();
+    m_form = openForm();
+}
+
+void TestListing::makeFolder() {
+    writeFile(m_dir->filePath("a.qvp"), paletteText({{1, "255"}}));
+    writeFile(m_dir->filePath("B.QVP"), paletteText({{2, "65280"}}));
+    writeFile(m_dir->filePath(".hidden.qvp"), paletteText({{3, "16711680"}}));
+    writeFile(m_dir->filePath("notes.txt"), "");
+    writeFile(m_dir->filePath("old.qvp"), paletteText({{4, "255"}}));
+    const utimbuf old{170000000, 170000000}; // 1975
+    QVERIFY(::utime(bytes(m_dir->filePath("old.qvp")).constData(), &old) == 0);
+    QVERIFY(QDir(m_dir->path()).mkdir("dir.qvp"));
+}
+
+static QStringList entries(TForm1& form) {
+    QStringList texts;
+    for (int row = 0; row < form.ListBox1->Count(); ++row)
+        texts << form.ListBox1->Items().text(row);
+    return texts;
+}
+
+void TestListing::listsPaletteFiles() {
+    Verzeichnis = bytes(m_dir->path());
+    m_form->Verzeichnisladen();
+    QCOMPARE(entries(*m_form), (QStringList{".hidden.qvp", "a.qvp", "B.QVP", "old.qvp"}));
+    QCOMPARE(m_form->StatusBar1->PanelText(0), QStringLiteral("  4 Einträge"));
+    QCOMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  Bitte Farbschema wählen..."));
+    QCOMPARE(m_form->ListBox1->ItemIndex(), -1);
+    QVERIFY(PalettenDatei.isEmpty());
+    for (int slot = 1; slot <= 16; ++slot)
+        QVERIFY(covered(*m_form, slot)); // a listing starts no preview
+}
+
+void TestListing::counts_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("one palette") << "one" << "  1 Einträge";
+    QTest::newRow("empty folder") << "empty" << "  0 Einträge";
+    QTest::newRow("missing folder") << "missing" << "  0 Einträge";
+}
+
+void TestListing::counts() {
+    QFETCH(QString, folder);
+    QFETCH(QString, count);
+    QDir(m_dir->path()).mkdir("one");
+    QDir(m_dir->path()).mkdir("empty");
+    writeFile(m_dir->filePath("one/x.qvp"), "");
+    Verzeichnis = bytes(m_dir->filePath(folder));
+    m_form->Verzeichnisladen();
+    QCOMPARE(m_form->StatusBar1->PanelText(0), count);
+    QCOMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  Bitte Farbschema wählen..."));
+}
+
+// Opens the chooser through the toolbar; records the folder it opens on and
+// the text above its tree, then confirms chooseFolder or cancels.
+QString TestListing::pickInChooser(const QString& chooseFolder, bool confirm) {
+    auto opened = std::make_shared<QString>(QStringLiteral("<not opened>"));
+    onModal<QDialog>([=](QDialog* dialog) {
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("tree"));
+        auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+        *opened = tree->currentIndex().isValid() ? model->filePath(tree->currentIndex()) : QString();
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("caption"))->text(),
+                 QStringLiteral("Bitte wählen das Verzeichnis, in dem die Tintaro Studio-Farbschemata "
+                                "abgelegt werden\r\n "));
+        if (confirm) {
+            tree->setCurrentIndex(model->index(chooseFolder));
+            for (auto* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("OK"))
+                    button->click();
+        } else {
+            dialog->reject();
+        }
+    });
+    QTest::mouseClick(m_form->ToolButton1, Qt::LeftButton);
+    return *opened;
+}
+
+void TestListing::chooserCancelKeepsAllButCovers() {
+    Verzeichnis = bytes(m_dir->path());
+    m_form->Verzeichnisladen();
+    QTest::mouseClick(m_form->ListBox1->viewport(), Qt::LeftButton, {},
+                      m_form->ListBox1->visualRect(m_form->ListBox1->Items().index(1)).center());
+    QVERIFY(!covered(*m_form, 1));
+    QCOMPARE(pickInChooser(QString(), false), m_dir->path());
+    QCOMPARE(Verzeichnis, bytes(m_dir->path()));
+    QCOMPARE(m_form->ListBox1->ItemIndex(), 1);
+    QCOMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  a.qvp"));
+    for (int slot = 1; slot <= 16; ++slot)
+        QVERIFY(covered(*m_form, slot));
+}
+
+void TestListing::chooserEmptiesMissingFolder() {
+    Verzeichnis = bytes(m_dir->path());
+    m_form->Verzeichnisladen();
+    Verzeichnis = bytes(m_dir->filePath("gone"));
+    QCOMPARE(pickInChooser(QString(), false), QString());
+    QVERIFY(Verzeichnis.isEmpty());
+    QCOMPARE(m_form->ListBox1->Count(), 4); // the earlier entries stay
+}
+
+void TestListing::chooserConfirmLists() {
+    QDir(m_dir->path()).mkdir("andere");
+    writeFile(m_dir->filePath("andere/z.qvp"), "");
+    Verzeichnis = bytes(m_dir->path());
+    PalettenDatei = "a.qvp";
+    pickInChooser(m_dir->filePath("andere"), true);
+    QCOMPARE(Verzeichnis, bytes(m_dir->filePath("andere")));
+    QCOMPARE(entries(*m_form), QStringList{"z.qvp"});
+    QCOMPARE(m_form->StatusBar1->PanelText(0), QStringLiteral("  1 Einträge"));
+    QCOMPARE(PalettenDatei, QByteArray("a.qvp")); // kept until the next selection
+}
+
+void TestListing::chooserConfirmsRoot() {
+    pickInChooser(QStringLiteral("/"), true);
+    QCOMPARE(Verzeichnis, QByteArray("/"));
+}
+
+void TestListing::selectByMouse() {
+    Verzeichnis = bytes(m_dir->path());
+    m_form->Verzeichnisladen();
+    const QRect second = m_form->ListBox1->visualRect(m_form->ListBox1->Items().index(1));
+    QTest::mouseClick(m_form->ListBox1->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(PalettenDatei, QByteArray("a.qvp"));
+    QCOMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  a.qvp"));
+    QCOMPARE(m_form->StatusBar1->PanelText(0), QStringLiteral("  4 Einträge"));
+    QVERIFY(!covered(*m_form, 1));
+    QVERIFY(covered(*m_form, 2));
+}
+
+void TestListing::selectByKeyboard() {
+    Verzeichnis = bytes(m_dir->path());
+    m_form->Verzeichnisladen();
+    m_form->ListBox1->setFocus();
+    QTRY_VERIFY(m_form->ListBox1->hasFocus());
+    QTest::keyClick(m_form->ListBox1, Qt::Key_Down);
+    QCOMPARE(PalettenDatei, QByteArray(".hidden.qvp"));
+    QVERIFY(!covered(*m_form, 3));
+    QTest::keyClick(m_form->ListBox1, Qt::Key_Down);
+    QCOMPARE(PalettenDatei, QByteArray("a.qvp"));
+    QTest::keyClick(m_form->ListBox1, Qt::Key_End);
+    QCOMPARE(PalettenDatei, QByteArray("old.qvp"));
+    QTest::keyClick(m_form->ListBox1, Qt::Key_Home);
+    QCOMPARE(PalettenDatei, QByteArray(".hidden.qvp"));
+    QTest::keyClick(m_form->ListBox1, Qt::Key_PageDown);
+    QCOMPARE(PalettenDatei, QByteArray("old.qvp"));
+    QCOMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  old.qvp"));
+    QVERIFY(!covered(*m_form, 4));
+    // A new listing raises no selection event and leaves nothing selected.
+    m_form->Verzeichnisladen();
+    QCOMPARE(m_form->ListBox1->ItemIndex(), -1);
+    QCOMPARE(PalettenDatei, QByteArray("old.qvp"));
+    QCOMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  Bitte Farbschema wählen..."));
+}
+
+void TestListing::typeAhead() {
+    writeFile(m_dir->filePath("bb.qvp"), paletteText({{5, "255"}}));
+    Verzeichnis = bytes(m_dir->path());
+    m_form->Verzeichnisladen();
+    m_form->ListBox1->setFocus();
+    QTest::keyClicks(m_form->ListBox1, "bb");
+    QCOMPARE(PalettenDatei, QByteArray("bb.qvp"));
+    QVERIFY(!covered(*m_form, 5));
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    QTest::keyClicks(m_form->ListBox1, "O");
+    QCOMPARE(PalettenDatei, QByteArray("old.qvp"));
+}
+
+void TestListing::backspace() {
+    // In an empty list: no selection, no error box, nothing changes.
+    auto seen = answerNextBox();
+    m_form->ListBox1->setFocus();
+    QTest::keyClick(m_form->ListBox1, Qt::Key_Backspace);
+    QTest::qWait(100);
+    QCOMPARE(seen->text, QString());
+    QVERIFY(PalettenDatei.isEmpty());
+    QCOMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  Bitte Verzeichnis wählen..."));
+
+    // As the first key in a filled list: the first entry is selected.
+    Verzeichnis = bytes(m_dir->path());
+    m_form->Verzeichnisladen();
+    QTest::keyClick(m_form->ListBox1, Qt::Key_Backspace);
+    QCOMPARE(PalettenDatei, QByteArray(".hidden.qvp"));
+    QVERIFY(!covered(*m_form, 3));
+}
+
+QTEST_MAIN(TestListing)
 #include "tst_listing.moc"

@@ -1,4 +1,160 @@
+#include "palette/farbemischen.h"
+#include "testsupport.h"
+
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+using namespace testsupport;
+
+class TestPreview : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { m_form.reset(); }
+
+    void sixteenColours();
+    void emptySlotKeepsColoursUnderCover();
+    void slotRules_data();
+    void slotRules();
+    void missingFileCoversAll();
+    void systemColour();
+    void oddFiles_data();
+    void oddFiles();
+
+private:
+    void show(const QByteArray& name, const QByteArray& content);
+    void verifySlotPicture(const QImage& shot, int slot, TColor colour);
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestPreview::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_form = openForm();
+    Verzeichnis = bytes(m_dir->path());
+}
+
+void TestPreview::show(const QByteArray& name, const QByteArray& content) {
+    writeFile(m_dir->filePath(QString::fromUtf8(name)), content);
+    PalettenDatei = name;
+    m_form->PaletteOeffnen();
+}
+
+void TestPreview::verifySlotPicture(const QImage& shot, int slot, TColor colour) {
+    const QPoint o = slotCorner(slot);
+    const auto at = [&](int offset) { return shot.pixelColor(o + QPoint(offset, offset)); };
+    QCOMPARE(at(0), QColor(Qt::black));
+    QCOMPARE(at(1), ToQColor(FarbeMischen(colour, -25)));
+    QCOMPARE(at(3), ToQColor(FarbeMischen(colour, -15)));
+    QCOMPARE(at(5), ToQColor(FarbeMischen(colour, -5)));
+    QCOMPARE(at(37), ToQColor(colour));
+    QCOMPARE(at(75), QColor(Qt::black));
+}
+
+void TestPreview::sixteenColours() {
+    QList<QPair<int, QByteArray>> entries;
+    for (int slot = 1; slot <= 16; ++slot)
+        entries.append({slot, QByteArray::number(slot * 0x0F0D0B)});
+    show("sechzehn.qvp", paletteText(entries));
+    const QImage shot = grabForm(*m_form);
+    for (int slot = 1; slot <= 16; ++slot) {
+        QVERIFY(!covered(*m_form, slot));
+        QCOMPARE(shapeOf(*m_form, 4, slot)->brushColor(), slot * 0x0F0D0B);
+        verifySlotPicture(shot, slot, slot * 0x0F0D0B);
+    }
+}
+
+void TestPreview::emptySlotKeepsColoursUnderCover() {
+    show("a.qvp", paletteText({{3, "255"}}));
+    QVERIFY(!covered(*m_form, 3));
+    show("b.qvp", "[Palette]\r\nFarbeGes3=0\r\nFarbe3=16711680\r\n");
+    QVERIFY(covered(*m_form, 3));
+    QCOMPARE(shapeOf(*m_form, 1, 3)->brushColor(), FarbeMischen(255, -25));
+    QCOMPARE(shapeOf(*m_form, 4, 3)->brushColor(), 255);
+    const QImage hidden = grabForm(*m_form);
+    QCOMPARE(hidden.pixelColor(slotCorner(3) + QPoint(37, 37)), background());
+    show("c.qvp", paletteText({{3, "$FF0000"}}));
+    QVERIFY(!covered(*m_form, 3));
+    verifySlotPicture(grabForm(*m_form), 3, 0xFF0000);
+}
+
+void TestPreview::slotRules_data() {
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<bool>("inUse");
+    QTest::addColumn<int>("colour");
+    QTest::newRow("colour missing is black") << QByteArray("FarbeGes5=1") << true << 0;
+    QTest::newRow("empty slot, colour not read") << QByteArray("FarbeGes5=0\r\nFarbe5=255") << false << 0;
+    QTest::newRow("in use by 0x1") << QByteArray("FarbeGes5=0x1\r\nFarbe5=$000000FF") << true << 255;
+    QTest::newRow("in use by -1") << QByteArray("FarbeGes5=-1\r\nFarbe5=0xff") << true << 255;
+    QTest::newRow("yes is not a number") << QByteArray("FarbeGes5=yes\r\nFarbe5=255") << false << 0;
+    QTest::newRow("1.0 is not a number") << QByteArray("FarbeGes5=1.0\r\nFarbe5=255") << false << 0;
+    QTest::newRow("out of range") << QByteArray("FarbeGes5=2147483648\r\nFarbe5=255") << false << 0;
+    QTest::newRow("bad colour is black") << QByteArray("FarbeGes5=2\r\nFarbe5=4294967295") << true << 0;
+    QTest::newRow("top byte carried") << QByteArray("FarbeGes5=1\r\nFarbe5=$02336699") << true << 0x02336699;
+    QTest::newRow("leading zero key is another key") << QByteArray("FarbeGes05=1\r\nFarbe5=255") << false << 0;
+}
+
+void TestPreview::slotRules() {
+    QFETCH(QByteArray, lines);
+    QFETCH(bool, inUse);
+    QFETCH(int, colour);
+    show("regel.qvp", "[Palette]\r\n" + lines + "\r\nFarbeGes17=1\r\nFarbeGes0=1\r\n");
+    QCOMPARE(!covered(*m_form, 5), inUse);
+    for (int slot = 1; slot <= 16; ++slot)
+        if (slot != 5)
+            QVERIFY(covered(*m_form, slot));
+    if (inUse) {
+        QCOMPARE(shapeOf(*m_form, 4, 5)->brushColor(), colour);
+        verifySlotPicture(grabForm(*m_form), 5, colour);
+    }
+}
+
+void TestPreview::missingFileCoversAll() {
+    QList<QPair<int, QByteArray>> entries;
+    for (int slot = 1; slot <= 16; ++slot)
+        entries.append({slot, "255"});
+    show("voll.qvp", paletteText(entries));
+    QFile::remove(m_dir->filePath("voll.qvp"));
+    m_form->PaletteOeffnen();
+    for (int slot = 1; slot <= 16; ++slot)
+        QVERIFY(covered(*m_form, slot));
+    const QImage shot = grabForm(*m_form);
+    QCOMPARE(shot.pixelColor(slotCorner(16) + QPoint(37, 37)), background());
+}
+
+void TestPreview::systemColour() {
+    show("system.qvp", paletteText({{1, "-16777201"}, {2, "$FF00000D"}}));
+    QCOMPARE(shapeOf(*m_form, 4, 1)->brushColor(), -16777201);
+    QCOMPARE(shapeOf(*m_form, 1, 1)->brushColor(), FarbeMischen(ColorToRGB(clBtnFace), -25));
+    verifySlotPicture(grabForm(*m_form), 1, ColorToRGB(clBtnFace));
+    verifySlotPicture(grabForm(*m_form), 2, ColorToRGB(SystemColor(13)));
+}
+
+void TestPreview::oddFiles_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("colourOfSlot1"); // -1: covered
+    const QString wide = QStringLiteral("[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\n");
+    QTest::newRow("empty") << QByteArray() << -1;
+    QTest::newRow("only a byte-order mark") << QByteArray("\xFF\xFE") << -1;
+    QTest::newRow("binary") << raw("\x7F" "ELF\x02\x01\x01\x00\x00[\x00]\xFF\xFE=\n\r=") << -1;
+    QTest::newRow("NUL bytes between lines")
+        << raw("[Palette]\n\x00\x00\nFarbeGes1=1\nFarbe1=255\n") << 255;
+    QTest::newRow("UTF-16LE")
+        << (QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2))
+        << 255;
+    QTest::newRow("CR only") << QByteArray("[Palette]\rFarbeGes1=1\rFarbe1=65280\r") << 65280;
+}
+
+void TestPreview::oddFiles() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, colourOfSlot1);
+    show("seltsam.qvp", content);
+    QCOMPARE(covered(*m_form, 1), colourOfSlot1 < 0);
+    if (colourOfSlot1 >= 0)
+        verifySlotPicture(grabForm(*m_form), 1, colourOfSlot1);
+    for (int slot = 2; slot <= 16; ++slot)
+        QVERIFY(covered(*m_form, slot));
+}
+
+QTEST_MAIN(TestPreview)
 #include "tst_preview.moc"

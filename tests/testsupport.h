@@ -56,8 +56,18 @@ inline QByteArray paletteText(const QList<QPair<int, QByteArray>>& entries) {
 
 namespace testsupport {
 
+// Parent of the watchers that wait for modal windows, so that a watcher a
+// test left waiting never answers the next test's dialog.
+inline QObject& modalWatchers() {
+    static QObject watchers;
+    return watchers;
+}
+
+inline void cancelModalWatchers() { qDeleteAll(modalWatchers().children()); }
+
 // A fresh window as a new run would create it: state values empty first.
 inline std::unique_ptr<TForm1> openForm() {
+    cancelModalWatchers();
     Verzeichnis.clear();
     PalettenDatei.clear();
     EditorPfad.clear();
@@ -86,7 +96,7 @@ inline QPoint slotCorner(int slot) { return {230 + 80 * ((slot - 1) % 4), 50 + 8
 // timer gives up after ten seconds so that a missing dialog fails the test
 // instead of hanging it.
 template <class T> void onModal(std::function<void(T*)> action) {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(&modalWatchers());
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     timer->setInterval(20);

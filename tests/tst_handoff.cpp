@@ -1,4 +1,231 @@
+#include "handoff/editorstart.h"
+#include "testsupport.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+using namespace testsupport;
+
+class TestHandoff : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void parameterText_data();
+    void parameterText();
+    void twoClicksTwoStarts();
+    void firstHandoffAsksThenStarts();
+    void cancelledDialogStartsNothing();
+    void defaultExtension();
+    void storedEditorStartsAtOnce();
+    void failedStartsAreSilent_data();
+    void failedStartsAreSilent();
+
+private:
+    // The stand-in editor: records each argument on a line of its own, and
+    // each start on a line of the start log.
+    QByteArray editor() const { return bytes(m_dir->filePath("editor.sh")); }
+    QString argsFile() const { return m_dir->filePath("args.txt"); }
+    QString startsFile() const { return m_dir->filePath("starts.txt"); }
+    QStringList recordedArgs() const;
+    void waitForStarts(int count);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestHandoff::init() {
+    removeSettings();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    writeFile(m_dir->filePath("editor.sh"),
+              "#!/bin/sh\n: > '" + bytes(argsFile()) + "'\n"
+              "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + bytes(argsFile()) + "'; done\n"
+              "echo start >> '" + bytes(startsFile()) + "'\n");
+    QVERIFY(::chmod(editor().constData(), 0755) == 0);
+    m_form = openForm();
+}
+
+void TestHandoff::cleanup() {
+    m_form.reset();
+    removeSettings();
+}
+
+QStringList TestHandoff::recordedArgs() const {
+    QStringList lines = QString::fromUtf8(readFile(argsFile())).split('\n');
+    lines.removeLast(); // after the last line end
+    return lines;
+}
+
+void TestHandoff::waitForStarts(int count) {
+    QTRY_COMPARE_WITH_TIMEOUT(readFile(startsFile()).count("start\n"), qsizetype(count), 10000);
+}
+
+void TestHandoff::parameterText_data() {
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<QByteArray>("palette");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("blanks, quotes, semicolon, command substitution")
+        << QByteArray("Farben 'a' \"b\"; $(touch pwned) `touch pwned2`") << QByteArray("Herbst & Winter.qvp")
+        << QStringList{"%T/Farben 'a' \"b\"; $(touch pwned) `touch pwned2`/Herbst & Winter.qvp"};
+    QTest::newRow("leading dash") << QByteArray("-rf") << QByteArray("-x.qvp") << QStringList{"%T/-rf/-x.qvp"};
+    QTest::newRow("root folder gets no second separator")
+        << QByteArray("/") << QByteArray("Blau.qvp") << QStringList{"/Blau.qvp"};
+    QTest::newRow("no palette selected yet") << QByteArray("Farben") << QByteArray() << QStringList{"%T/Farben"};
+    QTest::newRow("neither folder nor palette") << QByteArray() << QByteArray() << QStringList{};
+}
+
+void TestHandoff::parameterText() {
+    QFETCH(QByteArray, folder);
+    QFETCH(QByteArray, palette);
+    QFETCH(QStringList, expected);
+    if (!folder.isEmpty() && !folder.startsWith('/'))
+        folder = bytes(m_dir->path()) + "/" + folder;
+    expected.replaceInStrings("%T", m_dir->path());
+    Verzeichnis = folder;
+    PalettenDatei = palette;
+    EditorPfad = editor();
+    QTest::mouseClick(m_form->ToolButton2, Qt::LeftButton);
+    waitForStarts(1);
+    QCOMPARE(recordedArgs(), expected);
+    QVERIFY(!QFile::exists("pwned") && !QFile::exists("pwned2"));
+    QVERIFY(!QFile::exists(m_dir->filePath("pwned")));
+    // The start leaves no child of ours behind.
+    QCOMPARE(::waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+void TestHandoff::twoClicksTwoStarts() {
+    Verzeichnis = bytes(m_dir->path());
+    PalettenDatei = "a.qvp";
+    EditorPfad = editor();
+    auto seen = answerNextBox();
+    QTest::mouseClick(m_form->ToolButton2, Qt::LeftButton);
+    QTest::mouseClick(m_form->ToolButton2, Qt::LeftButton);
+    waitForStarts(2);
+    QCOMPARE(seen->text, QString()); // never asked
+    QCOMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  Bitte Verzeichnis wählen..."));
+}
+
+namespace {
+
+struct DialogSeen {
+    QString title;
+    QStringList filters;
+    QString name;
+    bool sidebarShown = true;
+};
+
+// Answers the message box, then the file dialog: name, or cancel when empty.
+std::shared_ptr<DialogSeen> answerHandoff(std::shared_ptr<BoxSeen> box, const QString& name) {
+    auto seen = std::make_shared<DialogSeen>();
+    onModal<QMessageBox>([=](QMessageBox* message) {
+        box->title = message->windowTitle();
+        box->text = message->text();
+        box->icon = message->icon();
+        for (QAbstractButton* button : message->buttons())
+            box->buttons << button->text();
+        onModal<QFileDialog>([=](QFileDialog* dialog) {
+            seen->title = dialog->windowTitle();
+            seen->filters = dialog->nameFilters();
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            seen->name = edit->text();
+            auto* sidebar = dialog->findChild<QWidget*>(QStringLiteral("sidebar"));
+            seen->sidebarShown = sidebar != nullptr && sidebar->isVisible();
+            if (name.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            edit->setText(name);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        message->button(QMessageBox::Ok)->click();
+    });
+    return seen;
+}
+
+} // namespace
+
+void TestHandoff::firstHandoffAsksThenStarts() {
+    Verzeichnis = bytes(m_dir->path());
+    PalettenDatei = "Herbst.qvp";
+    auto box = std::make_shared<BoxSeen>();
+    auto dialog = answerHandoff(box, QFile::decodeName(editor()));
+    QTest::mouseClick(m_form->ToolButton2, Qt::LeftButton);
+    QCOMPARE(box->title, QStringLiteral("Tintaro Studio Viewer"));
+    QCOMPARE(box->text, QStringLiteral("Der Pfad zu Brelvoria Tintaro Studio wurde bislang nicht angegeben.\r\n\r\n"
+                                       "Bitte geben Sie den Pfad nun an."));
+    QCOMPARE(box->icon, QMessageBox::NoIcon);
+    QCOMPARE(box->buttons, QStringList{"OK"});
+    QCOMPARE(dialog->title, QStringLiteral("Bitte geben Sie den Pfad zu Tintaro Studio an"));
+    QCOMPARE(dialog->filters, QStringList{"Programmdatei (TintaroStudio.exe)"});
+    QCOMPARE(dialog->name, QStringLiteral("TintaroStudio.exe"));
+    QVERIFY(!dialog->sidebarShown);
+    QCOMPARE(EditorPfad, editor());
+    waitForStarts(1);
+    QCOMPARE(recordedArgs(), QStringList{m_dir->filePath("Herbst.qvp")});
+}
+
+void TestHandoff::cancelledDialogStartsNothing() {
+    auto box = std::make_shared<BoxSeen>();
+    answerHandoff(box, QString());
+    QTest::mouseClick(m_form->ToolButton2, Qt::LeftButton);
+    QVERIFY(!box->text.isEmpty());
+    QVERIFY(EditorPfad.isEmpty());
+    auto again = std::make_shared<BoxSeen>();
+    answerHandoff(again, QString());
+    QTest::mouseClick(m_form->ToolButton2, Qt::LeftButton);
+    QCOMPARE(again->text, box->text); // asked again
+    QTest::qWait(200);
+    QVERIFY(!QFile::exists(startsFile()));
+}
+
+void TestHandoff::defaultExtension() {
+    auto box = std::make_shared<BoxSeen>();
+    answerHandoff(box, m_dir->filePath("TintaroStudio"));
+    QTest::mouseClick(m_form->ToolButton2, Qt::LeftButton);
+    QCOMPARE(EditorPfad, bytes(m_dir->filePath("TintaroStudio.exe")));
+}
+
+void TestHandoff::storedEditorStartsAtOnce() {
+    m_form.reset();
+    writeFile(QFile::decodeName(SettingsPath()), "[Data]\r\nVerzeichnis=" + bytes(m_dir->path()) +
+                                                     "\r\nQVP=" + editor() + "\r\n");
+    m_form = openForm();
+    auto seen = answerNextBox();
+    QTest::mouseClick(m_form->ToolButton2, Qt::LeftButton);
+    waitForStarts(1);
+    QCOMPARE(seen->text, QString());
+    QCOMPARE(recordedArgs(), QStringList{m_dir->path()});
+}
+
+void TestHandoff::failedStartsAreSilent_data() {
+    QTest::addColumn<QString>("program");
+    QTest::newRow("empty path") << QString();
+    QTest::newRow("missing program") << "missing";
+    QTest::newRow("not executable") << "plain.txt";
+    QTest::newRow("a folder") << ".";
+}
+
+void TestHandoff::failedStartsAreSilent() {
+    QFETCH(QString, program);
+    writeFile(m_dir->filePath("plain.txt"), "#!/bin/sh\necho start >> '" + bytes(startsFile()) + "'\n");
+    const QByteArray path = program.isEmpty() ? QByteArray() : bytes(m_dir->filePath(program));
+    QVERIFY(!StartDetached(path, "x"));
+    EditorPfad = path;
+    if (!program.isEmpty()) {
+        auto box = answerNextBox();
+        QTest::mouseClick(m_form->ToolButton2, Qt::LeftButton);
+        QTest::qWait(100);
+        QCOMPARE(box->text, QString()); // nothing reported
+    }
+    QCOMPARE(::waitpid(-1, nullptr, WNOHANG), -1);
+    QVERIFY(!QFile::exists(startsFile()));
+}
+
+QTEST_MAIN(TestHandoff)
 #include "tst_handoff.moc"

@@ -1,4 +1,215 @@
+#include "platform/nativefile.h"
+#include "testsupport.h"
+
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testsupport;
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { PrepareProcessForFileWrites(); } // as the program does
+    void init();
+    void cleanup();
+
+    void readAtStart_data();
+    void readAtStart();
+    void storedFolderMissing();
+    void noSaveWithoutSelection();
+    void saveCreatesExactFile();
+    void saveKeepsEveryOtherByte();
+    void emptiedFolderIsSaved();
+    void refusedSaveKeepsWindowOpen_data();
+    void refusedSaveKeepsWindowOpen();
+
+private:
+    QString settingsFile() const { return QFile::decodeName(SettingsPath()); }
+    QString programFolder() const { return QFileInfo(settingsFile()).absolutePath(); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSettings::init() {
+    removeSettings();
+    for (const QString& left : QDir(programFolder()).entryList({".tintaroviewer-*"}, QDir::Files | QDir::Hidden))
+        QFile::remove(programFolder() + "/" + left);
+    m_dir = std::make_unique<QTemporaryDir>();
+    writeFile(m_dir->filePath("a.qvp"), paletteText({{1, "255"}}));
+    writeFile(m_dir->filePath("b.qvp"), paletteText({{2, "255"}}));
+    writeFile(m_dir->filePath("c.qvp"), paletteText({{3, "255"}}));
+}
+
+void TestSettings::cleanup() {
+    ::chmod(bytes(programFolder()).constData(), 0755);
+    QDir(settingsFile()).removeRecursively();
+    ::chmod(bytes(settingsFile()).constData(), 0644);
+    removeSettings();
+}
+
+void TestSettings::readAtStart_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("folderRead");
+    QTest::addColumn<QByteArray>("editor");
+    QTest::newRow("as written") << QByteArray("[Data]\r\nVerzeichnis=%D\r\nQVP=/opt/ts/TintaroStudio.exe\r\n")
+                                << true << QByteArray("/opt/ts/TintaroStudio.exe");
+    QTest::newRow("other letter case and more sections")
+        << QByteArray("[Vorher]\nQVP=nein\n[DATA]\nverzeichnis=%D\nqvp=/e\n[Nachher]\nx=1\n") << true
+        << QByteArray("/e");
+    QTest::newRow("QVP missing") << QByteArray("[Data]\r\nVerzeichnis=%D\r\n") << true << QByteArray();
+    QTest::newRow("3000 characters") << QByteArray("[Data]\r\nQVP=" + QByteArray(3000, 'q') + "\r\n") << false
+                                     << QByteArray(2047, 'q');
+}
+
+void TestSettings::readAtStart() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, folderRead);
+    QFETCH(QByteArray, editor);
+    writeFile(settingsFile(), content.replace("%D", bytes(m_dir->path())));
+    auto form = openForm();
+    QCOMPARE(EditorPfad, editor);
+    QCOMPARE(Verzeichnis, folderRead ? bytes(m_dir->path()) : QByteArray());
+    QCOMPARE(form->ListBox1->Count(), folderRead ? 3 : 0);
+    QCOMPARE(form->ListBox1->ItemIndex(), -1);
+    QCOMPARE(form->StatusBar1->PanelText(0), folderRead ? QStringLiteral("  3 Einträge") : QStringLiteral("  0 Einträge"));
+    QCOMPARE(form->StatusBar1->PanelText(1), folderRead ? QStringLiteral("  Bitte Farbschema wählen...")
+                                                        : QStringLiteral("  Bitte Verzeichnis wählen..."));
+    for (int slot = 1; slot <= 16; ++slot)
+        QVERIFY(covered(*form, slot));
+}
+
+void TestSettings::storedFolderMissing() {
+    writeFile(settingsFile(), "[Data]\r\nVerzeichnis=" + bytes(m_dir->filePath("weg")) + "\r\n");
+    auto form = openForm();
+    QCOMPARE(form->StatusBar1->PanelText(0), QStringLiteral("  0 Einträge"));
+    QCOMPARE(form->StatusBar1->PanelText(1), QStringLiteral("  Bitte Farbschema wählen..."));
+}
+
+void TestSettings::noSaveWithoutSelection() {
+    {
+        auto form = openForm();
+        Verzeichnis = bytes(m_dir->path());
+        EditorPfad = "/e";
+        QVERIFY(form->close());
+    }
+    QVERIFY(!QFile::exists(settingsFile()));
+    const QByteArray before = "; meins\n[Data]\nVerzeichnis=/x\n";
+    writeFile(settingsFile(), before);
+    auto form = openForm();
+    Verzeichnis = bytes(m_dir->path());
+    QVERIFY(form->close());
+    QCOMPARE(readFile(settingsFile()), before);
+}
+
+void TestSettings::saveCreatesExactFile() {
+    auto form = openForm();
+    Verzeichnis = bytes(m_dir->path());
+    form->Verzeichnisladen();
+    QTest::mouseClick(form->ListBox1->viewport(), Qt::LeftButton, {},
+                      form->ListBox1->visualRect(form->ListBox1->Items().index(0)).center());
+    QCOMPARE(PalettenDatei, QByteArray("a.qvp"));
+    EditorPfad = "/opt/Tintaro Studio/TintaroStudio.exe";
+    QVERIFY(form->close());
+    QCOMPARE(readFile(settingsFile()), "[Data]\r\nVerzeichnis=" + bytes(m_dir->path()) +
+                                           "\r\nQVP=/opt/Tintaro Studio/TintaroStudio.exe\r\n");
+}
+
+void TestSettings::saveKeepsEveryOtherByte() {
+    writeFile(settingsFile(), "; Kommentar\n\n[Fenster]\nLinks=3\n[data]\nqvp=/alt\nVerzeichnis=/alt\n"
+                              "Extra = bleibt \n\n[Ende]\nz=1");
+    auto form = openForm();
+    PalettenDatei = "a.qvp";
+    Verzeichnis = "/neu";
+    EditorPfad = "/e";
+    QVERIFY(form->close());
+    QCOMPARE(readFile(settingsFile()), QByteArray("; Kommentar\n\n[Fenster]\nLinks=3\n[data]\nqvp=/e\n"
+                                                  "Verzeichnis=/neu\nExtra = bleibt \n\n[Ende]\nz=1"));
+}
+
+void TestSettings::emptiedFolderIsSaved() {
+    writeFile(settingsFile(), "[Data]\r\nVerzeichnis=" + bytes(m_dir->path()) + "\r\nQVP=/e\r\n");
+    {
+        auto form = openForm();
+        QTest::mouseClick(form->ListBox1->viewport(), Qt::LeftButton, {},
+                          form->ListBox1->visualRect(form->ListBox1->Items().index(0)).center());
+        Verzeichnis.clear(); // as the chooser does for a folder that is gone
+        QVERIFY(form->close());
+    }
+    QCOMPARE(readFile(settingsFile()), QByteArray("[Data]\r\nVerzeichnis=\r\nQVP=/e\r\n"));
+    auto form = openForm();
+    QCOMPARE(form->ListBox1->Count(), 0);
+}
+
+namespace {
+
+// Root may write anything: file permissions are checked as an unprivileged
+// user for the file system calls of this thread alone.
+struct UnprivilegedFiles {
+    UnprivilegedFiles() { ::setfsuid(65534); ::setfsgid(65534); }
+    ~UnprivilegedFiles() { ::setfsuid(::geteuid()); ::setfsgid(::getegid()); }
+};
+
+struct FileSizeLimit {
+    rlimit old{};
+    FileSizeLimit() {
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        const rlimit tiny{16, old.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old); }
+};
+
+} // namespace
+
+void TestSettings::refusedSaveKeepsWindowOpen_data() {
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("read-only file") << "file";
+    QTest::newRow("read-only folder") << "folder";
+    QTest::newRow("full disk") << "disk";
+    QTest::newRow("settings path is a folder") << "path";
+}
+
+void TestSettings::refusedSaveKeepsWindowOpen() {
+    QFETCH(QString, cause);
+    const QByteArray before = "[Data]\r\nVerzeichnis=/alt\r\nQVP=/e\r\n";
+    if (cause == "path")
+        QVERIFY(QDir().mkpath(settingsFile()));
+    else
+        writeFile(settingsFile(), before);
+    if (cause == "file") {
+        QVERIFY(::chmod(bytes(programFolder()).constData(), 0777) == 0);
+        QVERIFY(::chmod(bytes(settingsFile()).constData(), 0444) == 0);
+    } else if (cause == "folder") {
+        QVERIFY(::chmod(bytes(programFolder()).constData(), 0555) == 0);
+        QVERIFY(::chmod(bytes(settingsFile()).constData(), 0666) == 0);
+    }
+
+    auto form = openForm();
+    PalettenDatei = "a.qvp";
+    Verzeichnis = "/" + QByteArray(100, 'n');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto seen = answerNextBox();
+        {
+            std::optional<UnprivilegedFiles> unprivileged;
+            std::optional<FileSizeLimit> limit;
+            if (cause == "file" || cause == "folder")
+                unprivileged.emplace();
+            if (cause == "disk")
+                limit.emplace();
+            QVERIFY(!form->close());
+        }
+        QCOMPARE(seen->text, QStringLiteral("In %1 kann nicht geschrieben werden.").arg(settingsFile()));
+        QCOMPARE(seen->icon, QMessageBox::Critical);
+        QVERIFY(form->isVisible());
+        if (cause != "path")
+            QCOMPARE(readFile(settingsFile()), before);
+        QCOMPARE(Verzeichnis, "/" + QByteArray(100, 'n'));
+    }
+    QCOMPARE(QDir(programFolder()).entryList({".tintaroviewer-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+QTEST_MAIN(TestSettings)
 #include "tst_settings.moc"

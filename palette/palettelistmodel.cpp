@@ -14,7 +14,7 @@ QVariant PaletteListModel::data(const QModelIndex& index, int role) const {
     return text(index.row());
 }
 
-void PaletteListModel::setNames(std::vector<QByteArray> names) {
+void PaletteListModel::setNames(NameList names) {
     beginResetModel();
     m_names = std::move(names);
     endResetModel();

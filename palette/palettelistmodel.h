@@ -3,7 +3,7 @@
 #include <QAbstractListModel>
 #include <QByteArray>
 
-#include <vector>
+#include "platform/dirsearch.h"
 
 // The entries of the palette list: file names as the file system's bytes,
 // shown as text. Keeps the bytes so that any name opens again, and makes the
@@ -16,10 +16,10 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    void setNames(std::vector<QByteArray> names);
+    void setNames(NameList names);
     void clear() { setNames({}); }
     int count() const { return static_cast<int>(m_names.size()); }
-    const QByteArray& name(int row) const { return m_names.at(static_cast<std::size_t>(row)); }
+    QByteArray name(int row) const { return m_names.at(static_cast<std::size_t>(row)).toByteArray(); }
     QString text(int row) const;
 
     // The first row from the top whose text starts with prefix, letter case
@@ -27,5 +27,5 @@ public:
     int findPrefix(const QString& prefix) const;
 
 private:
-    std::vector<QByteArray> m_names;
+    NameList m_names;
 };

@@ -14,7 +14,19 @@
 
 namespace {
 
-unsigned char foldCase(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+// Names sort as on Windows' usual file system: by their upper-case form, so
+// that "_" comes after the letters.
+unsigned char foldCase(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+
+int compareNoCase(QByteArrayView a, QByteArrayView b) {
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const int difference = foldCase(static_cast<unsigned char>(a[i])) - foldCase(static_cast<unsigned char>(b[i]));
+        if (difference != 0)
+            return difference;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
 
 bool endsWithNoCase(const char* name, std::size_t length, QByteArrayView suffix) {
     const auto n = static_cast<std::size_t>(suffix.size());
@@ -27,22 +39,50 @@ bool endsWithNoCase(const char* name, std::size_t length, QByteArrayView suffix)
     return true;
 }
 
-bool lessNoCase(const QByteArray& a, const QByteArray& b) {
-    const int byCase = qstrnicmp(a.constData(), a.size(), b.constData(), b.size());
-    return byCase != 0 ? byCase < 0 : a < b; // a fixed order for names that differ in case only
-}
-
 } // namespace
 
-std::vector<QByteArray> FindFiles(const QByteArray& folder, QByteArrayView suffix) {
-    std::vector<QByteArray> names;
+void NameList::append(const char* name, std::size_t length) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        key = (key << 8) | (i < length ? foldCase(static_cast<unsigned char>(name[i])) : 0u);
+    m_entries.push_back({key, static_cast<std::uint32_t>(m_buffer.size()), static_cast<std::uint32_t>(length)});
+    m_buffer.append(name, static_cast<qsizetype>(length));
+}
+
+QByteArrayView NameList::at(std::size_t index) const {
+    const Entry& entry = m_entries.at(index);
+    return QByteArrayView(m_buffer.constData() + entry.offset, entry.length);
+}
+
+QList<QByteArray> NameList::toList() const {
+    QList<QByteArray> names;
+    names.reserve(static_cast<qsizetype>(size()));
+    for (std::size_t i = 0; i < size(); ++i)
+        names.append(at(i).toByteArray());
+    return names;
+}
+
+void NameList::sortNoCase() {
+    const char* base = m_buffer.constData();
+    std::sort(m_entries.begin(), m_entries.end(), [base](const Entry& a, const Entry& b) {
+        if (a.key != b.key)
+            return a.key < b.key;
+        const QByteArrayView first(base + a.offset, a.length);
+        const QByteArrayView second(base + b.offset, b.length);
+        const int byCase = compareNoCase(first, second);
+        return byCase != 0 ? byCase < 0 : first < second;
+    });
+}
+
+NameList FindFiles(const QByteArray& folder, QByteArrayView suffix) {
+    NameList names;
 #ifdef Q_OS_WIN
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : QString::fromUtf8(folder));
     const QStringList found = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : found) {
         const QByteArray bytes = name.toUtf8();
         if (endsWithNoCase(bytes.constData(), static_cast<std::size_t>(bytes.size()), suffix))
-            names.push_back(bytes);
+            names.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
 #else
     DIR* dir = ::opendir(folder.isEmpty() ? "." : folder.constData());
@@ -59,10 +99,10 @@ std::vector<QByteArray> FindFiles(const QByteArray& folder, QByteArrayView suffi
             isFolder = ::fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
         }
         if (!isFolder)
-            names.emplace_back(entry->d_name, static_cast<qsizetype>(length));
+            names.append(entry->d_name, length);
     }
     ::closedir(dir);
 #endif
-    std::sort(names.begin(), names.end(), lessNoCase);
+    names.sortNoCase();
     return names;
 }

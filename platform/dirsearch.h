@@ -2,12 +2,36 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 
+#include <cstdint>
 #include <vector>
 
+// File names as the file system's bytes, held in one buffer: a folder of
+// many thousand names costs no allocation per name.
+class NameList {
+public:
+    void append(const char* name, std::size_t length);
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    QByteArrayView at(std::size_t index) const;
+    QList<QByteArray> toList() const;
+    // Alphabetical, letter case of A to Z ignored; names that differ in
+    // case only keep a fixed order.
+    void sortNoCase();
+
+private:
+    struct Entry {
+        std::uint64_t key; // the first eight bytes, case folded: most comparisons end there
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+    QByteArray m_buffer;
+    std::vector<Entry> m_entries;
+};
+
 // The names of the files in a folder whose names end in the suffix, in any
-// letter case, hidden ones included; folders are never listed. Names are the
-// file system's bytes, in alphabetical order with letter case ignored. A
-// folder that is missing or cannot be read lists nothing. An empty folder
-// path means the current folder.
-std::vector<QByteArray> FindFiles(const QByteArray& folder, QByteArrayView suffix);
+// letter case, hidden ones included; folders are never listed. Names are
+// sorted as NameList::sortNoCase does. A folder that is missing or cannot be
+// read lists nothing. An empty folder path means the current folder.
+NameList FindFiles(const QByteArray& folder, QByteArrayView suffix);

@@ -28,6 +28,21 @@ public:
             return static_cast<unsigned char>(m_data[m_pos++]);
         return refill() ? static_cast<unsigned char>(m_data[m_pos++]) : kEnd;
     }
+    // Skips to the next CR or LF and returns it, or kEnd: long lines that
+    // hold nothing wanted pass at the speed of a byte search.
+    int skipToLineEnd() {
+        for (;;) {
+            for (std::size_t i = m_pos; i < m_len; ++i) {
+                const char c = m_data[i];
+                if (c == '\r' || c == '\n') {
+                    m_pos = i + 1;
+                    return c;
+                }
+            }
+            if (!refill())
+                return kEnd;
+        }
+    }
     bool startsWith(const char* prefix, std::size_t size) const {
         return m_len >= size && std::equal(prefix, prefix + size, m_data);
     }
@@ -60,6 +75,17 @@ public:
                 return kEnd;
             const int high = m_reader.byte();
             return high == kEnd ? kEnd : (low | (high << 8)); // an odd last byte is no character
+        }
+    }
+    int skipLine(int unit) {
+        if (unit == kEnd || isLineEnd(unit))
+            return unit;
+        if constexpr (!Utf16) {
+            return m_reader.skipToLineEnd();
+        } else {
+            while (unit != kEnd && !isLineEnd(unit))
+                unit = get();
+            return unit;
         }
     }
 
@@ -121,11 +147,7 @@ private:
     int m_lastUnit = 0;
 };
 
-template <class Source> int skipLine(Source& source, int unit) {
-    while (unit != kEnd && !isLineEnd(unit))
-        unit = source.get();
-    return unit;
-}
+template <class Source> int skipLine(Source& source, int unit) { return source.skipLine(unit); }
 
 // The first key of that name in the first section of that name.
 template <class Source>

@@ -40,8 +40,8 @@ QByteArray slotKey(const char* prefix, int slot) { return prefix + QByteArray::n
 
 QIcon mainIcon() {
     QIcon icon;
+    QSvgRenderer renderer(QStringLiteral(":/icons/viewer.svg"));
     for (int size : {16, 24}) {
-        QSvgRenderer renderer(QStringLiteral(":/icons/viewer.svg"));
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);

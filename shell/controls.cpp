@@ -94,7 +94,7 @@ int TListBox::ItemIndex() const {
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-void TListBox::SetEntries(std::vector<QByteArray> names) {
+void TListBox::SetEntries(NameList names) {
     m_programChange = true;
     selectionModel()->clear();
     m_items.setNames(std::move(names));

@@ -80,7 +80,7 @@ public:
     // The selected row, -1 when none is selected.
     int ItemIndex() const;
     // Replaces every entry; afterwards no entry is selected.
-    void SetEntries(std::vector<QByteArray> names);
+    void SetEntries(NameList names);
 
     int ItemHeight() const { return m_itemHeight; }
     void setItemHeight(int height);

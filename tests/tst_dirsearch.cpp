@@ -16,6 +16,7 @@ private slots:
     void listsPaletteFilesInNameOrder();
     void emptyAndMissingFolders();
     void namesAreBytes();
+    void sortOrder();
 };
 
 void TestDirSearch::listsPaletteFilesInNameOrder() {
@@ -37,10 +38,9 @@ void TestDirSearch::listsPaletteFilesInNameOrder() {
     QVERIFY(QFile::link(dir.filePath("a.qvp"), dir.filePath("link.qvp")));
     QVERIFY(QFile::link(dir.filePath("0dir.qvp"), dir.filePath("dirlink.qvp")));
 
-    const std::vector<QByteArray> expected{".hidden.qvp", "1old.qvp", "a.qvp", "b.QVP", "C.Qvp",
-                                           "link.qvp"};
-    QCOMPARE(FindFiles(bytes(dir.path()), ".qvp"), expected);
-    QCOMPARE(FindFiles(bytes(dir.path() + "/"), ".qvp"), expected);
+    const QList<QByteArray> expected{".hidden.qvp", "1old.qvp", "a.qvp", "b.QVP", "C.Qvp", "link.qvp"};
+    QCOMPARE(FindFiles(bytes(dir.path()), ".qvp").toList(), expected);
+    QCOMPARE(FindFiles(bytes(dir.path() + "/"), ".qvp").toList(), expected);
 }
 
 void TestDirSearch::emptyAndMissingFolders() {
@@ -58,7 +58,16 @@ void TestDirSearch::namesAreBytes() {
     FILE* file = std::fopen(path.constData(), "w");
     QVERIFY(file != nullptr);
     std::fclose(file);
-    QCOMPARE(FindFiles(bytes(dir.path()), ".qvp"), std::vector<QByteArray>{odd});
+    QCOMPARE(FindFiles(bytes(dir.path()), ".qvp").toList(), QList<QByteArray>{odd});
+}
+
+void TestDirSearch::sortOrder() {
+    NameList names;
+    for (const char* name : {"b", "A", "abcdefghZ", "a", "ABCDEFGHa", "_x", "Ä.qvp", "abcdefgh"})
+        names.append(name, std::strlen(name));
+    names.sortNoCase();
+    QCOMPARE(names.toList(), (QList<QByteArray>{"A", "a", "abcdefgh", "ABCDEFGHa", "abcdefghZ", "b", "_x",
+                                               "Ä.qvp"}));
 }
 
 QTEST_APPLESS_MAIN(TestDirSearch)

@@ -1,0 +1,160 @@
+#include "app.h"
+#include "platform/dirsearch.h"
+#include "platform/inifile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The folder under test: BENCH_FOLDER when the script made one, else a
+// folder of 100,000 entries, 50,000 of them palettes, made here.
+QByteArray benchFolder() {
+    static std::unique_ptr<QTemporaryDir> made;
+    static QByteArray folder = [] {
+        const QByteArray given = qgetenv("BENCH_FOLDER");
+        if (!given.isEmpty())
+            return given;
+        made = std::make_unique<QTemporaryDir>();
+        const QByteArray palette = "[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\n";
+        for (int i = 0; i < 100000; ++i) {
+            QFile file(made->filePath(QStringLiteral("f%1.%2").arg(i, 6, 10, QLatin1Char('0')).arg(i % 2 ? "txt" : "qvp")));
+            if (!file.open(QIODevice::WriteOnly) || file.write(palette) != palette.size())
+                qFatal("cannot make the bench folder");
+        }
+        return QFile::encodeName(made->path());
+    }();
+    return folder;
+}
+
+QByteArray sixteenSlotPalette(int shift) {
+    QByteArray text = "[Palette]\r\n";
+    for (int slot = 1; slot <= 16; ++slot)
+        text += "FarbeGes" + QByteArray::number(slot) + "=1\r\nFarbe" + QByteArray::number(slot) + "=" +
+                QByteArray::number((slot * 0x0F0D0B + shift) & 0xFFFFFF) + "\r\n";
+    return text;
+}
+
+struct Scratch {
+    QTemporaryDir dir;
+    Scratch() {
+        for (int i = 0; i < 2; ++i) {
+            QFile file(dir.filePath(QStringLiteral("p%1.qvp").arg(i)));
+            const QByteArray content = sixteenSlotPalette(i * 0x303030);
+            if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+                qFatal("cannot write a palette");
+        }
+    }
+};
+
+void BM_IntegerRead(benchmark::State& state) {
+    Scratch scratch;
+    const TIniFile ini(QFile::encodeName(scratch.dir.filePath("p0.qvp")));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ini.ReadInteger("Palette", "Farbe16", 0));
+}
+BENCHMARK(BM_IntegerRead);
+
+void BM_PreviewWithRepaint(benchmark::State& state) {
+    Scratch scratch;
+    TForm1 form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        qFatal("window not exposed");
+    Verzeichnis = QFile::encodeName(scratch.dir.path());
+    int i = 0;
+    for (auto _ : state) {
+        PalettenDatei = i++ % 2 ? "p1.qvp" : "p0.qvp";
+        form.PaletteOeffnen();
+        form.repaint(); // the paint the event loop would do next
+    }
+}
+BENCHMARK(BM_PreviewWithRepaint)->Unit(benchmark::kMicrosecond);
+
+// Arrowing down through 1,000 palettes: each step is a key press, the
+// preview and the repaint; the slowest step is what the user feels.
+void BM_ArrowThrough1000(benchmark::State& state) {
+    QTemporaryDir dir;
+    for (int i = 0; i < 1000; ++i) {
+        QFile file(dir.filePath(QStringLiteral("p%1.qvp").arg(i, 4, 10, QLatin1Char('0'))));
+        const QByteArray content = sixteenSlotPalette(i * 0x010101);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            qFatal("cannot write a palette");
+    }
+    TForm1 form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        qFatal("window not exposed");
+    Verzeichnis = QFile::encodeName(dir.path());
+    form.Verzeichnisladen();
+    form.ListBox1->setFocus();
+    double slowest = 0;
+    for (auto _ : state) {
+        form.Verzeichnisladen();
+        for (int step = 0; step < 1000; ++step) {
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(form.ListBox1, Qt::Key_Down);
+            form.repaint();
+            slowest = std::max(slowest, timer.nsecsElapsed() / 1e6);
+        }
+    }
+    state.counters["slowest_step_ms"] = slowest;
+}
+BENCHMARK(BM_ArrowThrough1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BareDirectoryRead(benchmark::State& state) {
+    const QByteArray folder = benchFolder();
+    for (auto _ : state) {
+        DIR* dir = ::opendir(folder.constData());
+        int count = 0;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::size_t length = std::strlen(entry->d_name);
+            count += length >= 4 && ::strcasecmp(entry->d_name + length - 4, ".qvp") == 0;
+        }
+        ::closedir(dir);
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_BareDirectoryRead)->Unit(benchmark::kMillisecond);
+
+void BM_DirectorySearch(benchmark::State& state) {
+    const QByteArray folder = benchFolder();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindFiles(folder, ".qvp"));
+}
+BENCHMARK(BM_DirectorySearch)->Unit(benchmark::kMillisecond);
+
+// The whole listing as the window does it: search, list, status texts.
+void BM_Verzeichnisladen(benchmark::State& state) {
+    TForm1 form;
+    Verzeichnis = benchFolder();
+    for (auto _ : state) {
+        form.Verzeichnisladen();
+        benchmark::DoNotOptimize(form.ListBox1->Count());
+    }
+}
+BENCHMARK(BM_Verzeichnisladen)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

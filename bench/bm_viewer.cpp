@@ -30,7 +30,9 @@ QByteArray benchFolder() {
         made = std::make_unique<QTemporaryDir>();
         const QByteArray palette = "[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\n";
         for (int i = 0; i < 100000; ++i) {
-            QFile file(made->filePath(QStringLiteral("f%1.%2").arg(i, 6, 10, QLatin1Char('0')).arg(i % 2 ? "txt" : "qvp")));
+            QFile file(made->filePath(QStringLiteral("f%1.%2")
+                                          .arg(i, 6, 10, QLatin1Char('0'))
+                                          .arg(i % 2 ? "txt" : "qvp")));
             if (!file.open(QIODevice::WriteOnly) || file.write(palette) != palette.size())
                 qFatal("cannot make the bench folder");
         }
@@ -42,8 +44,8 @@ QByteArray benchFolder() {
 QByteArray sixteenSlotPalette(int shift) {
     QByteArray text = "[Palette]\r\n";
     for (int slot = 1; slot <= 16; ++slot)
-        text += "FarbeGes" + QByteArray::number(slot) + "=1\r\nFarbe" + QByteArray::number(slot) + "=" +
-                QByteArray::number((slot * 0x0F0D0B + shift) & 0xFFFFFF) + "\r\n";
+        text += "FarbeGes" + QByteArray::number(slot) + "=1\r\nFarbe" + QByteArray::number(slot) +
+                "=" + QByteArray::number((slot * 0x0F0D0B + shift) & 0xFFFFFF) + "\r\n";
     return text;
 }
 

@@ -22,7 +22,8 @@ std::vector<Line> linesOf(const QByteArray& file) {
     const int unit = utf16 ? 2 : 1;
     const qsizetype start = utf16 ? 2 : (file.startsWith("\xEF\xBB\xBF") ? 3 : 0);
     const auto at = [&](qsizetype i) -> char16_t {
-        return utf16 ? char16_t(static_cast<unsigned char>(file[i]) | static_cast<unsigned char>(file[i + 1]) << 8)
+        return utf16 ? char16_t(static_cast<unsigned char>(file[i]) |
+                                static_cast<unsigned char>(file[i + 1]) << 8)
                      : char16_t(static_cast<unsigned char>(file[i]));
     };
     std::vector<Line> lines;
@@ -34,7 +35,8 @@ std::vector<Line> linesOf(const QByteArray& file) {
             j += unit;
         Line line{file.mid(i, j - i), {}};
         if (j < limit) {
-            const qsizetype endLength = (at(j) == u'\r' && j + unit < limit && at(j + unit) == u'\n') ? 2 * unit : unit;
+            const qsizetype endLength =
+                (at(j) == u'\r' && j + unit < limit && at(j + unit) == u'\n') ? 2 * unit : unit;
             line.end = file.mid(j, endLength);
             j += endLength;
         }
@@ -55,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray before(rest.data(), static_cast<qsizetype>(rest.size()));
     const QByteArray value(rawValue.data(), static_cast<qsizetype>(rawValue.size()));
 
-    const std::optional<QByteArray> after = IniUpdatedContent(before, section.c_str(), key.c_str(), value);
+    const std::optional<QByteArray> after =
+        IniUpdatedContent(before, section.c_str(), key.c_str(), value);
     if (value.contains('\r') || value.contains('\n')) {
         if (after)
             std::abort(); // a line break must be refused
@@ -67,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeScratch(*after);
     const bool utf16 = before.startsWith("\xFF\xFE");
     const bool representable = !utf16 || QString::fromUtf8(value).toUtf8() == value;
-    if (representable && TIniFile(scratchFile()).ReadString(section.c_str(), key.c_str(), "\x01") != value)
+    if (representable &&
+        TIniFile(scratchFile()).ReadString(section.c_str(), key.c_str(), "\x01") != value)
         std::abort();
 
     // Every old line but the key's own is there in its order: the new file

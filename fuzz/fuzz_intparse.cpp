@@ -33,7 +33,8 @@ std::optional<std::int64_t> referenceParse(const std::string& text) {
     if (rest.find_first_not_of(digits) != std::string::npos)
         return std::nullopt;
     const std::size_t firstSignificant = rest.find_first_not_of('0');
-    const std::string significant = firstSignificant == std::string::npos ? "0" : rest.substr(firstSignificant);
+    const std::string significant =
+        firstSignificant == std::string::npos ? "0" : rest.substr(firstSignificant);
     if (base == 16) {
         if (significant.size() > 8)
             return std::nullopt;
@@ -56,7 +57,8 @@ std::optional<std::int64_t> referenceParse(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::int32_t value = 0;
-    const bool parsed = TryStrToInt32(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())), value);
+    const bool parsed =
+        TryStrToInt32(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())), value);
     const std::optional<std::int64_t> expected = referenceParse(text);
     if (parsed != expected.has_value() || (parsed && value != *expected))
         std::abort();

@@ -24,7 +24,8 @@ inline void writeScratch(const QByteArray& content) {
     FILE* file = std::fopen(scratchFile().constData(), "wb");
     if (file == nullptr)
         std::abort();
-    if (!content.isEmpty() && std::fwrite(content.constData(), 1, content.size(), file) != std::size_t(content.size()))
+    if (!content.isEmpty() &&
+        std::fwrite(content.constData(), 1, content.size(), file) != std::size_t(content.size()))
         std::abort();
     if (std::fclose(file) != 0)
         std::abort();

@@ -12,7 +12,9 @@
 
 namespace reference {
 
-inline bool blank(char16_t c) { return c == u' ' || c == u'\t'; }
+inline bool blank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
 
 inline std::u16string trim(const std::u16string& s) {
     std::size_t b = 0, e = s.size();
@@ -38,13 +40,15 @@ inline bool sameName(const std::u16string& a, const std::string& b) {
     return true;
 }
 
-inline std::optional<QByteArray> read(const QByteArray& file, const std::string& section, const std::string& key) {
+inline std::optional<QByteArray> read(const QByteArray& file, const std::string& section,
+                                      const std::string& key) {
     std::u16string text;
     bool utf16 = false;
     if (file.startsWith("\xFF\xFE")) {
         utf16 = true;
         for (qsizetype i = 2; i + 1 < file.size(); i += 2)
-            text += static_cast<char16_t>(static_cast<unsigned char>(file[i]) | static_cast<unsigned char>(file[i + 1]) << 8);
+            text += static_cast<char16_t>(static_cast<unsigned char>(file[i]) |
+                                          static_cast<unsigned char>(file[i + 1]) << 8);
     } else {
         for (qsizetype i = file.startsWith("\xEF\xBB\xBF") ? 3 : 0; i < file.size(); ++i)
             text += static_cast<char16_t>(static_cast<unsigned char>(file[i]));
@@ -76,7 +80,8 @@ inline std::optional<QByteArray> read(const QByteArray& file, const std::string&
         if (equals == std::u16string::npos || !sameName(trim(line.substr(0, equals)), key))
             continue;
         std::u16string value = trim(line.substr(equals + 1));
-        if (value.size() >= 2 && (value[0] == u'"' || value[0] == u'\'') && value.back() == value[0])
+        if (value.size() >= 2 && (value[0] == u'"' || value[0] == u'\'') &&
+            value.back() == value[0])
             value = value.substr(1, value.size() - 2);
         value = value.substr(0, 2047);
         if (utf16)

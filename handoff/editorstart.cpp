@@ -47,7 +47,8 @@ bool StartDetached(const QByteArray& program, const QByteArray& parameter) {
         return false;
     QByteArray programCopy = program;
     QByteArray parameterCopy = parameter;
-    Launch launch{{programCopy.data(), parameter.isEmpty() ? nullptr : parameterCopy.data(), nullptr}, -1};
+    Launch launch{
+        {programCopy.data(), parameter.isEmpty() ? nullptr : parameterCopy.data(), nullptr}, -1};
 
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)

@@ -20,7 +20,9 @@ void PaletteListModel::setNames(NameList names) {
     endResetModel();
 }
 
-QString PaletteListModel::text(int row) const { return QFile::decodeName(name(row)); }
+QString PaletteListModel::text(int row) const {
+    return QFile::decodeName(name(row));
+}
 
 int PaletteListModel::findPrefix(const QString& prefix) const {
     for (int row = 0; row < count(); ++row)

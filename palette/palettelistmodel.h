@@ -19,7 +19,9 @@ public:
     void setNames(NameList names);
     void clear() { setNames({}); }
     int count() const { return static_cast<int>(m_names.size()); }
-    QByteArray name(int row) const { return m_names.at(static_cast<std::size_t>(row)).toByteArray(); }
+    QByteArray name(int row) const {
+        return m_names.at(static_cast<std::size_t>(row)).toByteArray();
+    }
     QString text(int row) const;
 
     // The first row from the top whose text starts with prefix, letter case

@@ -12,7 +12,9 @@ using TColor = std::int32_t;
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor SystemColor(int index) { return static_cast<TColor>(0xFF000000u | static_cast<std::uint32_t>(index & 0xFF)); }
+constexpr TColor SystemColor(int index) {
+    return static_cast<TColor>(0xFF000000u | static_cast<std::uint32_t>(index & 0xFF));
+}
 constexpr TColor clBtnFace = SystemColor(15);
 constexpr TColor clWindowText = SystemColor(8);
 

@@ -16,12 +16,15 @@ namespace {
 
 // Names sort as on Windows' usual file system: by their upper-case form, so
 // that "_" comes after the letters.
-unsigned char foldCase(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+unsigned char foldCase(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c;
+}
 
 int compareNoCase(QByteArrayView a, QByteArrayView b) {
     const qsizetype common = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < common; ++i) {
-        const int difference = foldCase(static_cast<unsigned char>(a[i])) - foldCase(static_cast<unsigned char>(b[i]));
+        const int difference =
+            foldCase(static_cast<unsigned char>(a[i])) - foldCase(static_cast<unsigned char>(b[i]));
         if (difference != 0)
             return difference;
     }
@@ -45,7 +48,8 @@ void NameList::append(const char* name, std::size_t length) {
     std::uint64_t key = 0;
     for (std::size_t i = 0; i < 8; ++i)
         key = (key << 8) | (i < length ? foldCase(static_cast<unsigned char>(name[i])) : 0u);
-    m_entries.push_back({key, static_cast<std::uint32_t>(m_buffer.size()), static_cast<std::uint32_t>(length)});
+    m_entries.push_back(
+        {key, static_cast<std::uint32_t>(m_buffer.size()), static_cast<std::uint32_t>(length)});
     m_buffer.append(name, static_cast<qsizetype>(length));
 }
 

@@ -39,7 +39,9 @@ void ShowException(const QString& message) {
     runBox(QMessageBox::Critical, text);
 }
 
-void MessageBox(const QString& text) { runBox(QMessageBox::NoIcon, text); }
+void MessageBox(const QString& text) {
+    runBox(QMessageBox::NoIcon, text);
+}
 
 void ShowCurrentException() noexcept {
     try {

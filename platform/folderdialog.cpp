@@ -45,7 +45,8 @@ public:
 
         auto* buttons = new QDialogButtonBox(this);
         m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-        QPushButton* cancel = buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+        QPushButton* cancel =
+            buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
         connect(m_tree.selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -99,7 +100,8 @@ bool SelectDirectory(const QString& caption, const QString& root, QByteArray& fo
     if (!isExistingFolder(folder))
         folder.clear();
     const QString start =
-        folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(QFile::decodeName(folder)).absoluteFilePath());
+        folder.isEmpty() ? QString()
+                         : QDir::cleanPath(QFileInfo(QFile::decodeName(folder)).absoluteFilePath());
     FolderDialog dialog(caption, root, start);
     if (dialog.exec() != QDialog::Accepted)
         return false;

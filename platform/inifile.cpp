@@ -14,9 +14,15 @@ namespace {
 
 constexpr int kEnd = -1;
 
-bool isBlank(int unit) { return unit == ' ' || unit == '\t'; }
-bool isLineEnd(int unit) { return unit == '\r' || unit == '\n'; }
-int foldCase(int unit) { return (unit >= 'a' && unit <= 'z') ? unit - ('a' - 'A') : unit; }
+bool isBlank(int unit) {
+    return unit == ' ' || unit == '\t';
+}
+bool isLineEnd(int unit) {
+    return unit == '\r' || unit == '\n';
+}
+int foldCase(int unit) {
+    return (unit >= 'a' && unit <= 'z') ? unit - ('a' - 'A') : unit;
+}
 
 // Reads the file in chunks, so that no line, however long, is held whole.
 class ChunkReader {
@@ -130,7 +136,8 @@ public:
     std::u16string result() const {
         std::size_t begin = 0;
         std::size_t end = m_trimmed;
-        if (m_trimmed >= 2 && (m_head[0] == u'"' || m_head[0] == u'\'') && m_head[0] == m_lastUnit) {
+        if (m_trimmed >= 2 && (m_head[0] == u'"' || m_head[0] == u'\'') &&
+            m_head[0] == m_lastUnit) {
             begin = 1;
             end = m_trimmed - 1;
         }
@@ -147,11 +154,14 @@ private:
     int m_lastUnit = 0;
 };
 
-template <class Source> int skipLine(Source& source, int unit) { return source.skipLine(unit); }
+template <class Source> int skipLine(Source& source, int unit) {
+    return source.skipLine(unit);
+}
 
 // The first key of that name in the first section of that name.
 template <class Source>
-std::optional<std::u16string> findValue(Source& source, QByteArrayView section, QByteArrayView key) {
+std::optional<std::u16string> findValue(Source& source, QByteArrayView section,
+                                        QByteArrayView key) {
     bool inSection = false;
     int unit = source.get();
     for (;;) {
@@ -297,10 +307,9 @@ template <class Unit> std::basic_string<Unit> ascii(QByteArrayView text) {
 // quotes of its own, which the reading takes off again.
 template <class Unit> std::basic_string<Unit> storedValue(const std::basic_string<Unit>& value) {
     const bool needsQuotes =
-        !value.empty() &&
-        (isBlank(value.front()) || isBlank(value.back()) ||
-         (value.size() >= 2 && value.front() == value.back() &&
-          (value.front() == '"' || value.front() == '\'')));
+        !value.empty() && (isBlank(value.front()) || isBlank(value.back()) ||
+                           (value.size() >= 2 && value.front() == value.back() &&
+                            (value.front() == '"' || value.front() == '\'')));
     if (!needsQuotes)
         return value;
     return Unit('"') + value + Unit('"');
@@ -391,8 +400,8 @@ std::optional<QByteArray> IniUpdatedContent(const QByteArray& content, QByteArra
             units[i] = static_cast<char16_t>(static_cast<unsigned char>(body[2 * i]) |
                                              static_cast<unsigned char>(body[2 * i + 1]) << 8);
         const QString wide = QString::fromUtf8(value);
-        const std::u16string updated =
-            updateText(units, section, key, std::u16string(wide.utf16(), wide.utf16() + wide.size()));
+        const std::u16string updated = updateText(
+            units, section, key, std::u16string(wide.utf16(), wide.utf16() + wide.size()));
         QByteArray result(kUtf16Bom, 2);
         result.reserve(2 + static_cast<qsizetype>(updated.size()) * 2 + 1);
         for (char16_t unit : updated) {
@@ -404,15 +413,15 @@ std::optional<QByteArray> IniUpdatedContent(const QByteArray& content, QByteArra
         return result;
     }
     const qsizetype bom = content.startsWith(kUtf8Bom) ? 3 : 0;
-    const std::string updated = updateText(content.sliced(bom).toStdString(), section, key,
-                                           value.toStdString());
+    const std::string updated =
+        updateText(content.sliced(bom).toStdString(), section, key, value.toStdString());
     return content.left(bom) + QByteArray::fromStdString(updated);
 }
 
 void TIniFile::WriteString(QByteArrayView section, QByteArrayView key, const QByteArray& value) {
     const auto fail = [this] {
-        return EIniFileException(
-            QStringLiteral("In %1 kann nicht geschrieben werden").arg(QFile::decodeName(m_fileName)));
+        return EIniFileException(QStringLiteral("In %1 kann nicht geschrieben werden")
+                                     .arg(QFile::decodeName(m_fileName)));
     };
     QByteArray content;
     if (PathExists(m_fileName)) {

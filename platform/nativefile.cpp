@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <io.h>
 #include <fcntl.h>
+#include <io.h>
 #else
 #include <cerrno>
 #include <csignal>
@@ -33,7 +33,8 @@ std::ptrdiff_t NativeReadFile::read(char* buffer, std::size_t size) {
 }
 
 bool PathExists(const QByteArray& path) {
-    return QFileInfo::exists(QString::fromUtf8(path)) || QFileInfo(QString::fromUtf8(path)).isSymLink();
+    return QFileInfo::exists(QString::fromUtf8(path)) ||
+           QFileInfo(QString::fromUtf8(path)).isSymLink();
 }
 
 bool ReplaceFileAtomically(const QByteArray& path, const QByteArray& data) {
@@ -172,7 +173,9 @@ bool ReplaceFileAtomically(const QByteArray& linkPath, const QByteArray& data) {
     return true;
 }
 
-void PrepareProcessForFileWrites() { std::signal(SIGXFSZ, SIG_IGN); }
+void PrepareProcessForFileWrites() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 #endif
 

@@ -9,9 +9,13 @@ TOpenDialog::TOpenDialog(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DontShowOnScreen);
 }
 
-QString TOpenDialog::fileNameText() const { return QFile::decodeName(m_fileName); }
+QString TOpenDialog::fileNameText() const {
+    return QFile::decodeName(m_fileName);
+}
 
-void TOpenDialog::setFileName(const QString& name) { m_fileName = QFile::encodeName(name); }
+void TOpenDialog::setFileName(const QString& name) {
+    m_fileName = QFile::encodeName(name);
+}
 
 namespace {
 

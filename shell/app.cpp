@@ -14,9 +14,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QSvgRenderer>
-#include <QPainter>
 
 TForm1* Form1 = nullptr;
 QByteArray Verzeichnis;
@@ -30,13 +30,15 @@ const QString kChooseFolder = QStringLiteral("  Bitte Verzeichnis wählen...");
 const QString kChoosePalette = QStringLiteral("  Bitte Farbschema wählen...");
 const QString kFolderPrompt = QStringLiteral(
     "Bitte wählen das Verzeichnis, in dem die Tintaro Studio-Farbschemata abgelegt werden\r\n ");
-const QString kNoEditorYet = QStringLiteral(
-    "Der Pfad zu Brelvoria Tintaro Studio wurde bislang nicht angegeben.\r\n\r\n"
-    "Bitte geben Sie den Pfad nun an.");
+const QString kNoEditorYet =
+    QStringLiteral("Der Pfad zu Brelvoria Tintaro Studio wurde bislang nicht angegeben.\r\n\r\n"
+                   "Bitte geben Sie den Pfad nun an.");
 constexpr QByteArrayView kPaletteSection = "Palette";
 constexpr QByteArrayView kPalettePattern = ".qvp";
 
-QByteArray slotKey(const char* prefix, int slot) { return prefix + QByteArray::number(slot); }
+QByteArray slotKey(const char* prefix, int slot) {
+    return prefix + QByteArray::number(slot);
+}
 
 QIcon mainIcon() {
     QIcon icon;
@@ -144,11 +146,17 @@ void TForm1::FormClose(QObject*) {
     SaveSettings(SettingsPath(), {Verzeichnis, EditorPfad});
 }
 
-void TForm1::ToolButton3Click(QObject*) { Panel1->setVisible(true); }
+void TForm1::ToolButton3Click(QObject*) {
+    Panel1->setVisible(true);
+}
 
-void TForm1::Button1Click(QObject*) { Panel1->setVisible(false); }
+void TForm1::Button1Click(QObject*) {
+    Panel1->setVisible(false);
+}
 
-void TForm1::ToolButton4Click(QObject*) { Form1->close(); }
+void TForm1::ToolButton4Click(QObject*) {
+    Form1->close();
+}
 
 void TForm1::ToolButton1Click(QObject*) {
     if (SelectDirectory(kFolderPrompt, QString(), Verzeichnis))

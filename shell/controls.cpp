@@ -8,7 +8,9 @@
 #include <QSvgRenderer>
 #include <qdrawutil.h>
 
-TToolBar::TToolBar(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+TToolBar::TToolBar(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+}
 
 void TToolBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -151,7 +153,17 @@ void TListBox::focusInEvent(QFocusEvent* event) {
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
-TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+QModelIndex TListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // From no entry at all, End goes to the last entry and every other key
+    // to the first; Qt would take the first for all of them.
+    if (!currentIndex().isValid() && Count() > 0)
+        return m_items.index(action == MoveEnd ? Count() - 1 : 0);
+    return QListView::moveCursor(action, modifiers);
+}
+
+TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+}
 
 QString TStatusBar::PanelWidths() const {
     QStringList widths;
@@ -196,7 +208,9 @@ void TStatusBar::paintEvent(QPaintEvent*) {
     }
 }
 
-TPanel::TPanel(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+TPanel::TPanel(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+}
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -204,6 +218,8 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }
 
-QStringList TMemo::Lines() const { return toPlainText().split(QLatin1Char('\n')); }
+QStringList TMemo::Lines() const {
+    return toPlainText().split(QLatin1Char('\n'));
+}
 
 TButton::TButton(QWidget* parent) : QPushButton(parent) {}

@@ -9,7 +9,9 @@ constexpr QByteArrayView kFolderKey = "Verzeichnis";
 constexpr QByteArrayView kEditorKey = "QVP";
 } // namespace
 
-QByteArray SettingsPath() { return ProgramFolder() + "tintaroviewer.ini"; }
+QByteArray SettingsPath() {
+    return ProgramFolder() + "tintaroviewer.ini";
+}
 
 ViewerSettings ReadSettings(const QByteArray& path) {
     const TIniFile ini(path);

@@ -25,9 +25,13 @@ inline QByteArray readFile(const QString& path) {
 }
 
 // A literal's bytes, NUL bytes included.
-template <std::size_t N> QByteArray raw(const char (&literal)[N]) { return QByteArray(literal, N - 1); }
+template <std::size_t N> QByteArray raw(const char (&literal)[N]) {
+    return QByteArray(literal, N - 1);
+}
 
-inline QByteArray bytes(const QString& path) { return QFile::encodeName(path); }
+inline QByteArray bytes(const QString& path) {
+    return QFile::encodeName(path);
+}
 
 // A palette of the given slots: slot number -> colour text.
 inline QByteArray paletteText(const QList<QPair<int, QByteArray>>& entries) {
@@ -63,7 +67,9 @@ inline QObject& modalWatchers() {
     return watchers;
 }
 
-inline void cancelModalWatchers() { qDeleteAll(modalWatchers().children()); }
+inline void cancelModalWatchers() {
+    qDeleteAll(modalWatchers().children());
+}
 
 // A fresh window as a new run would create it: state values empty first.
 inline std::unique_ptr<TForm1> openForm() {
@@ -79,18 +85,27 @@ inline std::unique_ptr<TForm1> openForm() {
     return form;
 }
 
-inline QImage grabForm(QWidget& form) { return form.grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-inline QColor background() { return ToQColor(clBtnFace); }
-
-inline TShape* shapeOf(TForm1& form, int layer, int slot) {
-    return qobject_cast<TShape*>(form.FindComponent(QStringLiteral("Farbschema%1_%2").arg(layer).arg(slot)));
+inline QImage grabForm(QWidget& form) {
+    return form.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-inline bool covered(TForm1& form, int slot) { return !shapeOf(form, 5, slot)->isHidden(); }
+inline QColor background() {
+    return ToQColor(clBtnFace);
+}
+
+inline TShape* shapeOf(TForm1& form, int layer, int slot) {
+    return qobject_cast<TShape*>(
+        form.FindComponent(QStringLiteral("Farbschema%1_%2").arg(layer).arg(slot)));
+}
+
+inline bool covered(TForm1& form, int slot) {
+    return !shapeOf(form, 5, slot)->isHidden();
+}
 
 // The top-left corner of a slot's outer square.
-inline QPoint slotCorner(int slot) { return {230 + 80 * ((slot - 1) % 4), 50 + 80 * ((slot - 1) / 4)}; }
+inline QPoint slotCorner(int slot) {
+    return {230 + 80 * ((slot - 1) % 4), 50 + 80 * ((slot - 1) / 4)};
+}
 
 // Runs action on the next modal window of class T once it is open; the
 // timer gives up after ten seconds so that a missing dialog fails the test
@@ -137,7 +152,9 @@ inline std::shared_ptr<BoxSeen> answerNextBox() {
     return seen;
 }
 
-inline void removeSettings() { QFile::remove(QFile::decodeName(SettingsPath())); }
+inline void removeSettings() {
+    QFile::remove(QFile::decodeName(SettingsPath()));
+}
 
 } // namespace testsupport
 #endif

@@ -90,7 +90,8 @@ void TestColour::systemColours() {
     QFETCH(int, colour);
     QFETCH(int, resolved);
     QCOMPARE(ColorToRGB(colour), resolved);
-    QCOMPARE(ToQColor(colour), QColor(resolved & 0xFF, (resolved >> 8) & 0xFF, (resolved >> 16) & 0xFF));
+    QCOMPARE(ToQColor(colour),
+             QColor(resolved & 0xFF, (resolved >> 8) & 0xFF, (resolved >> 16) & 0xFF));
 }
 
 void TestColour::systemColourIsMixedAsResolved() {

@@ -38,7 +38,8 @@ void TestDirSearch::listsPaletteFilesInNameOrder() {
     QVERIFY(QFile::link(dir.filePath("a.qvp"), dir.filePath("link.qvp")));
     QVERIFY(QFile::link(dir.filePath("0dir.qvp"), dir.filePath("dirlink.qvp")));
 
-    const QList<QByteArray> expected{".hidden.qvp", "1old.qvp", "a.qvp", "b.QVP", "C.Qvp", "link.qvp"};
+    const QList<QByteArray> expected{".hidden.qvp", "1old.qvp", "a.qvp",
+                                     "b.QVP",       "C.Qvp",    "link.qvp"};
     QCOMPARE(FindFiles(bytes(dir.path()), ".qvp").toList(), expected);
     QCOMPARE(FindFiles(bytes(dir.path() + "/"), ".qvp").toList(), expected);
 }
@@ -66,8 +67,8 @@ void TestDirSearch::sortOrder() {
     for (const char* name : {"b", "A", "abcdefghZ", "a", "ABCDEFGHa", "_x", "Ä.qvp", "abcdefgh"})
         names.append(name, std::strlen(name));
     names.sortNoCase();
-    QCOMPARE(names.toList(), (QList<QByteArray>{"A", "a", "abcdefgh", "ABCDEFGHa", "abcdefghZ", "b", "_x",
-                                               "Ä.qvp"}));
+    QCOMPARE(names.toList(), (QList<QByteArray>{"A", "a", "abcdefgh", "ABCDEFGHa", "abcdefghZ", "b",
+                                                "_x", "Ä.qvp"}));
 }
 
 QTEST_APPLESS_MAIN(TestDirSearch)

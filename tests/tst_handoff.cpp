@@ -27,12 +27,12 @@ private slots:
     void failedStartsAreSilent();
 
 private:
-    // The stand-in editor: records each argument on a line of its own, and
+    // The stand-in editor: records each argument, ended by a NUL byte, and
     // each start on a line of the start log.
     QByteArray editor() const { return bytes(m_dir->filePath("editor.sh")); }
     QString argsFile() const { return m_dir->filePath("args.txt"); }
     QString startsFile() const { return m_dir->filePath("starts.txt"); }
-    QStringList recordedArgs() const;
+    QList<QByteArray> recordedArgs() const;
     void waitForStarts(int count);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -43,10 +43,13 @@ void TestHandoff::init() {
     removeSettings();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    writeFile(m_dir->filePath("editor.sh"),
-              "#!/bin/sh\n: > '" + bytes(argsFile()) + "'\n"
-              "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + bytes(argsFile()) + "'; done\n"
-              "echo start >> '" + bytes(startsFile()) + "'\n");
+    writeFile(m_dir->filePath("editor.sh"), "#!/bin/sh\n: > '" + bytes(argsFile()) +
+                                                "'\n"
+                                                "for a in \"$@\"; do printf '%s\\000' \"$a\" >> '" +
+                                                bytes(argsFile()) +
+                                                "'; done\n"
+                                                "echo start >> '" +
+                                                bytes(startsFile()) + "'\n");
     QVERIFY(::chmod(editor().constData(), 0755) == 0);
     m_form = openForm();
 }
@@ -56,10 +59,10 @@ void TestHandoff::cleanup() {
     removeSettings();
 }
 
-QStringList TestHandoff::recordedArgs() const {
-    QStringList lines = QString::fromUtf8(readFile(argsFile())).split('\n');
-    lines.removeLast(); // after the last line end
-    return lines;
+QList<QByteArray> TestHandoff::recordedArgs() const {
+    QList<QByteArray> arguments = readFile(argsFile()).split('\0');
+    arguments.removeLast(); // after the last NUL
+    return arguments;
 }
 
 void TestHandoff::waitForStarts(int count) {
@@ -69,24 +72,33 @@ void TestHandoff::waitForStarts(int count) {
 void TestHandoff::parameterText_data() {
     QTest::addColumn<QByteArray>("folder");
     QTest::addColumn<QByteArray>("palette");
-    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QList<QByteArray>>("expected");
     QTest::newRow("blanks, quotes, semicolon, command substitution")
-        << QByteArray("Farben 'a' \"b\"; $(touch pwned) `touch pwned2`") << QByteArray("Herbst & Winter.qvp")
-        << QStringList{"%T/Farben 'a' \"b\"; $(touch pwned) `touch pwned2`/Herbst & Winter.qvp"};
-    QTest::newRow("leading dash") << QByteArray("-rf") << QByteArray("-x.qvp") << QStringList{"%T/-rf/-x.qvp"};
+        << QByteArray("Farben 'a' \"b\"; $(touch pwned) `touch pwned2`")
+        << QByteArray("Herbst & Winter.qvp")
+        << QList<QByteArray>{
+               "%T/Farben 'a' \"b\"; $(touch pwned) `touch pwned2`/Herbst & Winter.qvp"};
+    QTest::newRow("leading dash") << QByteArray("-rf") << QByteArray("-x.qvp")
+                                  << QList<QByteArray>{"%T/-rf/-x.qvp"};
     QTest::newRow("root folder gets no second separator")
-        << QByteArray("/") << QByteArray("Blau.qvp") << QStringList{"/Blau.qvp"};
-    QTest::newRow("no palette selected yet") << QByteArray("Farben") << QByteArray() << QStringList{"%T/Farben"};
-    QTest::newRow("neither folder nor palette") << QByteArray() << QByteArray() << QStringList{};
+        << QByteArray("/") << QByteArray("Blau.qvp") << QList<QByteArray>{"/Blau.qvp"};
+    QTest::newRow("no palette selected yet")
+        << QByteArray("Farben") << QByteArray() << QList<QByteArray>{"%T/Farben"};
+    QTest::newRow("invalid UTF-8 and a line break")
+        << QByteArray("F\xFF\xFE") << QByteArray("zwei\nZeilen.qvp")
+        << QList<QByteArray>{"%T/F\xFF\xFE/zwei\nZeilen.qvp"};
+    QTest::newRow("neither folder nor palette")
+        << QByteArray() << QByteArray() << QList<QByteArray>{};
 }
 
 void TestHandoff::parameterText() {
     QFETCH(QByteArray, folder);
     QFETCH(QByteArray, palette);
-    QFETCH(QStringList, expected);
+    QFETCH(QList<QByteArray>, expected);
     if (!folder.isEmpty() && !folder.startsWith('/'))
         folder = bytes(m_dir->path()) + "/" + folder;
-    expected.replaceInStrings("%T", m_dir->path());
+    for (QByteArray& argument : expected)
+        argument.replace("%T", bytes(m_dir->path()));
     Verzeichnis = folder;
     PalettenDatei = palette;
     EditorPfad = editor();
@@ -157,8 +169,10 @@ void TestHandoff::firstHandoffAsksThenStarts() {
     auto dialog = answerHandoff(box, QFile::decodeName(editor()));
     QTest::mouseClick(m_form->ToolButton2, Qt::LeftButton);
     QCOMPARE(box->title, QStringLiteral("Tintaro Studio Viewer"));
-    QCOMPARE(box->text, QStringLiteral("Der Pfad zu Brelvoria Tintaro Studio wurde bislang nicht angegeben.\r\n\r\n"
-                                       "Bitte geben Sie den Pfad nun an."));
+    QCOMPARE(
+        box->text,
+        QStringLiteral("Der Pfad zu Brelvoria Tintaro Studio wurde bislang nicht angegeben.\r\n\r\n"
+                       "Bitte geben Sie den Pfad nun an."));
     QCOMPARE(box->icon, QMessageBox::NoIcon);
     QCOMPARE(box->buttons, QStringList{"OK"});
     QCOMPARE(dialog->title, QStringLiteral("Bitte geben Sie den Pfad zu Tintaro Studio an"));
@@ -167,7 +181,7 @@ void TestHandoff::firstHandoffAsksThenStarts() {
     QVERIFY(!dialog->sidebarShown);
     QCOMPARE(EditorPfad, editor());
     waitForStarts(1);
-    QCOMPARE(recordedArgs(), QStringList{m_dir->filePath("Herbst.qvp")});
+    QCOMPARE(recordedArgs(), QList<QByteArray>{bytes(m_dir->filePath("Herbst.qvp"))});
 }
 
 void TestHandoff::cancelledDialogStartsNothing() {
@@ -193,14 +207,14 @@ void TestHandoff::defaultExtension() {
 
 void TestHandoff::storedEditorStartsAtOnce() {
     m_form.reset();
-    writeFile(QFile::decodeName(SettingsPath()), "[Data]\r\nVerzeichnis=" + bytes(m_dir->path()) +
-                                                     "\r\nQVP=" + editor() + "\r\n");
+    writeFile(QFile::decodeName(SettingsPath()),
+              "[Data]\r\nVerzeichnis=" + bytes(m_dir->path()) + "\r\nQVP=" + editor() + "\r\n");
     m_form = openForm();
     auto seen = answerNextBox();
     QTest::mouseClick(m_form->ToolButton2, Qt::LeftButton);
     waitForStarts(1);
     QCOMPARE(seen->text, QString());
-    QCOMPARE(recordedArgs(), QStringList{m_dir->path()});
+    QCOMPARE(recordedArgs(), QList<QByteArray>{bytes(m_dir->path())});
 }
 
 void TestHandoff::failedStartsAreSilent_data() {
@@ -213,7 +227,8 @@ void TestHandoff::failedStartsAreSilent_data() {
 
 void TestHandoff::failedStartsAreSilent() {
     QFETCH(QString, program);
-    writeFile(m_dir->filePath("plain.txt"), "#!/bin/sh\necho start >> '" + bytes(startsFile()) + "'\n");
+    writeFile(m_dir->filePath("plain.txt"),
+              "#!/bin/sh\necho start >> '" + bytes(startsFile()) + "'\n");
     const QByteArray path = program.isEmpty() ? QByteArray() : bytes(m_dir->filePath(program));
     QVERIFY(!StartDetached(path, "x"));
     EditorPfad = path;

@@ -85,43 +85,46 @@ void TestIniFile::layoutRules_data() {
         << QByteArray("\"x y \"");
     QTest::newRow("single quotes taken off")
         << QByteArray("[Palette]\r\nFarbe1='12'\r\n") << QByteArray("Farbe1") << QByteArray("12");
-    QTest::newRow("unlike quotes stay")
-        << QByteArray("[Palette]\r\nFarbe1=\"12'\r\n") << QByteArray("Farbe1") << QByteArray("\"12'");
+    QTest::newRow("unlike quotes stay") << QByteArray("[Palette]\r\nFarbe1=\"12'\r\n")
+                                        << QByteArray("Farbe1") << QByteArray("\"12'");
     QTest::newRow("a lone quote stays")
         << QByteArray("[Palette]\r\nFarbe1=\"\r\n") << QByteArray("Farbe1") << QByteArray("\"");
     QTest::newRow("header ends at the first bracket")
-        << QByteArray("[Palette] ]extra\r\nFarbe1=3\r\n") << QByteArray("Farbe1") << QByteArray("3");
+        << QByteArray("[Palette] ]extra\r\nFarbe1=3\r\n") << QByteArray("Farbe1")
+        << QByteArray("3");
     QTest::newRow("bracket without end is no header")
-        << QByteArray("[Other]\r\n[Palette\r\nFarbe1=3\r\n") << QByteArray("Farbe1") << QByteArray("<default>");
-    QTest::newRow("only the first section of a name")
-        << QByteArray("[Palette]\r\nA=1\r\n[X]\r\n[Palette]\r\nFarbe1=2\r\n") << QByteArray("Farbe1")
+        << QByteArray("[Other]\r\n[Palette\r\nFarbe1=3\r\n") << QByteArray("Farbe1")
         << QByteArray("<default>");
-    QTest::newRow("first of repeated keys")
-        << QByteArray("[Palette]\r\nFarbe1=1\r\nFarbe1=2\r\n") << QByteArray("Farbe1") << QByteArray("1");
-    QTest::newRow("semicolon comment")
-        << QByteArray("[Palette]\r\n  ;Farbe1=5\r\n") << QByteArray("Farbe1") << QByteArray("<default>");
+    QTest::newRow("only the first section of a name")
+        << QByteArray("[Palette]\r\nA=1\r\n[X]\r\n[Palette]\r\nFarbe1=2\r\n")
+        << QByteArray("Farbe1") << QByteArray("<default>");
+    QTest::newRow("first of repeated keys") << QByteArray("[Palette]\r\nFarbe1=1\r\nFarbe1=2\r\n")
+                                            << QByteArray("Farbe1") << QByteArray("1");
+    QTest::newRow("semicolon comment") << QByteArray("[Palette]\r\n  ;Farbe1=5\r\n")
+                                       << QByteArray("Farbe1") << QByteArray("<default>");
     QTest::newRow("hash is an ordinary character")
         << QByteArray("[Palette]\r\n#Farbe1=5\r\n") << QByteArray("#Farbe1") << QByteArray("5");
-    QTest::newRow("line without equals sign")
-        << QByteArray("[Palette]\r\nFarbe1\r\nFarbe1=4\r\n") << QByteArray("Farbe1") << QByteArray("4");
+    QTest::newRow("line without equals sign") << QByteArray("[Palette]\r\nFarbe1\r\nFarbe1=4\r\n")
+                                              << QByteArray("Farbe1") << QByteArray("4");
     QTest::newRow("empty value") << QByteArray("[Palette]\r\nFarbe1=\r\n") << QByteArray("Farbe1")
                                  << QByteArray("");
     QTest::newRow("value holds equals signs")
         << QByteArray("[Palette]\r\nFarbe1=a=b=\r\n") << QByteArray("Farbe1") << QByteArray("a=b=");
-    QTest::newRow("LF line ends") << QByteArray("[Palette]\nA=1\nFarbe1=9\n") << QByteArray("Farbe1")
-                                  << QByteArray("9");
-    QTest::newRow("CR line ends") << QByteArray("[Palette]\rA=1\rFarbe1=9\r") << QByteArray("Farbe1")
-                                  << QByteArray("9");
+    QTest::newRow("LF line ends") << QByteArray("[Palette]\nA=1\nFarbe1=9\n")
+                                  << QByteArray("Farbe1") << QByteArray("9");
+    QTest::newRow("CR line ends") << QByteArray("[Palette]\rA=1\rFarbe1=9\r")
+                                  << QByteArray("Farbe1") << QByteArray("9");
     QTest::newRow("last line without line end")
         << QByteArray("[Palette]\r\nFarbe1=9") << QByteArray("Farbe1") << QByteArray("9");
-    QTest::newRow("key before any section")
-        << QByteArray("Farbe1=1\r\n[Palette]\r\n") << QByteArray("Farbe1") << QByteArray("<default>");
+    QTest::newRow("key before any section") << QByteArray("Farbe1=1\r\n[Palette]\r\n")
+                                            << QByteArray("Farbe1") << QByteArray("<default>");
     QTest::newRow("other section") << QByteArray("[Farben]\r\nFarbe1=1\r\n") << QByteArray("Farbe1")
                                    << QByteArray("<default>");
     QTest::newRow("slot number with leading zero is another key")
-        << QByteArray("[Palette]\r\nFarbe01=1\r\n") << QByteArray("Farbe1") << QByteArray("<default>");
-    QTest::newRow("UTF-8 byte-order mark")
-        << QByteArray("\xEF\xBB\xBF[Palette]\r\nFarbe1=6\r\n") << QByteArray("Farbe1") << QByteArray("6");
+        << QByteArray("[Palette]\r\nFarbe01=1\r\n") << QByteArray("Farbe1")
+        << QByteArray("<default>");
+    QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF[Palette]\r\nFarbe1=6\r\n")
+                                           << QByteArray("Farbe1") << QByteArray("6");
     const QString wide = QStringLiteral("[Palette]\r\nFarbe1=Grün\r\n");
     QTest::newRow("UTF-16LE with byte-order mark")
         << (QByteArray("\xFF\xFE") +
@@ -130,8 +133,8 @@ void TestIniFile::layoutRules_data() {
     QTest::newRow("NUL bytes and binary")
         << testsupport::raw("\x00\x01[\xFF]\x00\n[Palette]\nFarbe1=\x00x\n") << QByteArray("Farbe1")
         << QByteArray("\x00x", 2);
-    QTest::newRow("only a byte-order mark") << QByteArray("\xFF\xFE") << QByteArray("Farbe1")
-                                            << QByteArray("<default>");
+    QTest::newRow("only a byte-order mark")
+        << QByteArray("\xFF\xFE") << QByteArray("Farbe1") << QByteArray("<default>");
 }
 
 void TestIniFile::layoutRules() {
@@ -176,8 +179,8 @@ void TestIniFile::writeNewFile() {
     TIniFile ini(bytes(path("new.ini")));
     ini.WriteString("Data", "Verzeichnis", "C:\\Farben");
     ini.WriteString("Data", "QVP", "C:\\Werkzeuge\\Editor\\TintaroStudio.exe");
-    QCOMPARE(readFile(path("new.ini")),
-             QByteArray("[Data]\r\nVerzeichnis=C:\\Farben\r\nQVP=C:\\Werkzeuge\\Editor\\TintaroStudio.exe\r\n"));
+    QCOMPARE(readFile(path("new.ini")), QByteArray("[Data]\r\nVerzeichnis=C:\\Farben\r\nQVP=C:"
+                                                   "\\Werkzeuge\\Editor\\TintaroStudio.exe\r\n"));
 }
 
 void TestIniFile::writeExisting_data() {
@@ -254,7 +257,8 @@ void TestIniFile::lineBreakRefused() {
         ini.WriteString("Data", "Verzeichnis", "/a\r\n[Evil]\r\nx=1");
     } catch (const EIniFileException& error) {
         raised = true;
-        QCOMPARE(error.Message(), QStringLiteral("In %1 kann nicht geschrieben werden").arg(path("break.ini")));
+        QCOMPARE(error.Message(),
+                 QStringLiteral("In %1 kann nicht geschrieben werden").arg(path("break.ini")));
     }
     QVERIFY(raised);
     QCOMPARE(readFile(path("break.ini")), QByteArray("[Data]\r\nVerzeichnis=/a\r\n"));
@@ -318,18 +322,21 @@ void TestIniFile::refusedWrites() {
     QVERIFY(::chmod(bytes(m_dir.path()).constData(), 0755) == 0);
     const bool readOnlyFolder = Cause(cause) == Cause::ReadOnlyFolder;
     QVERIFY(::chmod(bytes(folder).constData(), readOnlyFolder ? 0555 : 0777) == 0);
-    QVERIFY(::chmod(bytes(file).constData(), Cause(cause) == Cause::ReadOnlyFile ? 0444 : 0666) == 0);
+    QVERIFY(::chmod(bytes(file).constData(), Cause(cause) == Cause::ReadOnlyFile ? 0444 : 0666) ==
+            0);
 
     QCOMPARE(writeInChild(bytes(file), Cause(cause)), 1);
     QCOMPARE(readFile(file), before);
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary file left
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(),
+             1); // no temporary file left
     QVERIFY(::chmod(bytes(folder).constData(), 0755) == 0);
 }
 
 void TestIniFile::killedWriterLeavesWholeFile() {
     const QByteArray file = bytes(path("killed.ini"));
     const auto contentWith = [](char fill) {
-        return "; head\r\n[Data]\r\nVerzeichnis=" + QByteArray(4 << 20, fill) + "\r\n[Tail]\r\nz=1\r\n";
+        return "; head\r\n[Data]\r\nVerzeichnis=" + QByteArray(4 << 20, fill) +
+               "\r\n[Tail]\r\nz=1\r\n";
     };
     writeFile(path("killed.ini"), contentWith('a'));
     for (int round = 0; round < 5; ++round) {
@@ -343,7 +350,8 @@ void TestIniFile::killedWriterLeavesWholeFile() {
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         const QByteArray now = readFile(path("killed.ini"));
-        QVERIFY2(now == contentWith('a') || now == contentWith('b'), "settings file torn by a kill");
+        QVERIFY2(now == contentWith('a') || now == contentWith('b'),
+                 "settings file torn by a kill");
     }
 }
 

@@ -7,6 +7,10 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 using namespace testsupport;
@@ -28,6 +32,10 @@ private slots:
     void selectByKeyboard();
     void typeAhead();
     void backspace();
+    void oddNames();
+    void paletteGoneBeforeSelection_data();
+    void paletteGoneBeforeSelection();
+    void hundredThousandEntries();
 
 private:
     void makeFolder();
@@ -76,9 +84,12 @@ void TestListing::listsPaletteFiles() {
 void TestListing::counts_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("count");
-    QTest::newRow("one palette") << "one" << "  1 Einträge";
-    QTest::newRow("empty folder") << "empty" << "  0 Einträge";
-    QTest::newRow("missing folder") << "missing" << "  0 Einträge";
+    QTest::newRow("one palette") << "one"
+                                 << "  1 Einträge";
+    QTest::newRow("empty folder") << "empty"
+                                  << "  0 Einträge";
+    QTest::newRow("missing folder") << "missing"
+                                    << "  0 Einträge";
 }
 
 void TestListing::counts() {
@@ -100,10 +111,12 @@ QString TestListing::pickInChooser(const QString& chooseFolder, bool confirm) {
     onModal<QDialog>([=](QDialog* dialog) {
         auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("tree"));
         auto* model = qobject_cast<QFileSystemModel*>(tree->model());
-        *opened = tree->currentIndex().isValid() ? model->filePath(tree->currentIndex()) : QString();
-        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("caption"))->text(),
-                 QStringLiteral("Bitte wählen das Verzeichnis, in dem die Tintaro Studio-Farbschemata "
-                                "abgelegt werden\r\n "));
+        *opened =
+            tree->currentIndex().isValid() ? model->filePath(tree->currentIndex()) : QString();
+        QCOMPARE(
+            dialog->findChild<QLabel*>(QStringLiteral("caption"))->text(),
+            QStringLiteral("Bitte wählen das Verzeichnis, in dem die Tintaro Studio-Farbschemata "
+                           "abgelegt werden\r\n "));
         if (confirm) {
             tree->setCurrentIndex(model->index(chooseFolder));
             for (auto* button : dialog->findChildren<QPushButton*>())
@@ -223,6 +236,91 @@ void TestListing::backspace() {
     QTest::keyClick(m_form->ListBox1, Qt::Key_Backspace);
     QCOMPARE(PalettenDatei, QByteArray(".hidden.qvp"));
     QVERIFY(!covered(*m_form, 3));
+}
+
+void TestListing::oddNames() {
+    QTemporaryDir dir;
+    const QList<QByteArray> names{"-rf.qvp", "bad\xFF\xFEname.qvp", "line\nbreak.qvp",
+                                  QByteArray(251, 'x') + ".qvp"};
+    for (const QByteArray& name : names) {
+        FILE* file = std::fopen((bytes(dir.path()) + "/" + name).constData(), "wb");
+        QVERIFY2(file != nullptr, name.constData());
+        const QByteArray content = paletteText({{1, "255"}});
+        QCOMPARE(std::fwrite(content.constData(), 1, content.size(), file),
+                 std::size_t(content.size()));
+        QCOMPARE(std::fclose(file), 0);
+    }
+    Verzeichnis = bytes(dir.path());
+    m_form->Verzeichnisladen();
+    QCOMPARE(m_form->ListBox1->Count(), 4);
+    m_form->ListBox1->setFocus();
+    QList<QByteArray> seen;
+    for (int row = 0; row < 4; ++row) {
+        QTest::keyClick(m_form->ListBox1, row == 0 ? Qt::Key_Home : Qt::Key_Down);
+        seen << PalettenDatei;
+        QVERIFY2(!covered(*m_form, 1),
+                 PalettenDatei.constData()); // the file opened by its own bytes
+        QCOMPARE(m_form->StatusBar1->PanelText(1), "  " + m_form->ListBox1->Items().text(row));
+        shapeOf(*m_form, 5, 1)->setVisible(true); // the next entry must uncover it again
+    }
+    std::sort(seen.begin(), seen.end());
+    QList<QByteArray> expected = names;
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(seen, expected);
+}
+
+void TestListing::paletteGoneBeforeSelection_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("file deleted") << "deleted";
+    QTest::newRow("file unreadable") << "unreadable";
+    QTest::newRow("folder deleted") << "folder";
+}
+
+void TestListing::paletteGoneBeforeSelection() {
+    QFETCH(QString, how);
+    Verzeichnis = bytes(m_dir->path());
+    m_form->Verzeichnisladen();
+    m_form->ListBox1->setFocus();
+    QTest::keyClick(m_form->ListBox1, Qt::Key_End); // old.qvp: slot 4
+    QVERIFY(!covered(*m_form, 4));
+    QTest::keyClick(m_form->ListBox1, Qt::Key_Home);
+    if (how == "deleted")
+        QVERIFY(QFile::remove(m_dir->filePath("old.qvp")));
+    else if (how == "unreadable")
+        QVERIFY(::chmod(bytes(m_dir->filePath("old.qvp")).constData(), 0) == 0);
+    else
+        QVERIFY(QDir(m_dir->path()).removeRecursively());
+    auto box = answerNextBox();
+    // Root reads anything: the file is opened as an unprivileged user here.
+    ::setfsuid(65534);
+    QTest::keyClick(m_form->ListBox1, Qt::Key_End);
+    ::setfsuid(::geteuid());
+    QCOMPARE(PalettenDatei, QByteArray("old.qvp"));
+    QCOMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  old.qvp"));
+    for (int slot = 1; slot <= 16; ++slot)
+        QVERIFY(covered(*m_form, slot));
+    QTest::qWait(50);
+    QCOMPARE(box->text, QString());
+}
+
+void TestListing::hundredThousandEntries() {
+    QTemporaryDir dir;
+    for (int i = 0; i < 100000; ++i) {
+        const QByteArray name = bytes(dir.path()) + QByteArray("/p") +
+                                QByteArray::number(i).rightJustified(6, '0') +
+                                (i % 2 ? ".txt" : ".qvp");
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::close(fd), 0);
+    }
+    Verzeichnis = bytes(dir.path());
+    m_form->Verzeichnisladen();
+    QCOMPARE(m_form->StatusBar1->PanelText(0), QStringLiteral("  50000 Einträge"));
+    m_form->ListBox1->setFocus();
+    QTest::keyClick(m_form->ListBox1, Qt::Key_End);
+    QCOMPARE(PalettenDatei, QByteArray("p099998.qvp"));
+    QTest::keyClicks(m_form->ListBox1, "p05");
+    QCOMPARE(PalettenDatei, QByteArray("p050000.qvp"));
 }
 
 QTEST_MAIN(TestListing)

@@ -54,12 +54,18 @@ void TestMainWindow::componentGeometry_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("ToolBar1") << "ToolBar1" << "Form1" << QRect(0, 0, 564, 33);
-    QTest::newRow("ListBox1") << "ListBox1" << "Form1" << QRect(10, 50, 201, 317);
-    QTest::newRow("StatusBar1") << "StatusBar1" << "Form1" << QRect(0, 382, 564, 22);
-    QTest::newRow("Panel1") << "Panel1" << "Form1" << QRect(10, 50, 542, 322);
-    QTest::newRow("Memo1") << "Memo1" << "Panel1" << QRect(0, 0, 542, 286);
-    QTest::newRow("Button1") << "Button1" << "Panel1" << QRect(235, 295, 62, 24);
+    QTest::newRow("ToolBar1") << "ToolBar1"
+                              << "Form1" << QRect(0, 0, 564, 33);
+    QTest::newRow("ListBox1") << "ListBox1"
+                              << "Form1" << QRect(10, 50, 201, 317);
+    QTest::newRow("StatusBar1") << "StatusBar1"
+                                << "Form1" << QRect(0, 382, 564, 22);
+    QTest::newRow("Panel1") << "Panel1"
+                            << "Form1" << QRect(10, 50, 542, 322);
+    QTest::newRow("Memo1") << "Memo1"
+                           << "Panel1" << QRect(0, 0, 542, 286);
+    QTest::newRow("Button1") << "Button1"
+                             << "Panel1" << QRect(235, 295, 62, 24);
 }
 
 void TestMainWindow::componentGeometry() {
@@ -78,14 +84,16 @@ void TestMainWindow::toolbar_data() {
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("ToolButton1") << "ToolButton1" << 0 << 31 << QStringLiteral("Verzeichnis öffnen");
+    QTest::newRow("ToolButton1") << "ToolButton1" << 0 << 31
+                                 << QStringLiteral("Verzeichnis öffnen");
     QTest::newRow("ToolButton5") << "ToolButton5" << 31 << 8 << QString();
     QTest::newRow("ToolButton2") << "ToolButton2" << 39 << 31
                                  << QStringLiteral("In Brelvoria Tintaro Studio öffnen");
     QTest::newRow("ToolButton6") << "ToolButton6" << 70 << 8 << QString();
     QTest::newRow("ToolButton3") << "ToolButton3" << 78 << 31 << QStringLiteral("Hilfe");
     QTest::newRow("ToolButton7") << "ToolButton7" << 109 << 8 << QString();
-    QTest::newRow("ToolButton4") << "ToolButton4" << 117 << 31 << QStringLiteral("Programm beenden");
+    QTest::newRow("ToolButton4") << "ToolButton4" << 117 << 31
+                                 << QStringLiteral("Programm beenden");
 }
 
 void TestMainWindow::toolbar() {
@@ -125,17 +133,21 @@ void TestMainWindow::helpText() {
     const QStringList lines = form->Memo1->Lines();
     QCOMPARE(lines.size(), 22);
     QCOMPARE(lines[0], QStringLiteral("Onlinehilfe zum Brelvoria Tintaro Studio Viewer V 1.0.3"));
-    QCOMPARE(lines[3], QStringLiteral("Das Programm Brelvoria Tintaro Studio Viewer dient als Aufsatz "
-                                      "für Brelvoria Tintaro Studio. Es "));
-    QCOMPARE(lines[7], QStringLiteral("Wählen Sie über den \"Verzeichnis öffnen\"-Button das Verzeichnis, "
-                                      "in dem die Farbwelten abgelegt wurden. Im "));
-    QCOMPARE(lines[11], QStringLiteral("Über den \"In Tintaro Studio öffnen\"-Button können Sie das "
-                                       "aktuelle Farbschema direkt in Brelvoria "));
+    QCOMPARE(lines[3],
+             QStringLiteral("Das Programm Brelvoria Tintaro Studio Viewer dient als Aufsatz "
+                            "für Brelvoria Tintaro Studio. Es "));
+    QCOMPARE(lines[7],
+             QStringLiteral("Wählen Sie über den \"Verzeichnis öffnen\"-Button das Verzeichnis, "
+                            "in dem die Farbwelten abgelegt wurden. Im "));
+    QCOMPARE(lines[11],
+             QStringLiteral("Über den \"In Tintaro Studio öffnen\"-Button können Sie das "
+                            "aktuelle Farbschema direkt in Brelvoria "));
     QCOMPARE(lines[13], QStringLiteral("Programm TintaroStudio.exe anzugeben."));
     for (int empty : {1, 2, 6, 10, 14, 15, 16, 18})
         QVERIFY2(lines[empty].isEmpty(), qPrintable(QString::number(empty + 1)));
     for (int trailing : {3, 4, 7, 8, 11, 12, 19, 20})
-        QVERIFY2(lines[trailing].endsWith(QLatin1Char(' ')) && !lines[trailing].endsWith(QStringLiteral("  ")),
+        QVERIFY2(lines[trailing].endsWith(QLatin1Char(' ')) &&
+                     !lines[trailing].endsWith(QStringLiteral("  ")),
                  qPrintable(QString::number(trailing + 1)));
     QVERIFY(lines[17].contains(QStringLiteral("Brelvoria")));
     QVERIFY(!lines[21].endsWith(QLatin1Char(' ')));
@@ -223,11 +235,16 @@ void TestMainWindow::exitPaths() {
 void TestMainWindow::errorBox_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter gets a full stop") << "Fehler" << "Fehler.";
-    QTest::newRow("digit gets a full stop") << "Index 5" << "Index 5.";
-    QTest::newRow("umlaut gets a full stop") << "Größe" << "Größe.";
-    QTest::newRow("bracket does not") << "Listenindex (-1)" << "Listenindex (-1)";
-    QTest::newRow("full stop does not") << "Ende." << "Ende.";
+    QTest::newRow("letter gets a full stop") << "Fehler"
+                                             << "Fehler.";
+    QTest::newRow("digit gets a full stop") << "Index 5"
+                                            << "Index 5.";
+    QTest::newRow("umlaut gets a full stop") << "Größe"
+                                             << "Größe.";
+    QTest::newRow("bracket does not") << "Listenindex (-1)"
+                                      << "Listenindex (-1)";
+    QTest::newRow("full stop does not") << "Ende."
+                                        << "Ende.";
 }
 
 void TestMainWindow::errorBox() {
@@ -259,7 +276,8 @@ void TestMainWindow::gridShapes() {
             QVERIFY(shape != nullptr);
             QCOMPARE(shape->parentWidget(), form.get());
             QVERIFY(!shape->isHidden());
-            QCOMPARE(shape->penStyle(), layer == 1 ? TShape::PenStyle::Solid : TShape::PenStyle::Clear);
+            QCOMPARE(shape->penStyle(),
+                     layer == 1 ? TShape::PenStyle::Solid : TShape::PenStyle::Clear);
             QCOMPARE(shape->brushColor(), layer == 5 ? clBtnFace : clWhite);
         }
     }
@@ -282,7 +300,8 @@ void TestMainWindow::gridAtStartShowsBackgroundOnly() {
     const QImage shot = grabForm(*form);
     for (int y = 48; y <= 367; ++y)
         for (int x = 228; x <= 547; ++x)
-            QVERIFY2(shot.pixelColor(x, y) == background(), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            QVERIFY2(shot.pixelColor(x, y) == background(),
+                     qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
 }
 
 void TestMainWindow::uncoveredSlotPicture() {
@@ -296,15 +315,16 @@ void TestMainWindow::uncoveredSlotPicture() {
     shapeOf(*form, 5, slot)->setVisible(false);
     const QImage shot = grabForm(*form);
     const QPoint o = slotCorner(slot);
-    const QList<QPair<int, TColor>> rings{{0, clBlack}, {1, a},  {2, a},  {3, b},  {4, b},
-                                          {5, c},       {6, c},  {7, d},  {37, d}, {68, d},
-                                          {69, c},      {70, c}, {71, b}, {72, b}, {73, a},
-                                          {74, a},      {75, clBlack}};
+    const QList<QPair<int, TColor>> rings{
+        {0, clBlack}, {1, a},  {2, a},  {3, b},  {4, b},  {5, c},  {6, c},  {7, d},       {37, d},
+        {68, d},      {69, c}, {70, c}, {71, b}, {72, b}, {73, a}, {74, a}, {75, clBlack}};
     for (const auto& [offset, colour] : rings) {
         const QColor expected = ToQColor(colour);
         QCOMPARE(shot.pixelColor(o.x() + offset, o.y() + offset), expected); // the diagonal
-        QCOMPARE(shot.pixelColor(o.x() + offset, o.y() + 37), offset <= 6 || offset >= 69 ? expected : ToQColor(d));
-        QCOMPARE(shot.pixelColor(o.x() + 37, o.y() + offset), offset <= 6 || offset >= 69 ? expected : ToQColor(d));
+        QCOMPARE(shot.pixelColor(o.x() + offset, o.y() + 37),
+                 offset <= 6 || offset >= 69 ? expected : ToQColor(d));
+        QCOMPARE(shot.pixelColor(o.x() + 37, o.y() + offset),
+                 offset <= 6 || offset >= 69 ? expected : ToQColor(d));
     }
     // The gap to the neighbours shows the background; the other slots stay covered.
     QCOMPARE(shot.pixelColor(o.x() - 1, o.y() + 37), background());
@@ -334,9 +354,9 @@ void TestMainWindow::controlsLieOverShapes() {
     probe->setGeometry(0, 0, 564, 404);
     const QImage shot = grabForm(*form);
     const QColor red(255, 0, 0);
-    QCOMPARE(shot.pixelColor(220, 200), red);           // the window between list and grid
-    QVERIFY(shot.pixelColor(100, 200) != red);          // the list
-    QVERIFY(shot.pixelColor(300, 395) != red);          // the status bar
+    QCOMPARE(shot.pixelColor(220, 200), red);  // the window between list and grid
+    QVERIFY(shot.pixelColor(100, 200) != red); // the list
+    QVERIFY(shot.pixelColor(300, 395) != red); // the status bar
     QTest::mouseClick(form->ToolButton3, Qt::LeftButton);
     QVERIFY(grabForm(*form).pixelColor(300, 200) != red); // the help panel
 }

@@ -83,15 +83,20 @@ void TestPreview::slotRules_data() {
     QTest::addColumn<bool>("inUse");
     QTest::addColumn<int>("colour");
     QTest::newRow("colour missing is black") << QByteArray("FarbeGes5=1") << true << 0;
-    QTest::newRow("empty slot, colour not read") << QByteArray("FarbeGes5=0\r\nFarbe5=255") << false << 0;
-    QTest::newRow("in use by 0x1") << QByteArray("FarbeGes5=0x1\r\nFarbe5=$000000FF") << true << 255;
+    QTest::newRow("empty slot, colour not read")
+        << QByteArray("FarbeGes5=0\r\nFarbe5=255") << false << 0;
+    QTest::newRow("in use by 0x1")
+        << QByteArray("FarbeGes5=0x1\r\nFarbe5=$000000FF") << true << 255;
     QTest::newRow("in use by -1") << QByteArray("FarbeGes5=-1\r\nFarbe5=0xff") << true << 255;
     QTest::newRow("yes is not a number") << QByteArray("FarbeGes5=yes\r\nFarbe5=255") << false << 0;
     QTest::newRow("1.0 is not a number") << QByteArray("FarbeGes5=1.0\r\nFarbe5=255") << false << 0;
     QTest::newRow("out of range") << QByteArray("FarbeGes5=2147483648\r\nFarbe5=255") << false << 0;
-    QTest::newRow("bad colour is black") << QByteArray("FarbeGes5=2\r\nFarbe5=4294967295") << true << 0;
-    QTest::newRow("top byte carried") << QByteArray("FarbeGes5=1\r\nFarbe5=$02336699") << true << 0x02336699;
-    QTest::newRow("leading zero key is another key") << QByteArray("FarbeGes05=1\r\nFarbe5=255") << false << 0;
+    QTest::newRow("bad colour is black")
+        << QByteArray("FarbeGes5=2\r\nFarbe5=4294967295") << true << 0;
+    QTest::newRow("top byte carried")
+        << QByteArray("FarbeGes5=1\r\nFarbe5=$02336699") << true << 0x02336699;
+    QTest::newRow("leading zero key is another key")
+        << QByteArray("FarbeGes05=1\r\nFarbe5=255") << false << 0;
 }
 
 void TestPreview::slotRules() {
@@ -136,12 +141,15 @@ void TestPreview::oddFiles_data() {
     const QString wide = QStringLiteral("[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\n");
     QTest::newRow("empty") << QByteArray() << -1;
     QTest::newRow("only a byte-order mark") << QByteArray("\xFF\xFE") << -1;
-    QTest::newRow("binary") << raw("\x7F" "ELF\x02\x01\x01\x00\x00[\x00]\xFF\xFE=\n\r=") << -1;
+    QTest::newRow("binary") << raw("\x7F"
+                                   "ELF\x02\x01\x01\x00\x00[\x00]\xFF\xFE=\n\r=")
+                            << -1;
     QTest::newRow("NUL bytes between lines")
         << raw("[Palette]\n\x00\x00\nFarbeGes1=1\nFarbe1=255\n") << 255;
-    QTest::newRow("UTF-16LE")
-        << (QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2))
-        << 255;
+    QTest::newRow("UTF-16LE") << (QByteArray("\xFF\xFE") +
+                                  QByteArray(reinterpret_cast<const char*>(wide.utf16()),
+                                             wide.size() * 2))
+                              << 255;
     QTest::newRow("CR only") << QByteArray("[Palette]\rFarbeGes1=1\rFarbe1=65280\r") << 65280;
 }
 

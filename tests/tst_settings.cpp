@@ -35,7 +35,8 @@ private:
 
 void TestSettings::init() {
     removeSettings();
-    for (const QString& left : QDir(programFolder()).entryList({".tintaroviewer-*"}, QDir::Files | QDir::Hidden))
+    for (const QString& left :
+         QDir(programFolder()).entryList({".tintaroviewer-*"}, QDir::Files | QDir::Hidden))
         QFile::remove(programFolder() + "/" + left);
     m_dir = std::make_unique<QTemporaryDir>();
     writeFile(m_dir->filePath("a.qvp"), paletteText({{1, "255"}}));
@@ -54,14 +55,17 @@ void TestSettings::readAtStart_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("folderRead");
     QTest::addColumn<QByteArray>("editor");
-    QTest::newRow("as written") << QByteArray("[Data]\r\nVerzeichnis=%D\r\nQVP=/opt/ts/TintaroStudio.exe\r\n")
-                                << true << QByteArray("/opt/ts/TintaroStudio.exe");
+    QTest::newRow("as written")
+        << QByteArray("[Data]\r\nVerzeichnis=%D\r\nQVP=/opt/ts/TintaroStudio.exe\r\n") << true
+        << QByteArray("/opt/ts/TintaroStudio.exe");
     QTest::newRow("other letter case and more sections")
-        << QByteArray("[Vorher]\nQVP=nein\n[DATA]\nverzeichnis=%D\nqvp=/e\n[Nachher]\nx=1\n") << true
-        << QByteArray("/e");
-    QTest::newRow("QVP missing") << QByteArray("[Data]\r\nVerzeichnis=%D\r\n") << true << QByteArray();
-    QTest::newRow("3000 characters") << QByteArray("[Data]\r\nQVP=" + QByteArray(3000, 'q') + "\r\n") << false
-                                     << QByteArray(2047, 'q');
+        << QByteArray("[Vorher]\nQVP=nein\n[DATA]\nverzeichnis=%D\nqvp=/e\n[Nachher]\nx=1\n")
+        << true << QByteArray("/e");
+    QTest::newRow("QVP missing") << QByteArray("[Data]\r\nVerzeichnis=%D\r\n") << true
+                                 << QByteArray();
+    QTest::newRow("3000 characters")
+        << QByteArray("[Data]\r\nQVP=" + QByteArray(3000, 'q') + "\r\n") << false
+        << QByteArray(2047, 'q');
 }
 
 void TestSettings::readAtStart() {
@@ -74,9 +78,11 @@ void TestSettings::readAtStart() {
     QCOMPARE(Verzeichnis, folderRead ? bytes(m_dir->path()) : QByteArray());
     QCOMPARE(form->ListBox1->Count(), folderRead ? 3 : 0);
     QCOMPARE(form->ListBox1->ItemIndex(), -1);
-    QCOMPARE(form->StatusBar1->PanelText(0), folderRead ? QStringLiteral("  3 Einträge") : QStringLiteral("  0 Einträge"));
-    QCOMPARE(form->StatusBar1->PanelText(1), folderRead ? QStringLiteral("  Bitte Farbschema wählen...")
-                                                        : QStringLiteral("  Bitte Verzeichnis wählen..."));
+    QCOMPARE(form->StatusBar1->PanelText(0),
+             folderRead ? QStringLiteral("  3 Einträge") : QStringLiteral("  0 Einträge"));
+    QCOMPARE(form->StatusBar1->PanelText(1), folderRead
+                                                 ? QStringLiteral("  Bitte Farbschema wählen...")
+                                                 : QStringLiteral("  Bitte Verzeichnis wählen..."));
     for (int slot = 1; slot <= 16; ++slot)
         QVERIFY(covered(*form, slot));
 }
@@ -118,15 +124,17 @@ void TestSettings::saveCreatesExactFile() {
 }
 
 void TestSettings::saveKeepsEveryOtherByte() {
-    writeFile(settingsFile(), "; Kommentar\n\n[Fenster]\nLinks=3\n[data]\nqvp=/alt\nVerzeichnis=/alt\n"
-                              "Extra = bleibt \n\n[Ende]\nz=1");
+    writeFile(settingsFile(),
+              "; Kommentar\n\n[Fenster]\nLinks=3\n[data]\nqvp=/alt\nVerzeichnis=/alt\n"
+              "Extra = bleibt \n\n[Ende]\nz=1");
     auto form = openForm();
     PalettenDatei = "a.qvp";
     Verzeichnis = "/neu";
     EditorPfad = "/e";
     QVERIFY(form->close());
-    QCOMPARE(readFile(settingsFile()), QByteArray("; Kommentar\n\n[Fenster]\nLinks=3\n[data]\nqvp=/e\n"
-                                                  "Verzeichnis=/neu\nExtra = bleibt \n\n[Ende]\nz=1"));
+    QCOMPARE(readFile(settingsFile()),
+             QByteArray("; Kommentar\n\n[Fenster]\nLinks=3\n[data]\nqvp=/e\n"
+                        "Verzeichnis=/neu\nExtra = bleibt \n\n[Ende]\nz=1"));
 }
 
 void TestSettings::emptiedFolderIsSaved() {
@@ -148,8 +156,14 @@ namespace {
 // Root may write anything: file permissions are checked as an unprivileged
 // user for the file system calls of this thread alone.
 struct UnprivilegedFiles {
-    UnprivilegedFiles() { ::setfsuid(65534); ::setfsgid(65534); }
-    ~UnprivilegedFiles() { ::setfsuid(::geteuid()); ::setfsgid(::getegid()); }
+    UnprivilegedFiles() {
+        ::setfsuid(65534);
+        ::setfsgid(65534);
+    }
+    ~UnprivilegedFiles() {
+        ::setfsuid(::geteuid());
+        ::setfsgid(::getegid());
+    }
 };
 
 struct FileSizeLimit {
@@ -170,6 +184,7 @@ void TestSettings::refusedSaveKeepsWindowOpen_data() {
     QTest::newRow("read-only folder") << "folder";
     QTest::newRow("full disk") << "disk";
     QTest::newRow("settings path is a folder") << "path";
+    QTest::newRow("line break in the folder name") << "linebreak";
 }
 
 void TestSettings::refusedSaveKeepsWindowOpen() {
@@ -189,7 +204,9 @@ void TestSettings::refusedSaveKeepsWindowOpen() {
 
     auto form = openForm();
     PalettenDatei = "a.qvp";
-    Verzeichnis = "/" + QByteArray(100, 'n');
+    const QByteArray folder =
+        cause == "linebreak" ? "/farben\n[Data]\nQVP=/bin/evil" : "/" + QByteArray(100, 'n');
+    Verzeichnis = folder;
     for (int attempt = 0; attempt < 2; ++attempt) {
         auto seen = answerNextBox();
         {
@@ -201,14 +218,16 @@ void TestSettings::refusedSaveKeepsWindowOpen() {
                 limit.emplace();
             QVERIFY(!form->close());
         }
-        QCOMPARE(seen->text, QStringLiteral("In %1 kann nicht geschrieben werden.").arg(settingsFile()));
+        QCOMPARE(seen->text,
+                 QStringLiteral("In %1 kann nicht geschrieben werden.").arg(settingsFile()));
         QCOMPARE(seen->icon, QMessageBox::Critical);
         QVERIFY(form->isVisible());
         if (cause != "path")
             QCOMPARE(readFile(settingsFile()), before);
-        QCOMPARE(Verzeichnis, "/" + QByteArray(100, 'n'));
+        QCOMPARE(Verzeichnis, folder);
     }
-    QCOMPARE(QDir(programFolder()).entryList({".tintaroviewer-*"}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(programFolder()).entryList({".tintaroviewer-*"}, QDir::Files | QDir::Hidden),
+             QStringList());
 }
 
 QTEST_MAIN(TestSettings)

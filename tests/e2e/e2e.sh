@@ -37,8 +37,9 @@ cat > "$work/editor.sh" <<EOS
 for argument in "\$@"; do printf '%s\n' "\$argument"; done > "$work/editor-args.txt"
 EOS
 chmod +x "$work/editor.sh"
+# No editor path yet: the first hand-off asks for it.
+printf '[Data]\r\nVerzeichnis=%s\r\n' "$palettes" > "$work/app/tintaroviewer.ini"
 settings=$(printf '[Data]\r\nVerzeichnis=%s\r\nQVP=%s\r\n' "$palettes" "$work/editor.sh")
-printf '%s' "$settings" > "$work/app/tintaroviewer.ini"
 
 cd "$work"
 XDG_RUNTIME_DIR="$work" "$work/app/tintaroviewer" >"$work/viewer.log" 2>&1 &
@@ -99,8 +100,27 @@ not_pixel $slot1_core '#FF0000' "help panel over the grid"
 click 266 357
 expect_pixel $slot1_core '#FF0000' "grid after OK"
 
-# The hand-off starts the stand-in editor with the palette's full path.
+find_window() { # exact caption -> a visible window of the viewer's process
+  local found=""
+  for _ in $(seq 100); do
+    for candidate in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+      [ "$(xdotool getwindowpid "$candidate" 2>/dev/null)" = "$viewer_pid" ] && found="$candidate"
+    done
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  fail "no window '$1'"
+}
+
+# The first hand-off asks for the editor: the message, then the file dialog,
+# into whose name field the stand-in editor's path is typed.
 click 54 15
+message=$(find_window 'Tintaro Studio Viewer')
+xdotool windowfocus --sync "$message" key Return
+dialog=$(find_window 'Bitte geben Sie den Pfad zu Tintaro Studio an')
+xdotool windowfocus --sync "$dialog" key ctrl+a
+xdotool type --delay 5 "$work/editor.sh"
+xdotool key Return
 for _ in $(seq 50); do [ -s "$work/editor-args.txt" ] && break; sleep 0.1; done
 [ -s "$work/editor-args.txt" ] || fail "the editor was not started"
 [ "$(cat "$work/editor-args.txt")" = "$palettes/Alpha.qvp" ] ||
@@ -109,6 +129,12 @@ for _ in $(seq 50); do [ -s "$work/editor-args.txt" ] && break; sleep 0.1; done
 if [ -n "${E2E_SCREENSHOT:-}" ]; then
   import -window "$wid" -depth 8 "$E2E_SCREENSHOT"
 fi
+
+# A second hand-off starts the editor without asking.
+rm "$work/editor-args.txt"
+click 54 15
+for _ in $(seq 50); do [ -s "$work/editor-args.txt" ] && break; sleep 0.1; done
+[ "$(cat "$work/editor-args.txt" 2>/dev/null)" = "$palettes/Alpha.qvp" ] || fail "second hand-off"
 
 # The exit button ends the program and saves the settings.
 click 132 15

@@ -42,15 +42,8 @@ QByteArray slotKey(const char* prefix, int slot) {
 
 QIcon mainIcon() {
     QIcon icon;
-    QSvgRenderer renderer(QStringLiteral(":/icons/viewer.svg"));
-    for (int size : {16, 24}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
+    for (int size : {16, 24})
+        icon.addPixmap(RenderSvg(QStringLiteral(":/icons/viewer.svg"), size));
     return icon;
 }
 
@@ -188,14 +181,11 @@ void TForm1::PaletteOeffnen() {
             continue;
         }
         const TColor colour = ini.ReadInteger(kPaletteSection, slotKey("Farbe", slot), 0);
-        if (TShape* layer = shape(1, slot))
-            layer->setBrushColor(FarbeMischen(colour, -25));
-        if (TShape* layer = shape(2, slot))
-            layer->setBrushColor(FarbeMischen(colour, -15));
-        if (TShape* layer = shape(3, slot))
-            layer->setBrushColor(FarbeMischen(colour, -5));
-        if (TShape* layer = shape(4, slot))
-            layer->setBrushColor(colour);
+        // Three rings that darken toward the edge around the colour itself.
+        constexpr std::int32_t kShades[] = {-25, -15, -5};
+        for (int layer = 1; layer <= 3; ++layer)
+            setFill(layer, slot, FarbeMischen(colour, kShades[layer - 1]));
+        setFill(4, slot, colour);
         setCovered(slot, false);
     }
 }
@@ -243,6 +233,11 @@ TShape* TForm1::shape(int layer, int slot) const {
     if (found == nullptr)
         throw EInvalidCast(QStringLiteral("Ungültige Typumwandlung"));
     return found;
+}
+
+void TForm1::setFill(int layer, int slot, TColor colour) const {
+    if (TShape* square = shape(layer, slot))
+        square->setBrushColor(colour);
 }
 
 void TForm1::setCovered(int slot, bool covered) const {

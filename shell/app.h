@@ -46,6 +46,7 @@ private:
     void connectHandlers();
     void buildSwatchGrid();
     TShape* shape(int layer, int slot) const;
+    void setFill(int layer, int slot, TColor colour) const;
     void setCovered(int slot, bool covered) const;
 
     QList<QObject*> m_components;

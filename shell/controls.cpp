@@ -38,6 +38,15 @@ void TToolButton::paintEvent(QPaintEvent* event) {
         QToolButton::paintEvent(event);
 }
 
+QPixmap RenderSvg(const QString& source, int size) {
+    QSvgRenderer renderer(source);
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    return pixmap;
+}
+
 TImageList::TImageList(QWidget* parent) : QWidget(parent) {
     setVisible(false);
     setAttribute(Qt::WA_DontShowOnScreen);
@@ -46,15 +55,8 @@ TImageList::TImageList(QWidget* parent) : QWidget(parent) {
 void TImageList::setSources(const QString& sources) {
     m_sources = sources;
     m_icons.clear();
-    for (const QString& source : sources.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        QSvgRenderer renderer(source.trimmed());
-        QPixmap pixmap(24, 24);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        m_icons.emplace_back(pixmap);
-    }
+    for (const QString& source : sources.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        m_icons.emplace_back(RenderSvg(source.trimmed(), 24));
 }
 
 QIcon TImageList::icon(int index) const {

@@ -138,15 +138,19 @@ struct BoxSeen {
     QStringList buttons;
 };
 
+inline void record(const QMessageBox& box, BoxSeen& seen) {
+    seen.title = box.windowTitle();
+    seen.text = box.text();
+    seen.icon = box.icon();
+    for (QAbstractButton* button : box.buttons())
+        seen.buttons << button->text();
+}
+
 // Records the next message box and presses its one button.
 inline std::shared_ptr<BoxSeen> answerNextBox() {
     auto seen = std::make_shared<BoxSeen>();
     onModal<QMessageBox>([seen](QMessageBox* box) {
-        seen->title = box->windowTitle();
-        seen->text = box->text();
-        seen->icon = box->icon();
-        for (QAbstractButton* button : box->buttons())
-            seen->buttons << button->text();
+        record(*box, *seen);
         box->button(QMessageBox::Ok)->click();
     });
     return seen;

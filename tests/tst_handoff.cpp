@@ -136,11 +136,7 @@ struct DialogSeen {
 std::shared_ptr<DialogSeen> answerHandoff(std::shared_ptr<BoxSeen> box, const QString& name) {
     auto seen = std::make_shared<DialogSeen>();
     onModal<QMessageBox>([=](QMessageBox* message) {
-        box->title = message->windowTitle();
-        box->text = message->text();
-        box->icon = message->icon();
-        for (QAbstractButton* button : message->buttons())
-            box->buttons << button->text();
+        record(*message, *box);
         onModal<QFileDialog>([=](QFileDialog* dialog) {
             seen->title = dialog->windowTitle();
             seen->filters = dialog->nameFilters();

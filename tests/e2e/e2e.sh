@@ -45,15 +45,19 @@ cd "$work"
 XDG_RUNTIME_DIR="$work" "$work/app/tintaroviewer" >"$work/viewer.log" 2>&1 &
 viewer_pid=$!
 
-wid=""
-for _ in $(seq 100); do
-  for candidate in $(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null || true); do
-    [ "$(xdotool getwindowpid "$candidate" 2>/dev/null)" = "$viewer_pid" ] && wid="$candidate"
+find_window() { # exact caption -> a visible window of the viewer's process
+  local found=""
+  for _ in $(seq 100); do
+    for candidate in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+      [ "$(xdotool getwindowpid "$candidate" 2>/dev/null)" = "$viewer_pid" ] && found="$candidate"
+    done
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
   done
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window with the caption"
+  fail "no window '$1'"
+}
+
+wid=$(find_window "$caption")
 
 geometry=$(xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
 [ "$geometry" = "564x404" ] || fail "client area is $geometry"
@@ -99,18 +103,6 @@ click 93 15
 not_pixel $slot1_core '#FF0000' "help panel over the grid"
 click 266 357
 expect_pixel $slot1_core '#FF0000' "grid after OK"
-
-find_window() { # exact caption -> a visible window of the viewer's process
-  local found=""
-  for _ in $(seq 100); do
-    for candidate in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
-      [ "$(xdotool getwindowpid "$candidate" 2>/dev/null)" = "$viewer_pid" ] && found="$candidate"
-    done
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1
-  done
-  fail "no window '$1'"
-}
 
 # The first hand-off asks for the editor: the message, then the file dialog,
 # into whose name field the stand-in editor's path is typed.

@@ -14,9 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 
 TForm1* Form1 = nullptr;
 QByteArray Verzeichnis;
@@ -25,7 +23,7 @@ QByteArray EditorPfad;
 
 namespace {
 
-const QString kNoFolderCount = QStringLiteral("  0 Einträge");
+const QString kStartCount = QStringLiteral("  0 Einträge");
 const QString kChooseFolder = QStringLiteral("  Bitte Verzeichnis wählen...");
 const QString kChoosePalette = QStringLiteral("  Bitte Farbschema wählen...");
 const QString kFolderPrompt = QStringLiteral(
@@ -109,7 +107,7 @@ void TForm1::connectHandlers() {
 }
 
 void TForm1::FormCreate(QObject*) {
-    StatusBar1->SetPanelText(0, kNoFolderCount);
+    StatusBar1->SetPanelText(0, kStartCount);
     StatusBar1->SetPanelText(1, kChooseFolder);
     const ViewerSettings settings = ReadSettings(SettingsPath());
     Verzeichnis = settings.verzeichnis;

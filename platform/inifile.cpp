@@ -154,10 +154,6 @@ private:
     int m_lastUnit = 0;
 };
 
-template <class Source> int skipLine(Source& source, int unit) {
-    return source.skipLine(unit);
-}
-
 // The first key of that name in the first section of that name.
 template <class Source>
 std::optional<std::u16string> findValue(Source& source, QByteArrayView section,
@@ -187,11 +183,11 @@ std::optional<std::u16string> findValue(Source& source, QByteArrayView section,
                     return std::nullopt; // only the first section of that name counts
                 inSection = name.matches();
             }
-            unit = skipLine(source, unit);
+            unit = source.skipLine(unit);
             continue;
         }
         if (unit == ';' || !inSection) {
-            unit = skipLine(source, unit);
+            unit = source.skipLine(unit);
             continue;
         }
         NameMatcher name(key);
@@ -202,7 +198,7 @@ std::optional<std::u16string> findValue(Source& source, QByteArrayView section,
         if (unit != '=')
             continue; // a line without "=" holds no key
         if (!name.matches()) {
-            unit = skipLine(source, unit);
+            unit = source.skipLine(unit);
             continue;
         }
         unit = source.get();
@@ -229,16 +225,15 @@ QByteArray toBytes(const std::u16string& units, bool utf16) {
 constexpr char kUtf16Bom[] = "\xFF\xFE";
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
-// --- writing ---------------------------------------------------------------
 
-template <class Unit> struct Line {
+struct Line {
     std::size_t begin;
     std::size_t contentEnd;
     std::size_t end;
 };
 
-template <class Unit> std::vector<Line<Unit>> splitLines(const std::basic_string<Unit>& text) {
-    std::vector<Line<Unit>> lines;
+template <class Unit> std::vector<Line> splitLines(const std::basic_string<Unit>& text) {
+    std::vector<Line> lines;
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t j = i;
@@ -255,7 +250,7 @@ template <class Unit> std::vector<Line<Unit>> splitLines(const std::basic_string
 
 enum class LineKind { Other, Header, Key };
 
-template <class Unit> struct LineInfo {
+struct LineInfo {
     LineKind kind = LineKind::Other;
     bool matches = false;
     std::size_t valueBegin = 0; // just after "=" of a key line
@@ -263,9 +258,9 @@ template <class Unit> struct LineInfo {
 };
 
 template <class Unit>
-LineInfo<Unit> classify(const std::basic_string<Unit>& text, const Line<Unit>& line,
-                        QByteArrayView section, QByteArrayView key) {
-    LineInfo<Unit> info;
+LineInfo classify(const std::basic_string<Unit>& text, const Line& line, QByteArrayView section,
+                  QByteArrayView key) {
+    LineInfo info;
     std::size_t i = line.begin;
     while (i < line.contentEnd && isBlank(text[i]))
         ++i;
@@ -320,7 +315,8 @@ std::basic_string<Unit> updateText(std::basic_string<Unit> text, QByteArrayView 
                                    QByteArrayView key, const std::basic_string<Unit>& value) {
     using String = std::basic_string<Unit>;
     const String lineEnd = ascii<Unit>("\r\n");
-    const String keyLine = ascii<Unit>(key) + Unit('=') + storedValue(value);
+    const String stored = storedValue(value);
+    const String keyLine = ascii<Unit>(key) + Unit('=') + stored;
     const auto lines = splitLines(text);
 
     std::size_t header = lines.size();
@@ -345,14 +341,13 @@ std::basic_string<Unit> updateText(std::basic_string<Unit> text, QByteArrayView 
             break;
         if (info.kind == LineKind::Key && info.matches) {
             // The key keeps its place and its spelling; only the value changes.
-            const String stored = storedValue(value);
             text.replace(info.valueBegin, lines[i].contentEnd - info.valueBegin, stored);
             return text;
         }
         if (!info.blank)
             lastFilled = i;
     }
-    const Line<Unit>& after = lines[lastFilled];
+    const Line& after = lines[lastFilled];
     String insertion = keyLine + lineEnd;
     if (after.contentEnd == after.end)
         insertion = lineEnd + insertion; // the file's last line had no line end

@@ -44,7 +44,6 @@ inline QByteArray paletteText(const QList<QPair<int, QByteArray>>& entries) {
 
 } // namespace testsupport
 
-// --- widget tests -----------------------------------------------------------
 #ifdef QT_WIDGETS_LIB
 #include "app.h"
 #include "palette/tshape.h"

@@ -42,6 +42,22 @@ bool endsWithNoCase(const char* name, std::size_t length, QByteArrayView suffix)
     return true;
 }
 
+#ifndef Q_OS_WIN
+// Regular files, links followed, are listed; folders, pipes, sockets and
+// devices are not, since reading them would wait or never end. A dangling
+// link stays: it reads as a missing file.
+bool isListed(int dirFd, const dirent& entry) {
+    if (entry.d_type == DT_REG)
+        return true;
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK)
+        return false;
+    struct stat st {};
+    if (::fstatat(dirFd, entry.d_name, &st, 0) == 0)
+        return S_ISREG(st.st_mode);
+    return ::fstatat(dirFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+#endif
+
 } // namespace
 
 void NameList::append(const char* name, std::size_t length) {
@@ -97,12 +113,7 @@ NameList FindFiles(const QByteArray& folder, QByteArrayView suffix) {
         const std::size_t length = std::strlen(entry->d_name);
         if (!endsWithNoCase(entry->d_name, length, suffix))
             continue;
-        bool isFolder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-            struct stat st {};
-            isFolder = ::fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-        }
-        if (!isFolder)
+        if (isListed(dirFd, *entry))
             names.append(entry->d_name, length);
     }
     ::closedir(dir);

@@ -30,8 +30,9 @@ private:
     std::vector<Entry> m_entries;
 };
 
-// The names of the files in a folder whose names end in the suffix, in any
-// letter case, hidden ones included; folders are never listed. Names are
+// The names of the regular files in a folder whose names end in the suffix,
+// in any letter case, hidden ones and links to files included; folders,
+// pipes, sockets and devices are never listed, a dangling link is. Names are
 // sorted as NameList::sortNoCase does. A folder that is missing or cannot be
 // read lists nothing. An empty folder path means the current folder.
 NameList FindFiles(const QByteArray& folder, QByteArrayView suffix);

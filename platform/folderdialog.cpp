@@ -58,14 +58,21 @@ public:
         layout->addWidget(buttons);
 
         if (!start.isEmpty()) {
-            const QModelIndex index = m_model.index(start);
-            m_tree.setCurrentIndex(index);
-            m_tree.scrollTo(index, QAbstractItemView::PositionAtCenter);
-            // The model fills folders as it reads them; scroll once more then.
-            connect(&m_model, &QFileSystemModel::directoryLoaded, this, [this, index] {
-                if (m_tree.currentIndex() == index)
-                    m_tree.scrollTo(index, QAbstractItemView::PositionAtCenter);
+            m_start = start;
+            showStart();
+            // The model fills in folder by folder as it reads them, and each
+            // load moves rows; find the start folder's row afresh after each.
+            connect(&m_model, &QFileSystemModel::directoryLoaded, this, &FolderDialog::showStart);
+            connect(&m_model, &QAbstractItemModel::rowsInserted, this, [this] {
+                if (!m_start.isEmpty())
+                    QMetaObject::invokeMethod(this, &FolderDialog::showStart, Qt::QueuedConnection);
             });
+            // Once the user moves, the tree is theirs.
+            connect(m_tree.selectionModel(), &QItemSelectionModel::currentChanged, this,
+                    [this](const QModelIndex& current) {
+                        if (!m_start.isEmpty() && m_model.filePath(current) != m_start)
+                            m_start.clear();
+                    });
         }
         m_ok->setEnabled(!chosen().isEmpty());
         // Without a start folder nothing is selected, not even by the tree
@@ -89,6 +96,22 @@ public:
     }
 
 private:
+    // Makes the start folder's row current and selected, with its parents
+    // expanded, and scrolls it to the middle of the tree.
+    void showStart() {
+        if (m_start.isEmpty())
+            return;
+        const QModelIndex index = m_model.index(m_start);
+        if (!index.isValid())
+            return;
+        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+            m_tree.expand(parent);
+        if (m_tree.currentIndex() != index)
+            m_tree.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        m_tree.scrollTo(index, QAbstractItemView::PositionAtCenter);
+    }
+
+    QString m_start; // followed until the user moves
     QFileSystemModel m_model;
     QTreeView m_tree{this};
     QPushButton* m_ok = nullptr;

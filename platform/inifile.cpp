@@ -23,6 +23,14 @@ bool isLineEnd(int unit) {
 int foldCase(int unit) {
     return (unit >= 'a' && unit <= 'z') ? unit - ('a' - 'A') : unit;
 }
+// Every unit compares as a non-negative number: bytes above 127 are no
+// negative chars, whether they come from the file or from a name.
+int unitOf(char c) {
+    return static_cast<unsigned char>(c);
+}
+int unitOf(char16_t c) {
+    return c;
+}
 
 // Reads the file in chunks, so that no line, however long, is held whole.
 class ChunkReader {
@@ -107,7 +115,7 @@ public:
     void add(int unit) {
         if (!isBlank(unit))
             m_trimmed = m_count + 1;
-        if (m_count < m_wanted.size() && foldCase(unit) != foldCase(m_wanted[m_count]))
+        if (m_count < m_wanted.size() && foldCase(unit) != foldCase(unitOf(m_wanted[m_count])))
             m_mismatch = true;
         ++m_count;
     }
@@ -225,7 +233,6 @@ QByteArray toBytes(const std::u16string& units, bool utf16) {
 constexpr char kUtf16Bom[] = "\xFF\xFE";
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
-
 struct Line {
     std::size_t begin;
     std::size_t contentEnd;
@@ -273,7 +280,7 @@ LineInfo classify(const std::basic_string<Unit>& text, const Line& line, QByteAr
         while (j < line.contentEnd && isBlank(text[j]))
             ++j;
         while (j < line.contentEnd && text[j] != ']')
-            name.add(text[j++]);
+            name.add(unitOf(text[j++]));
         if (j < line.contentEnd) {
             info.kind = LineKind::Header;
             info.matches = name.matches();
@@ -285,7 +292,7 @@ LineInfo classify(const std::basic_string<Unit>& text, const Line& line, QByteAr
     NameMatcher name(key);
     std::size_t j = i;
     while (j < line.contentEnd && text[j] != '=')
-        name.add(text[j++]);
+        name.add(unitOf(text[j++]));
     if (j < line.contentEnd) {
         info.kind = LineKind::Key;
         info.matches = name.matches();
@@ -419,7 +426,7 @@ void TIniFile::WriteString(QByteArrayView section, QByteArrayView key, const QBy
                                      .arg(QFile::decodeName(m_fileName)));
     };
     QByteArray content;
-    if (PathExists(m_fileName)) {
+    if (TargetExists(m_fileName)) {
         // A file that cannot be read whole is not written: what it holds
         // would be lost.
         std::optional<QByteArray> old = ReadWholeFile(m_fileName);

@@ -9,6 +9,7 @@
 #else
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,9 +33,8 @@ std::ptrdiff_t NativeReadFile::read(char* buffer, std::size_t size) {
     return _read(m_handle, buffer, static_cast<unsigned>(size));
 }
 
-bool PathExists(const QByteArray& path) {
-    return QFileInfo::exists(QString::fromUtf8(path)) ||
-           QFileInfo(QString::fromUtf8(path)).isSymLink();
+bool TargetExists(const QByteArray& path) {
+    return QFileInfo::exists(QString::fromUtf8(path));
 }
 
 bool ReplaceFileAtomically(const QByteArray& path, const QByteArray& data) {
@@ -53,14 +53,17 @@ void PrepareProcessForFileWrites() {}
 #else
 
 NativeReadFile::NativeReadFile(const QByteArray& path) {
+    // Without O_NONBLOCK a named pipe would hold the open until a writer
+    // comes; a device such as /dev/zero would never end. Only a regular
+    // file is read, checked on the opened descriptor, so that a file swapped
+    // for something else after the listing is caught too.
     do {
-        m_handle = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        m_handle = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (m_handle < 0 && errno == EINTR);
     if (m_handle < 0)
         return;
     struct stat st {};
-    // A folder opens for reading on Linux but is no file to read from.
-    if (::fstat(m_handle, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(m_handle, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(m_handle);
         m_handle = -1;
     }
@@ -81,9 +84,9 @@ std::ptrdiff_t NativeReadFile::read(char* buffer, std::size_t size) {
     }
 }
 
-bool PathExists(const QByteArray& path) {
+bool TargetExists(const QByteArray& path) {
     struct stat st {};
-    return ::lstat(path.constData(), &st) == 0;
+    return ::stat(path.constData(), &st) == 0 || errno != ENOENT;
 }
 
 namespace {
@@ -111,47 +114,71 @@ QByteArray folderOf(const QByteArray& path) {
     return path.left(slash);
 }
 
-// The file that a symbolic link names, so that the link itself survives.
-QByteArray resolveLink(const QByteArray& path) {
-    struct stat st {};
-    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char* real = ::realpath(path.constData(), nullptr);
-    if (real == nullptr)
-        return path;
-    QByteArray result(real);
-    ::free(real);
-    return result;
+// The file that a chain of symbolic links ends at, so that the links
+// survive the rename; a dangling link names the file to create. Empty for a
+// loop or a chain too long to follow.
+QByteArray resolveLink(QByteArray path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        QByteArray target(static_cast<qsizetype>(st.st_size > 0 ? st.st_size : 4096) + 1,
+                          Qt::Uninitialized);
+        const ssize_t length =
+            ::readlink(path.constData(), target.data(), static_cast<std::size_t>(target.size()));
+        if (length <= 0 || length >= target.size())
+            return {};
+        target.truncate(length);
+        path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
+    }
+    return {};
 }
 
-mode_t currentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
+// A new name beside the file, created with the kernel applying the umask to
+// 0666, as any newly saved file gets it.
+int createTemporary(const QByteArray& folder, QByteArray& name) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const unsigned serial = ++counter;
+        const qulonglong noise = static_cast<qulonglong>(::time(nullptr)) ^ (serial * 2654435761u);
+        name = folder + "/.tintaroviewer-" + QByteArray::number(::getpid()) + '-' +
+               QByteArray::number(serial) + '-' + QByteArray::number(noise, 36);
+        int fd = -1;
+        do {
+            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 } // namespace
 
 bool ReplaceFileAtomically(const QByteArray& linkPath, const QByteArray& data) {
     const QByteArray path = resolveLink(linkPath);
+    if (path.isEmpty())
+        return false;
     struct stat old {};
     const bool exists = ::stat(path.constData(), &old) == 0;
     if (exists) {
+        // A pipe, a device or a folder is no file to replace.
+        if (!S_ISREG(old.st_mode))
+            return false;
         // The same test as writing in place would make: a read-only file
         // stays read-only, even though the folder would allow the rename.
-        const int probe = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+        const int probe = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
         if (probe < 0)
             return false;
         ::close(probe);
     }
 
-    QByteArray temp = folderOf(path) + "/.tintaroviewer-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    QByteArray temp;
+    const int fd = createTemporary(folderOf(path), temp);
     if (fd < 0)
         return false;
-    const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~currentUmask());
     bool ok = writeAll(fd, data.constData(), static_cast<std::size_t>(data.size()));
-    ok = ok && ::fchmod(fd, mode) == 0;
+    ok = ok && (!exists || ::fchmod(fd, old.st_mode & 07777) == 0);
     if (ok && exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
         // Only root can give the file back to its owner; anyone else keeps
         // the owner the rename gives, as any editor that saves this way does.

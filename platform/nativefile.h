@@ -8,7 +8,8 @@
 // Files named by the file system's own bytes for their path (UTF-8 on
 // Linux), so that a name that is no valid text still opens.
 
-// A file opened for reading, closed when the object goes.
+// A regular file opened for reading, closed when the object goes. Anything
+// else (a pipe, a device, a folder) does not open, and opening never waits.
 class NativeReadFile {
 public:
     explicit NativeReadFile(const QByteArray& path);
@@ -27,14 +28,16 @@ private:
 // The whole file, or nothing when it cannot be read whole.
 std::optional<QByteArray> ReadWholeFile(const QByteArray& path);
 
-// Whether anything, a dangling link included, bears this path.
-bool PathExists(const QByteArray& path);
+// Whether the path, its links followed, names anything; false only when
+// nothing is there, at the end of a dangling link included.
+bool TargetExists(const QByteArray& path);
 
 // Replaces the file's content all at once: the data goes to a temporary file
 // beside it, which then takes the file's place in one rename, with the old
-// file's permissions. False, with the file untouched, when the file exists
-// but may not be written, or when any step fails (full disk, folder without
-// write permission).
+// file's permissions. A symbolic link stays and its target is written (and
+// created when it is missing). False, with the file untouched, when the file
+// exists but is no regular file or may not be written, or when any step
+// fails (full disk, folder without write permission).
 bool ReplaceFileAtomically(const QByteArray& path, const QByteArray& data);
 
 // Turns a write past the file-size limit into a failing write instead of a

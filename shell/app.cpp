@@ -77,15 +77,31 @@ void TForm1::configureWindow() {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(564, 404);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, ToQColor(Color()));
-    setPalette(colours);
+    applyBackground();
+    // The desktop's colours may change while the window is open.
+    qApp->installEventFilter(this);
     QFont font = this->font();
     font.setPixelSize(11);
     setFont(font);
     // The window opens centred on the desktop.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+}
+
+void TForm1::applyBackground() {
+    // The window, and the panels that take its colour, show the button face
+    // of the moment; the covers resolve the same colour when they paint.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, ToQColor(Color()));
+    setPalette(colours);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+        applyBackground();
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::attachImages() {

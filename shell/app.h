@@ -38,10 +38,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void registerComponents();
     void configureWindow();
+    void applyBackground();
     void attachImages();
     void connectHandlers();
     void buildSwatchGrid();

@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QSvgRenderer>
 #include <qdrawutil.h>
@@ -99,11 +100,22 @@ int TListBox::ItemIndex() const {
 }
 
 void TListBox::SetEntries(NameList names) {
-    m_programChange = true;
+    // Set back also when filling the model throws.
+    const QScopedValueRollback programChange(m_programChange, true);
     selectionModel()->clear();
     m_items.setNames(std::move(names));
     m_typed.clear();
-    m_programChange = false;
+}
+
+QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+    // A single-selection list box cannot be emptied by the user: Ctrl+click
+    // and Ctrl+Space select like a plain click.
+    const QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+    if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return index.isValid() ? QItemSelectionModel::ClearAndSelect
+                               : QItemSelectionModel::NoUpdate;
+    return command;
 }
 
 void TListBox::setItemHeight(int height) {
@@ -218,6 +230,8 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Tab moves on to the next control, as in a memo that takes no tabs.
+    setTabChangesFocus(true);
 }
 
 QStringList TMemo::Lines() const {
@@ -225,3 +239,13 @@ QStringList TMemo::Lines() const {
 }
 
 TButton::TButton(QWidget* parent) : QPushButton(parent) {}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+    // A focused button answers Return as well as Space, outside dialogs too.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}

@@ -9,7 +9,96 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace testsupport {
+
+// Ends the whole test program with a failure when the step in its scope
+// runs past the limit: a step that hangs fails the run instead of stalling it.
+class Deadline {
+public:
+    Deadline(const char* step, std::chrono::milliseconds limit) : m_step(step) {
+        m_watch = std::thread([this, limit] {
+            std::unique_lock lock(m_mutex);
+            if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
+                std::fprintf(stderr, "FAIL!  : deadline passed: %s\n", m_step);
+                std::fflush(stderr);
+                std::_Exit(3);
+            }
+        });
+    }
+    ~Deadline() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_one();
+        m_watch.join();
+    }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+
+private:
+    const char* m_step;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_watch;
+};
+
+// Things that bear a palette's name but are no regular file to read.
+enum class Special { Pipe, LinkToDevZero, LinkToFolder, DanglingLink, Socket };
+
+inline bool makeSpecial(const QString& path, Special kind) {
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case Special::Pipe:
+        return ::mkfifo(name.constData(), 0644) == 0;
+    case Special::LinkToDevZero:
+        return ::symlink("/dev/zero", name.constData()) == 0;
+    case Special::LinkToFolder:
+        return ::symlink("/tmp", name.constData()) == 0;
+    case Special::DanglingLink:
+        return ::symlink("/nonexistent/palette.qvp", name.constData()) == 0;
+    case Special::Socket: {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (name.size() >= qsizetype(sizeof address.sun_path))
+            return false;
+        std::copy(name.begin(), name.end(), address.sun_path);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound =
+            fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return bound;
+    }
+    }
+    return false;
+}
+
+// The rows of a table over the special kinds: name, kind, listed or not.
+inline void addSpecialRows() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("listed");
+    // clang-format off
+    QTest::newRow("named pipe")          << int(Special::Pipe)          << false;
+    QTest::newRow("link to /dev/zero")   << int(Special::LinkToDevZero) << false;
+    QTest::newRow("link to a folder")    << int(Special::LinkToFolder)  << false;
+    QTest::newRow("dangling link")       << int(Special::DanglingLink)  << true;
+    QTest::newRow("socket")              << int(Special::Socket)        << false;
+    // clang-format on
+}
 
 inline void writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);
@@ -154,6 +243,29 @@ inline std::shared_ptr<BoxSeen> answerNextBox() {
     });
     return seen;
 }
+
+// A click on a row of the palette list, as the user makes it.
+inline void clickRow(TForm1& form, int row, Qt::KeyboardModifiers modifiers = {}) {
+    const QRect rect = form.ListBox1->visualRect(form.ListBox1->Items().index(row));
+    QTest::mouseClick(form.ListBox1->viewport(), Qt::LeftButton, modifiers, rect.center());
+}
+
+inline bool allCovered(TForm1& form) {
+    for (int slot = 1; slot <= 16; ++slot)
+        if (!covered(form, slot))
+            return false;
+    return true;
+}
+
+// Sets the application's palette for a scope, as a desktop's colour
+// scheme change does.
+struct ApplicationPaletteScope {
+    explicit ApplicationPaletteScope(const QPalette& palette) : old(QApplication::palette()) {
+        QApplication::setPalette(palette);
+    }
+    ~ApplicationPaletteScope() { QApplication::setPalette(old); }
+    QPalette old;
+};
 
 inline void removeSettings() {
     QFile::remove(QFile::decodeName(SettingsPath()));

@@ -17,6 +17,8 @@ private slots:
     void emptyAndMissingFolders();
     void namesAreBytes();
     void sortOrder();
+    void specialFiles_data();
+    void specialFiles();
 };
 
 void TestDirSearch::listsPaletteFilesInNameOrder() {
@@ -69,6 +71,22 @@ void TestDirSearch::sortOrder() {
     names.sortNoCase();
     QCOMPARE(names.toList(), (QList<QByteArray>{"A", "a", "abcdefgh", "ABCDEFGHa", "abcdefghZ", "b",
                                                 "_x", "Ä.qvp"}));
+}
+
+void TestDirSearch::specialFiles_data() {
+    testsupport::addSpecialRows();
+}
+
+void TestDirSearch::specialFiles() {
+    QFETCH(int, kind);
+    QFETCH(bool, listed);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("a.qvp"), "[Palette]\r\n");
+    QVERIFY(testsupport::makeSpecial(dir.filePath("x.qvp"), testsupport::Special(kind)));
+    const testsupport::Deadline deadline("listing a folder", std::chrono::seconds(2));
+    const QList<QByteArray> expected =
+        listed ? QList<QByteArray>{"a.qvp", "x.qvp"} : QList<QByteArray>{"a.qvp"};
+    QCOMPARE(FindFiles(bytes(dir.path()), ".qvp").toList(), expected);
 }
 
 QTEST_APPLESS_MAIN(TestDirSearch)

@@ -11,8 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace std::chrono_literals;
 using testsupport::bytes;
+using testsupport::Deadline;
 using testsupport::readFile;
+using testsupport::Special;
 using testsupport::writeFile;
 
 class TestIniFile : public QObject {
@@ -38,6 +41,11 @@ private slots:
     void refusedWrites_data();
     void refusedWrites();
     void killedWriterLeavesWholeFile();
+    void specialFilesReadAsMissing_data();
+    void specialFilesReadAsMissing();
+    void writeThroughDanglingLink();
+    void nonAsciiNames();
+    void newFileTakesUmask();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -353,6 +361,77 @@ void TestIniFile::killedWriterLeavesWholeFile() {
         QVERIFY2(now == contentWith('a') || now == contentWith('b'),
                  "settings file torn by a kill");
     }
+}
+
+void TestIniFile::specialFilesReadAsMissing_data() {
+    testsupport::addSpecialRows();
+}
+
+void TestIniFile::specialFilesReadAsMissing() {
+    QFETCH(int, kind);
+    const QString file = path(QStringLiteral("special%1.qvp").arg(kind));
+    QVERIFY(testsupport::makeSpecial(file, Special(kind)));
+    TIniFile ini(bytes(file));
+    {
+        const Deadline deadline("reading a special file", 2s);
+        QCOMPARE(ini.ReadString("Palette", "FarbeGes1", "<default>"), QByteArray("<default>"));
+        QCOMPARE(ini.ReadInteger("Palette", "Farbe1", 7), 7);
+    }
+    bool refused = false;
+    {
+        const Deadline deadline("writing a special file", 2s);
+        try {
+            ini.WriteString("Data", "QVP", "/e");
+        } catch (const EIniFileException&) {
+            refused = true;
+        }
+    }
+    QVERIFY(refused);
+    // Nothing took its place.
+    struct stat before {};
+    QVERIFY(::lstat(bytes(file).constData(), &before) == 0);
+    QVERIFY(!S_ISREG(before.st_mode));
+}
+
+void TestIniFile::writeThroughDanglingLink() {
+    const QString target = path("elsewhere/real.ini");
+    QVERIFY(QDir().mkpath(path("elsewhere")));
+    QVERIFY(::symlink("elsewhere/real.ini", bytes(path("link.ini")).constData()) == 0);
+    TIniFile ini(bytes(path("link.ini")));
+    ini.WriteString("Data", "Verzeichnis", "/farben");
+    QCOMPARE(readFile(target), QByteArray("[Data]\r\nVerzeichnis=/farben\r\n"));
+    QVERIFY(QFileInfo(path("link.ini")).isSymLink());
+    QCOMPARE(ini.ReadString("Data", "Verzeichnis", ""), QByteArray("/farben"));
+}
+
+void TestIniFile::nonAsciiNames() {
+    TIniFile ini(bytes(path("umlaut.ini")));
+    ini.WriteString("Grün", "Schlüssel", "1");
+    ini.WriteString("grün", "schlüssel", "2"); // A to Z fold; the rest must match
+    QCOMPARE(readFile(path("umlaut.ini")), QByteArray("[Grün]\r\nSchlüssel=2\r\n"));
+    QCOMPARE(ini.ReadString("GRüN", "SCHLüSSEL", "<default>"), QByteArray("2"));
+    QCOMPARE(ini.ReadString("GRÜN", "Schlüssel", "<default>"), QByteArray("<default>"));
+}
+
+namespace {
+
+// Sets the process's umask for a scope.
+struct UmaskScope {
+    explicit UmaskScope(mode_t mask) : old(::umask(mask)) {}
+    ~UmaskScope() { ::umask(old); }
+    mode_t old;
+};
+
+} // namespace
+
+void TestIniFile::newFileTakesUmask() {
+    const UmaskScope mask(027);
+    TIniFile ini(bytes(path("masked.ini")));
+    ini.WriteString("Data", "QVP", "/e");
+    struct stat st {};
+    QVERIFY(::stat(bytes(path("masked.ini")).constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, 0640u);
+    QCOMPARE(::umask(027), mode_t(027)); // the process's umask never changed
 }
 
 QTEST_APPLESS_MAIN(TestIniFile)

@@ -4,6 +4,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeView>
 
@@ -36,6 +37,8 @@ private slots:
     void paletteGoneBeforeSelection_data();
     void paletteGoneBeforeSelection();
     void hundredThousandEntries();
+    void selectionCannotBeEmptied();
+    void chooserShowsDeepFolder();
 
 private:
     void makeFolder();
@@ -321,6 +324,64 @@ void TestListing::hundredThousandEntries() {
     QCOMPARE(PalettenDatei, QByteArray("p099998.qvp"));
     QTest::keyClicks(m_form->ListBox1, "p05");
     QCOMPARE(PalettenDatei, QByteArray("p050000.qvp"));
+}
+
+void TestListing::selectionCannotBeEmptied() {
+    Verzeichnis = bytes(m_dir->path());
+    m_form->Verzeichnisladen();
+    clickRow(*m_form, 1);
+    clickRow(*m_form, 1, Qt::ControlModifier);
+    QCOMPARE(m_form->ListBox1->ItemIndex(), 1);
+    QTest::keyClick(m_form->ListBox1, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(m_form->ListBox1->ItemIndex(), 1);
+    clickRow(*m_form, 2, Qt::ControlModifier);
+    QCOMPARE(m_form->ListBox1->ItemIndex(), 2);
+    QCOMPARE(PalettenDatei, QByteArray("B.QVP"));
+    QTest::keyClick(m_form->ListBox1, Qt::Key_Down);
+    QCOMPARE(m_form->ListBox1->ItemIndex(), 3);
+    m_form->Verzeichnisladen(); // the program's own listing still leaves none selected
+    QCOMPARE(m_form->ListBox1->ItemIndex(), -1);
+}
+
+// A stored folder deep in a crowded tree is scrolled into view while the
+// tree fills in and rows arrive before it, and the keyboard goes on from its
+// row.
+void TestListing::chooserShowsDeepFolder() {
+    QString deep = m_dir->path();
+    for (const char* level : {"a", "b", "c", "d"}) {
+        deep += QStringLiteral("/") + level;
+        for (int sibling = 0; sibling < 40; ++sibling)
+            QVERIFY(QDir().mkpath(deep + QStringLiteral("/../%1").arg(sibling, 2, 10, QChar('0'))));
+    }
+    for (int sibling = 0; sibling < 60; ++sibling)
+        QVERIFY(QDir().mkpath(deep + QStringLiteral("/e%1").arg(sibling, 2, 10, QChar('0'))));
+    deep += QStringLiteral("/Farben");
+    QVERIFY(QDir().mkpath(deep));
+    for (int sibling = 0; sibling < 60; ++sibling)
+        QVERIFY(QDir().mkpath(deep + QStringLiteral("/../g%1").arg(sibling, 2, 10, QChar('0'))));
+    Verzeichnis = bytes(deep);
+    auto shown = std::make_shared<bool>(false);
+    auto next = std::make_shared<QString>();
+    onModal<QDialog>([=](QDialog* dialog) {
+        const auto close = qScopeGuard([dialog] { dialog->reject(); });
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("tree"));
+        auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+        const auto inView = [&] {
+            const QModelIndex row = model->index(deep);
+            return tree->currentIndex() == row && tree->selectionModel()->isSelected(row) &&
+                   tree->viewport()->rect().contains(tree->visualRect(row));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(inView(), 10000);
+        QTest::qWait(300); // later loads must not move it out of view
+        QVERIFY(inView());
+        *shown = true;
+        QTest::keyClick(tree, Qt::Key_Down);
+        *next = model->filePath(tree->currentIndex());
+    });
+    QTest::mouseClick(m_form->ToolButton1, Qt::LeftButton);
+    QVERIFY(*shown);
+    QCOMPARE(QFileInfo(*next).absolutePath(), QFileInfo(deep).absolutePath());
+    QVERIFY(*next != deep);
 }
 
 QTEST_MAIN(TestListing)

@@ -31,6 +31,7 @@ private slots:
     void uncoveredSlotPicture();
     void coverExtent();
     void controlsLieOverShapes();
+    void tabLeavesHelpText();
 };
 
 void TestMainWindow::windowAtFirstStart() {
@@ -359,6 +360,28 @@ void TestMainWindow::controlsLieOverShapes() {
     QVERIFY(shot.pixelColor(300, 395) != red); // the status bar
     QTest::mouseClick(form->ToolButton3, Qt::LeftButton);
     QVERIFY(grabForm(*form).pixelColor(300, 200) != red); // the help panel
+}
+
+void TestMainWindow::tabLeavesHelpText() {
+    auto form = openForm();
+    QTest::mouseClick(form->ToolButton3, Qt::LeftButton);
+    form->activateWindow();
+    form->Memo1->setFocus();
+    QTRY_VERIFY(form->Memo1->hasFocus());
+    const QString text = form->Memo1->toPlainText();
+    QTest::keyClick(form->Memo1, Qt::Key_Tab);
+    QCOMPARE(form->Memo1->toPlainText(), text);
+    QVERIFY(form->Button1->hasFocus());
+    QTest::keyClick(form->Button1, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(form->Memo1->hasFocus());
+    QTest::keyClick(form->Memo1, Qt::Key_Tab);
+    QTest::keyClick(form->Button1, Qt::Key_Return);
+    QVERIFY(form->Panel1->isHidden());
+    QCOMPARE(form->Memo1->toPlainText(), text);
+    QTest::mouseClick(form->ToolButton3, Qt::LeftButton);
+    form->Button1->setFocus();
+    QTest::keyClick(form->Button1, Qt::Key_Space);
+    QVERIFY(form->Panel1->isHidden());
 }
 
 QTEST_MAIN(TestMainWindow)

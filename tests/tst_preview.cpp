@@ -19,6 +19,9 @@ private slots:
     void systemColour();
     void oddFiles_data();
     void oddFiles();
+    void specialFileCoversAll_data();
+    void specialFileCoversAll();
+    void desktopColoursChange();
 
 private:
     void show(const QByteArray& name, const QByteArray& content);
@@ -162,6 +165,45 @@ void TestPreview::oddFiles() {
         verifySlotPicture(grabForm(*m_form), 1, colourOfSlot1);
     for (int slot = 2; slot <= 16; ++slot)
         QVERIFY(covered(*m_form, slot));
+}
+
+void TestPreview::specialFileCoversAll_data() {
+    addSpecialRows();
+}
+
+// A palette swapped for something that is no file after the listing: the
+// preview reads it as missing, at once.
+void TestPreview::specialFileCoversAll() {
+    QFETCH(int, kind);
+    QList<QPair<int, QByteArray>> entries;
+    for (int slot = 1; slot <= 16; ++slot)
+        entries.append({slot, "255"});
+    writeFile(m_dir->filePath("a.qvp"), paletteText(entries));
+    writeFile(m_dir->filePath("x.qvp"), paletteText(entries));
+    m_form->Verzeichnisladen();
+    clickRow(*m_form, 0);
+    QVERIFY(!covered(*m_form, 1));
+    QVERIFY(QFile::remove(m_dir->filePath("x.qvp")));
+    QVERIFY(makeSpecial(m_dir->filePath("x.qvp"), Special(kind)));
+    {
+        const Deadline deadline("preview of a special file", std::chrono::seconds(2));
+        clickRow(*m_form, 1);
+    }
+    QCOMPARE(PalettenDatei, QByteArray("x.qvp"));
+    QVERIFY(allCovered(*m_form));
+}
+
+void TestPreview::desktopColoursChange() {
+    show("system.qvp", paletteText({{1, "-16777201"}}));
+    QPalette dark = QApplication::palette();
+    dark.setColor(QPalette::Button, QColor(0x30, 0x40, 0x50));
+    dark.setColor(QPalette::Window, QColor(0x10, 0x10, 0x10));
+    const ApplicationPaletteScope scheme(dark);
+    QTRY_COMPARE(grabForm(*m_form).pixelColor(5, 40), QColor(0x30, 0x40, 0x50));
+    const QImage shot = grabForm(*m_form);
+    QCOMPARE(shot.pixelColor(slotCorner(2) + QPoint(37, 37)), QColor(0x30, 0x40, 0x50)); // a cover
+    QCOMPARE(shot.pixelColor(slotCorner(1) + QPoint(37, 37)), QColor(0x30, 0x40, 0x50)); // layer 4
+    QCOMPARE(m_form->Panel1->palette().color(QPalette::Window), QColor(0x30, 0x40, 0x50));
 }
 
 QTEST_MAIN(TestPreview)

@@ -26,6 +26,7 @@ private slots:
     void emptiedFolderIsSaved();
     void refusedSaveKeepsWindowOpen_data();
     void refusedSaveKeepsWindowOpen();
+    void settingsFileIsAPipe();
 
 private:
     QString settingsFile() const { return QFile::decodeName(SettingsPath()); }
@@ -228,6 +229,28 @@ void TestSettings::refusedSaveKeepsWindowOpen() {
     }
     QCOMPARE(QDir(programFolder()).entryList({".tintaroviewer-*"}, QDir::Files | QDir::Hidden),
              QStringList());
+}
+
+// Neither the start nor the save waits for a writer that never comes.
+void TestSettings::settingsFileIsAPipe() {
+    QVERIFY(makeSpecial(settingsFile(), Special::Pipe));
+    std::unique_ptr<TForm1> form;
+    {
+        const Deadline deadline("start with a pipe as settings file", std::chrono::seconds(5));
+        form = openForm();
+    }
+    QVERIFY(Verzeichnis.isEmpty());
+    QCOMPARE(form->StatusBar1->PanelText(1), QStringLiteral("  Bitte Verzeichnis wählen..."));
+    PalettenDatei = "a.qvp";
+    auto seen = answerNextBox();
+    {
+        const Deadline deadline("save to a pipe", std::chrono::seconds(5));
+        QVERIFY(!form->close());
+    }
+    QCOMPARE(seen->text,
+             QStringLiteral("In %1 kann nicht geschrieben werden.").arg(settingsFile()));
+    QVERIFY(QFileInfo(settingsFile()).exists() && !QFileInfo(settingsFile()).isFile());
+    QFile::remove(settingsFile());
 }
 
 QTEST_MAIN(TestSettings)

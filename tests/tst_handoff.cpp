@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 using namespace testsupport;
@@ -25,6 +27,11 @@ private slots:
     void storedEditorStartsAtOnce();
     void failedStartsAreSilent_data();
     void failedStartsAreSilent();
+    void windowsProgramThroughWine_data();
+    void windowsProgramThroughWine();
+    void notStartedSaysWhy_data();
+    void notStartedSaysWhy();
+    void nativeProgramNeverThroughWine();
 
 private:
     // The stand-in editor: records each argument, ended by a NUL byte, and
@@ -32,6 +39,10 @@ private:
     QByteArray editor() const { return bytes(m_dir->filePath("editor.sh")); }
     QString argsFile() const { return m_dir->filePath("args.txt"); }
     QString startsFile() const { return m_dir->filePath("starts.txt"); }
+    // A stand-in "wine" in a folder of its own, recording like the editor.
+    QString wineFolder() const { return m_dir->filePath("bin"); }
+    void makeWine();
+    QByteArray windowsProgram(bool runBit);
     QList<QByteArray> recordedArgs() const;
     void waitForStarts(int count);
 
@@ -66,7 +77,8 @@ QList<QByteArray> TestHandoff::recordedArgs() const {
 }
 
 void TestHandoff::waitForStarts(int count) {
-    QTRY_COMPARE_WITH_TIMEOUT(readFile(startsFile()).count("start\n"), qsizetype(count), 10000);
+    // Counts the lines of the start log: "start" from the editor, "wine" from the stand-in wine.
+    QTRY_COMPARE_WITH_TIMEOUT(readFile(startsFile()).count('\n'), qsizetype(count), 10000);
 }
 
 void TestHandoff::parameterText_data() {
@@ -236,6 +248,131 @@ void TestHandoff::failedStartsAreSilent() {
     }
     QCOMPARE(::waitpid(-1, nullptr, WNOHANG), -1);
     QVERIFY(!QFile::exists(startsFile()));
+}
+
+namespace {
+
+// The search path for a scope.
+struct SearchPathScope {
+    explicit SearchPathScope(const QByteArray& path) : old(qgetenv("PATH")) {
+        qputenv("PATH", path);
+    }
+    ~SearchPathScope() { qputenv("PATH", old); }
+    QByteArray old;
+};
+
+// What the process writes to standard error within a scope.
+class StderrCapture {
+public:
+    explicit StderrCapture(const QString& file) : m_file(file) {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        const int fd = ::open(QFile::encodeName(file).constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
+    ~StderrCapture() { restore(); }
+    QByteArray text() {
+        restore();
+        return readFile(m_file);
+    }
+
+private:
+    void restore() {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QString m_file;
+    int m_saved = -1;
+};
+
+} // namespace
+
+void TestHandoff::makeWine() {
+    QVERIFY(QDir().mkpath(wineFolder()));
+    const QString wine = wineFolder() + "/wine";
+    writeFile(wine, "#!/bin/sh\n: > '" + bytes(argsFile()) +
+                        "'\nfor a in \"$@\"; do printf '%s\\000' \"$a\" >> '" + bytes(argsFile()) +
+                        "'; done\necho wine >> '" + bytes(startsFile()) + "'\n");
+    QVERIFY(::chmod(bytes(wine).constData(), 0755) == 0);
+}
+
+QByteArray TestHandoff::windowsProgram(bool runBit) {
+    const QString exe = m_dir->filePath("Tintaro Studio/TintaroStudio.exe");
+    QDir().mkpath(QFileInfo(exe).absolutePath());
+    writeFile(exe, raw("MZ\x90\x00\x03\x00\x00\x00PE\x00\x00"));
+    ::chmod(bytes(exe).constData(), runBit ? 0755 : 0644);
+    return bytes(exe);
+}
+
+void TestHandoff::windowsProgramThroughWine_data() {
+    QTest::addColumn<bool>("runBit");
+    QTest::addColumn<QByteArray>("parameter");
+    // clang-format off
+    QTest::newRow("run bit, blanks and umlauts") << true  << QByteArray("/home/u/Meine Farben/Grün.qvp");
+    QTest::newRow("no run bit, quotes and $()")  << false << QByteArray("/f/'a' \"b\" $(touch pwned).qvp");
+    QTest::newRow("leading dash")                << false << QByteArray("-x.qvp");
+    QTest::newRow("invalid UTF-8")               << true  << QByteArray("/f/\xFF\xFE.qvp");
+    QTest::newRow("no parameter")                << false << QByteArray();
+    // clang-format on
+}
+
+void TestHandoff::windowsProgramThroughWine() {
+    QFETCH(bool, runBit);
+    QFETCH(QByteArray, parameter);
+    makeWine();
+    const QByteArray exe = windowsProgram(runBit);
+    const SearchPathScope path(bytes(wineFolder()) + ":" + qgetenv("PATH"));
+    QVERIFY(StartDetached(exe, parameter));
+    waitForStarts(1);
+    QCOMPARE(readFile(startsFile()), QByteArray("wine\n"));
+    QList<QByteArray> expected{exe};
+    if (!parameter.isEmpty())
+        expected << parameter;
+    QCOMPARE(recordedArgs(), expected);
+    QVERIFY(!QFile::exists("pwned"));
+    QCOMPARE(::waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+void TestHandoff::notStartedSaysWhy_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("Windows program, no wine") << "exe" << QByteArray("(wine ist nicht installiert)");
+    QTest::newRow("neither runnable nor a Windows program") << "text" << QByteArray("(");
+}
+
+void TestHandoff::notStartedSaysWhy() {
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, reason);
+    QByteArray program = windowsProgram(false);
+    if (kind == "text") {
+        makeWine(); // there, but never used for a file that is no Windows program
+        program = bytes(m_dir->filePath("notes.txt"));
+        writeFile(m_dir->filePath("notes.txt"), "MY notes\n");
+    }
+    const SearchPathScope path(bytes(wineFolder()));
+    StderrCapture capture(m_dir->filePath("stderr.txt"));
+    QVERIFY(!StartDetached(program, "/f/a.qvp"));
+    const QByteArray said = capture.text();
+    QCOMPARE(said.count('\n'), qsizetype(1));
+    QVERIFY2(said.startsWith("kann nicht gestartet werden: " + program + " " + reason), said);
+    QTest::qWait(100);
+    QVERIFY(!QFile::exists(startsFile()));
+    QCOMPARE(::waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+void TestHandoff::nativeProgramNeverThroughWine() {
+    makeWine();
+    const SearchPathScope path(bytes(wineFolder()) + ":" + qgetenv("PATH"));
+    QVERIFY(StartDetached(editor(), "/f/a.qvp"));
+    waitForStarts(1);
+    QCOMPARE(readFile(startsFile()), QByteArray("start\n"));
+    QCOMPARE(recordedArgs(), QList<QByteArray>{"/f/a.qvp"});
 }
 
 QTEST_MAIN(TestHandoff)

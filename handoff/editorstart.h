@@ -2,12 +2,10 @@
 
 #include <QByteArray>
 
-// Starts the program as a process of its own, in the viewer's current
-// folder, without waiting for it and without a shell: the parameter text
-// reaches the program as exactly one argument, byte for byte, or as none
-// when it is empty. A Windows program (a file that starts with "MZ") that
-// the kernel cannot run is started through the first "wine" on the search
-// path instead, as `wine <program> <parameter>`. True when the program could
-// be started; an empty path starts nothing; any other failure writes one
-// line naming the program and the reason to standard error.
-bool StartDetached(const QByteArray& program, const QByteArray& parameter);
+// The editor's parameter text: the palette's full path, the folder joined
+// with the palette's name; the folder alone while no palette was selected.
+QByteArray EditorParameter(const QByteArray& folder, const QByteArray& palette);
+
+// Starts the editor with the parameter text, without waiting for it. A start
+// that fails is not reported to the window: the user sees no editor come up.
+void OpenInEditor(const QByteArray& editor, const QByteArray& parameter);

@@ -1,6 +1,6 @@
 #include "palette/swatchgrid.h"
 
-#include "palette/tshape.h"
+#include "widgets/tshape.h"
 
 namespace SwatchGrid {
 

@@ -1,16 +1,16 @@
-#include "app.h"
+#include "shell/app.h"
 
 #include "handoff/editorstart.h"
-#include "palette/farbemischen.h"
+#include "palette/paletteformat.h"
 #include "palette/swatchgrid.h"
-#include "palette/tshape.h"
 #include "platform/dirsearch.h"
-#include "platform/errorbox.h"
 #include "platform/exception.h"
-#include "platform/folderdialog.h"
-#include "platform/inifile.h"
 #include "platform/paths.h"
 #include "shell/settings.h"
+#include "ui_app.h"
+#include "widgets/application.h"
+#include "widgets/folderdialog.h"
+#include "widgets/tshape.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,12 +31,7 @@ const QString kFolderPrompt = QStringLiteral(
 const QString kNoEditorYet =
     QStringLiteral("Der Pfad zu Brelvoria Tintaro Studio wurde bislang nicht angegeben.\r\n\r\n"
                    "Bitte geben Sie den Pfad nun an.");
-constexpr QByteArrayView kPaletteSection = "Palette";
 constexpr QByteArrayView kPalettePattern = ".qvp";
-
-QByteArray slotKey(const char* prefix, int slot) {
-    return prefix + QByteArray::number(slot);
-}
 
 QIcon mainIcon() {
     QIcon icon;
@@ -54,8 +49,7 @@ void InitApplication() {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Form1 = this; // the start steps reach the window through it
-    setupUi(this);
-    registerComponents();
+    loadForm();
     configureWindow();
     attachImages();
     connectHandlers();
@@ -67,7 +61,24 @@ TForm1::~TForm1() {
         Form1 = nullptr;
 }
 
-void TForm1::registerComponents() {
+void TForm1::loadForm() {
+    Ui::TForm1 form;
+    form.setupUi(this);
+    ToolBar1 = form.ToolBar1;
+    ToolButton1 = form.ToolButton1;
+    ListBox1 = form.ListBox1;
+    ImageList1 = form.ImageList1;
+    ToolButton2 = form.ToolButton2;
+    ToolButton3 = form.ToolButton3;
+    ToolButton4 = form.ToolButton4;
+    ToolButton5 = form.ToolButton5;
+    ToolButton6 = form.ToolButton6;
+    ToolButton7 = form.ToolButton7;
+    StatusBar1 = form.StatusBar1;
+    Panel1 = form.Panel1;
+    Memo1 = form.Memo1;
+    Button1 = form.Button1;
+    OpenDialog1 = form.OpenDialog1;
     m_components = {ToolBar1,    ToolButton1, ListBox1,    ImageList1,  ToolButton2,
                     ToolButton3, ToolButton4, ToolButton5, ToolButton6, ToolButton7,
                     StatusBar1,  Panel1,      Memo1,       Button1,     OpenDialog1};
@@ -188,31 +199,28 @@ void TForm1::ListBox1Click(QObject*) {
 }
 
 void TForm1::PaletteOeffnen() {
-    const TIniFile ini(JoinPath(Verzeichnis, PalettenDatei));
+    const Palette palette = ReadPalette(JoinPath(Verzeichnis, PalettenDatei));
     for (int slot = 1; slot <= SwatchGrid::Slots; ++slot) {
-        if (ini.ReadInteger(kPaletteSection, slotKey("FarbeGes", slot), 0) == 0) {
+        const PaletteSlot& entry = palette[static_cast<std::size_t>(slot - 1)];
+        if (!entry.inUse) {
             setCovered(slot, true);
             continue;
         }
-        const TColor colour = ini.ReadInteger(kPaletteSection, slotKey("Farbe", slot), 0);
-        // Three rings that darken toward the edge around the colour itself.
-        constexpr std::int32_t kShades[] = {-25, -15, -5};
-        for (int layer = 1; layer <= 3; ++layer)
-            setFill(layer, slot, FarbeMischen(colour, kShades[layer - 1]));
-        setFill(4, slot, colour);
+        const std::array<TColor, 4> layers = LayerColours(entry.colour);
+        for (int layer = 1; layer <= 4; ++layer)
+            setFill(layer, slot, layers[static_cast<std::size_t>(layer - 1)]);
         setCovered(slot, false);
     }
 }
 
 void TForm1::ToolButton2Click(QObject*) {
-    const QByteArray parameter = JoinPath(Verzeichnis, PalettenDatei);
+    const QByteArray parameter = EditorParameter(Verzeichnis, PalettenDatei);
     if (EditorPfad.isEmpty()) {
         Application::MessageBox(kNoEditorYet);
         if (OpenDialog1->Execute())
             EditorPfad = OpenDialog1->FileName();
     }
-    // A start that fails is not reported: the user sees no editor come up.
-    StartDetached(EditorPfad, parameter);
+    OpenInEditor(EditorPfad, parameter);
 }
 
 namespace {

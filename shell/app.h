@@ -1,7 +1,14 @@
 #pragma once
 
 #include "platform/color.h"
-#include "ui_app.h"
+#include "widgets/tbutton.h"
+#include "widgets/timagelist.h"
+#include "widgets/tlistbox.h"
+#include "widgets/tmemo.h"
+#include "widgets/topendialog.h"
+#include "widgets/tpanel.h"
+#include "widgets/tstatusbar.h"
+#include "widgets/ttoolbar.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,11 +18,28 @@ class TShape;
 
 // The viewer's one window: the toolbar, the palette list, the status bar,
 // the help panel and the swatch grid, and a handler for each user action.
-class TForm1 : public QWidget, public Ui::TForm1 {
+class TForm1 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // The components of the form, in the order it declares them.
+    TToolBar* ToolBar1 = nullptr;
+    TToolButton* ToolButton1 = nullptr;
+    TListBox* ListBox1 = nullptr;
+    TImageList* ImageList1 = nullptr;
+    TToolButton* ToolButton2 = nullptr;
+    TToolButton* ToolButton3 = nullptr;
+    TToolButton* ToolButton4 = nullptr;
+    TToolButton* ToolButton5 = nullptr;
+    TToolButton* ToolButton6 = nullptr;
+    TToolButton* ToolButton7 = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
+    TPanel* Panel1 = nullptr;
+    TMemo* Memo1 = nullptr;
+    TButton* Button1 = nullptr;
+    TOpenDialog* OpenDialog1 = nullptr;
 
     void FormCreate(QObject* Sender);
     void FormClose(QObject* Sender);
@@ -41,7 +65,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void registerComponents();
+    void loadForm();
     void configureWindow();
     void applyBackground();
     void attachImages();

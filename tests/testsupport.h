@@ -134,8 +134,8 @@ inline QByteArray paletteText(const QList<QPair<int, QByteArray>>& entries) {
 } // namespace testsupport
 
 #ifdef QT_WIDGETS_LIB
-#include "app.h"
-#include "palette/tshape.h"
+#include "shell/app.h"
+#include "widgets/tshape.h"
 #include "shell/settings.h"
 
 #include <QApplication>

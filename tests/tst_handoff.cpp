@@ -1,4 +1,4 @@
-#include "handoff/editorstart.h"
+#include "platform/processstart.h"
 #include "testsupport.h"
 
 #include <QFileDialog>

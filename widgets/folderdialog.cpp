@@ -1,4 +1,4 @@
-#include "platform/folderdialog.h"
+#include "widgets/folderdialog.h"
 
 #include <QApplication>
 #include <QDialog>

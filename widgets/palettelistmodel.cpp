@@ -1,4 +1,4 @@
-#include "palette/palettelistmodel.h"
+#include "widgets/palettelistmodel.h"
 
 #include <QFile>
 

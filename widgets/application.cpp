@@ -1,4 +1,4 @@
-#include "platform/errorbox.h"
+#include "widgets/application.h"
 
 #include "platform/exception.h"
 

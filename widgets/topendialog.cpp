@@ -1,4 +1,4 @@
-#include "platform/opendialog.h"
+#include "widgets/topendialog.h"
 
 #include <QApplication>
 #include <QFile>

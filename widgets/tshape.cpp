@@ -1,4 +1,4 @@
-#include "palette/tshape.h"
+#include "widgets/tshape.h"
 
 #include <QPainter>
 

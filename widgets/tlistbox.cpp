@@ -1,0 +1,116 @@
+#include "widgets/tlistbox.h"
+
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
+
+namespace {
+
+class FixedHeightDelegate : public QStyledItemDelegate {
+public:
+    FixedHeightDelegate(const int& height, QObject* parent)
+        : QStyledItemDelegate(parent), m_height(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), m_height};
+    }
+
+private:
+    const int& m_height;
+};
+
+} // namespace
+
+TListBox::TListBox(QWidget* parent) : QListView(parent) {
+    setModel(&m_items);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true); // keeps a list of many thousand names quick
+    setItemDelegate(new FixedHeightDelegate(m_itemHeight, this));
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_programChange)
+            emit Click();
+    });
+}
+
+int TListBox::ItemIndex() const {
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void TListBox::SetEntries(NameList names) {
+    // Set back also when filling the model throws.
+    const QScopedValueRollback programChange(m_programChange, true);
+    selectionModel()->clear();
+    m_items.setNames(std::move(names));
+    m_typed.clear();
+}
+
+QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+    // A single-selection list box cannot be emptied by the user: Ctrl+click
+    // and Ctrl+Space select like a plain click.
+    const QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+    if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return index.isValid() ? QItemSelectionModel::ClearAndSelect
+                               : QItemSelectionModel::NoUpdate;
+    return command;
+}
+
+void TListBox::setItemHeight(int height) {
+    m_itemHeight = height;
+    doItemsLayout();
+}
+
+void TListBox::selectByUser(int row) {
+    const QModelIndex index = m_items.index(row);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+}
+
+void TListBox::typeAhead(const QString& typed) {
+    m_typed = typed;
+    m_lastKey.start();
+    const int row = m_items.findPrefix(m_typed);
+    if (row >= 0)
+        selectByUser(row);
+}
+
+void TListBox::keyboardSearch(const QString& search) {
+    if (search.isEmpty())
+        return;
+    const bool quick =
+        m_lastKey.isValid() && m_lastKey.elapsed() < QApplication::keyboardInputInterval();
+    typeAhead((quick ? m_typed : QString()) + search);
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
+        // Backspace takes back the last typed letter; with nothing typed the
+        // first entry matches. An empty list has nothing to select.
+        QString typed = m_typed;
+        typed.chop(1);
+        if (Count() > 0)
+            typeAhead(typed);
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void TListBox::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    // Qt puts the cursor on the first entry on focus; without a selection
+    // the first arrow key should select that first entry, not the second.
+    if (!selectionModel()->hasSelection() && currentIndex().isValid())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+QModelIndex TListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // From no entry at all, End goes to the last entry and every other key
+    // to the first; Qt would take the first for all of them.
+    if (!currentIndex().isValid() && Count() > 0)
+        return m_items.index(action == MoveEnd ? Count() - 1 : 0);
+    return QListView::moveCursor(action, modifiers);
+}

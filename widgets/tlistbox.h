@@ -1,0 +1,49 @@
+#pragma once
+
+#include "widgets/palettelistmodel.h"
+
+#include <QElapsedTimer>
+#include <QListView>
+
+// A single-selection list of file names. Click is raised when the user
+// changes the selection (mouse, arrow keys, Page Up/Down, Home/End,
+// type-ahead), never by the program's own changes to the list.
+class TListBox : public QListView {
+    Q_OBJECT
+    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE setItemHeight)
+public:
+    explicit TListBox(QWidget* parent = nullptr);
+
+    PaletteListModel& Items() { return m_items; }
+    const PaletteListModel& Items() const { return m_items; }
+    int Count() const { return m_items.count(); }
+    // The selected row, -1 when none is selected.
+    int ItemIndex() const;
+    // Replaces every entry; afterwards no entry is selected.
+    void SetEntries(NameList names);
+
+    int ItemHeight() const { return m_itemHeight; }
+    void setItemHeight(int height);
+
+    void keyboardSearch(const QString& search) override;
+
+signals:
+    void Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+
+private:
+    void selectByUser(int row);
+    void typeAhead(const QString& typed);
+
+    PaletteListModel m_items;
+    int m_itemHeight = 13;
+    bool m_programChange = false;
+    QString m_typed;
+    QElapsedTimer m_lastKey;
+};

@@ -1,0 +1,5 @@
+#include "widgets/tpanel.h"
+
+TPanel::TPanel(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+}

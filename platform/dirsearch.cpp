@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#ifdef Q_OS_WIN
-#include <QDir>
-#include <QFile>
-#else
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -42,7 +38,6 @@ bool endsWithNoCase(const char* name, std::size_t length, QByteArrayView suffix)
     return true;
 }
 
-#ifndef Q_OS_WIN
 // Regular files, links followed, are listed; folders, pipes, sockets and
 // devices are not, since reading them would wait or never end. A dangling
 // link stays: it reads as a missing file.
@@ -56,7 +51,12 @@ bool isListed(int dirFd, const dirent& entry) {
         return S_ISREG(st.st_mode);
     return ::fstatat(dirFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
-#endif
+
+// Closes the folder on every way out.
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 } // namespace
 
@@ -96,28 +96,17 @@ void NameList::sortNoCase() {
 
 NameList FindFiles(const QByteArray& folder, QByteArrayView suffix) {
     NameList names;
-#ifdef Q_OS_WIN
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : QString::fromUtf8(folder));
-    const QStringList found = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : found) {
-        const QByteArray bytes = name.toUtf8();
-        if (endsWithNoCase(bytes.constData(), static_cast<std::size_t>(bytes.size()), suffix))
-            names.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    }
-#else
-    DIR* dir = ::opendir(folder.isEmpty() ? "." : folder.constData());
-    if (dir == nullptr)
+    const DirHandle dir(::opendir(folder.isEmpty() ? "." : folder.constData()));
+    if (!dir)
         return names;
-    const int dirFd = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
+    const int dirFd = ::dirfd(dir.get());
+    while (const dirent* entry = ::readdir(dir.get())) {
         const std::size_t length = std::strlen(entry->d_name);
         if (!endsWithNoCase(entry->d_name, length, suffix))
             continue;
         if (isListed(dirFd, *entry))
             names.append(entry->d_name, length);
     }
-    ::closedir(dir);
-#endif
     names.sortNoCase();
     return names;
 }

@@ -1,84 +1,55 @@
 #include "platform/nativefile.h"
 
-#ifdef Q_OS_WIN
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <fcntl.h>
-#include <io.h>
-#else
+#include <QScopeGuard>
+
 #include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
-#ifdef Q_OS_WIN
-
-NativeReadFile::NativeReadFile(const QByteArray& path) {
-    const std::wstring wide = QString::fromUtf8(path).toStdWString();
-    m_handle = _wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
-}
-
-NativeReadFile::~NativeReadFile() {
-    if (m_handle >= 0)
-        _close(m_handle);
-}
-
-std::ptrdiff_t NativeReadFile::read(char* buffer, std::size_t size) {
-    if (m_handle < 0)
-        return -1;
-    return _read(m_handle, buffer, static_cast<unsigned>(size));
-}
-
-bool TargetExists(const QByteArray& path) {
-    return QFileInfo::exists(QString::fromUtf8(path));
-}
-
-bool ReplaceFileAtomically(const QByteArray& path, const QByteArray& data) {
-    QSaveFile file(QString::fromUtf8(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        close();
+        m_fd = std::exchange(other.m_fd, -1);
     }
-    return file.commit();
+    return *this;
 }
 
-void PrepareProcessForFileWrites() {}
+bool FileDescriptor::close() {
+    const int fd = std::exchange(m_fd, -1);
+    return fd < 0 || ::close(fd) == 0;
+}
 
-#else
+namespace {
+
+FileDescriptor openFile(const QByteArray& path, int flags, mode_t mode = 0) {
+    int fd = -1;
+    do {
+        fd = ::open(path.constData(), flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return FileDescriptor(fd);
+}
+
+} // namespace
 
 NativeReadFile::NativeReadFile(const QByteArray& path) {
     // Without O_NONBLOCK a named pipe would hold the open until a writer
     // comes; a device such as /dev/zero would never end. Only a regular
     // file is read, checked on the opened descriptor, so that a file swapped
     // for something else after the listing is caught too.
-    do {
-        m_handle = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (m_handle < 0 && errno == EINTR);
-    if (m_handle < 0)
-        return;
+    FileDescriptor file = openFile(path, O_RDONLY | O_NONBLOCK);
     struct stat st {};
-    if (::fstat(m_handle, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(m_handle);
-        m_handle = -1;
-    }
-}
-
-NativeReadFile::~NativeReadFile() {
-    if (m_handle >= 0)
-        ::close(m_handle);
+    if (file.valid() && ::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode))
+        m_file = std::move(file);
 }
 
 std::ptrdiff_t NativeReadFile::read(char* buffer, std::size_t size) {
-    if (m_handle < 0)
+    if (!m_file.valid())
         return -1;
     for (;;) {
-        const ssize_t got = ::read(m_handle, buffer, size);
+        const ssize_t got = ::read(m_file.get(), buffer, size);
         if (got >= 0 || errno != EINTR)
             return got;
     }
@@ -136,21 +107,18 @@ QByteArray resolveLink(QByteArray path) {
 
 // A new name beside the file, created with the kernel applying the umask to
 // 0666, as any newly saved file gets it.
-int createTemporary(const QByteArray& folder, QByteArray& name) {
+FileDescriptor createTemporary(const QByteArray& folder, QByteArray& name) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const unsigned serial = ++counter;
         const qulonglong noise = static_cast<qulonglong>(::time(nullptr)) ^ (serial * 2654435761u);
         name = folder + "/.tintaroviewer-" + QByteArray::number(::getpid()) + '-' +
                QByteArray::number(serial) + '-' + QByteArray::number(noise, 36);
-        int fd = -1;
-        do {
-            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        } while (fd < 0 && errno == EINTR);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        FileDescriptor file = openFile(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (file.valid() || errno != EEXIST)
+            return file;
     }
-    return -1;
+    return FileDescriptor();
 }
 
 } // namespace
@@ -167,16 +135,16 @@ bool ReplaceFileAtomically(const QByteArray& linkPath, const QByteArray& data) {
             return false;
         // The same test as writing in place would make: a read-only file
         // stays read-only, even though the folder would allow the rename.
-        const int probe = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-        if (probe < 0)
+        if (!openFile(path, O_WRONLY | O_NONBLOCK).valid())
             return false;
-        ::close(probe);
     }
 
     QByteArray temp;
-    const int fd = createTemporary(folderOf(path), temp);
-    if (fd < 0)
+    FileDescriptor file = createTemporary(folderOf(path), temp);
+    if (!file.valid())
         return false;
+    auto removeTemp = qScopeGuard([&temp] { ::unlink(temp.constData()); });
+    const int fd = file.get();
     bool ok = writeAll(fd, data.constData(), static_cast<std::size_t>(data.size()));
     ok = ok && (!exists || ::fchmod(fd, old.st_mode & 07777) == 0);
     if (ok && exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
@@ -185,17 +153,14 @@ bool ReplaceFileAtomically(const QByteArray& linkPath, const QByteArray& data) {
         [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
     }
     ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    ok = file.close() && ok;
     ok = ok && ::rename(temp.constData(), path.constData()) == 0;
-    if (!ok) {
-        ::unlink(temp.constData());
+    if (!ok)
         return false;
-    }
-    const int dir = ::open(folderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
+    removeTemp.dismiss();
+    if (const FileDescriptor dir = openFile(folderOf(path), O_RDONLY | O_DIRECTORY); dir.valid()) {
         // Makes the rename itself durable; the new content is in place either way.
-        [[maybe_unused]] const int synced = ::fsync(dir);
-        ::close(dir);
+        [[maybe_unused]] const int synced = ::fsync(dir.get());
     }
     return true;
 }
@@ -203,8 +168,6 @@ bool ReplaceFileAtomically(const QByteArray& linkPath, const QByteArray& data) {
 void PrepareProcessForFileWrites() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
-
-#endif
 
 std::optional<QByteArray> ReadWholeFile(const QByteArray& path) {
     NativeReadFile file(path);

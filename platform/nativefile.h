@@ -4,25 +4,46 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 // Files named by the file system's own bytes for their path (UTF-8 on
 // Linux), so that a name that is no valid text still opens.
+
+// A file descriptor, closed when its holder goes, on every way out.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() { close(); }
+    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now; false when the close reports an error (a write that
+    // failed late).
+    bool close();
+
+private:
+    int m_fd = -1;
+};
 
 // A regular file opened for reading, closed when the object goes. Anything
 // else (a pipe, a device, a folder) does not open, and opening never waits.
 class NativeReadFile {
 public:
     explicit NativeReadFile(const QByteArray& path);
-    ~NativeReadFile();
     NativeReadFile(const NativeReadFile&) = delete;
     NativeReadFile& operator=(const NativeReadFile&) = delete;
 
-    bool isOpen() const { return m_handle >= 0; }
+    bool isOpen() const { return m_file.valid(); }
     // Bytes read into buffer: 0 at the end of the file, -1 on a read error.
     std::ptrdiff_t read(char* buffer, std::size_t size);
 
 private:
-    int m_handle = -1;
+    FileDescriptor m_file;
 };
 
 // The whole file, or nothing when it cannot be read whole.

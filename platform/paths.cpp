@@ -3,17 +3,11 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#ifdef Q_OS_LINUX
 #include <climits>
 #include <unistd.h>
-#endif
 
 char PathSeparator() {
-#ifdef Q_OS_WIN
-    return '\\';
-#else
     return '/';
-#endif
 }
 
 QByteArray JoinPath(const QByteArray& folder, const QByteArray& name) {
@@ -23,7 +17,6 @@ QByteArray JoinPath(const QByteArray& folder, const QByteArray& name) {
 }
 
 QByteArray ProgramFolder() {
-#ifdef Q_OS_LINUX
     // The kernel's own bytes for the program's path, whatever they encode.
     char buffer[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
@@ -31,7 +24,6 @@ QByteArray ProgramFolder() {
         const QByteArray path(buffer, length);
         return path.left(path.lastIndexOf('/') + 1);
     }
-#endif
     QByteArray folder = QFile::encodeName(QCoreApplication::applicationDirPath());
     if (!folder.endsWith(PathSeparator()) && !folder.endsWith('/'))
         folder += PathSeparator();

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-// The platform's folder separator: "/" here, "\" on Windows.
+// The folder separator of the file system.
 char PathSeparator();
 
 // The folder, then one separator (only when both parts are non-empty and the

@@ -104,16 +104,15 @@ bool StartDetached(const QByteArray& program, const QByteArray& parameter) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return false;
-    launch.reportFd = pipeFds[1];
+    FileDescriptor reportRead(pipeFds[0]);
+    FileDescriptor reportWrite(pipeFds[1]);
+    launch.reportFd = reportWrite.get();
 
     // The child starts the program as a grandchild and ends at once, so that
     // the program belongs to init and never stays behind as a zombie of ours.
     const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
+    if (child < 0)
         return false;
-    }
     if (child == 0) {
         ::setsid();
         const pid_t grandchild = ::fork();
@@ -121,16 +120,15 @@ bool StartDetached(const QByteArray& program, const QByteArray& parameter) {
             runGrandchild(launch);
         ::_exit(grandchild < 0 ? 1 : 0);
     }
-    ::close(pipeFds[1]);
+    reportWrite.close(); // the read below ends once the grandchild's copy closes too
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     Report report{};
     ssize_t got = 0;
     do {
-        got = ::read(pipeFds[0], &report, sizeof report);
+        got = ::read(reportRead.get(), &report, sizeof report);
     } while (got < 0 && errno == EINTR);
-    ::close(pipeFds[0]);
     const bool childOk = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (got == static_cast<ssize_t>(sizeof report))
         complain(program, report);

@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QString>
 
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
 constexpr int kEnd = -1;
+constexpr char kUtf16Bom[] = "\xFF\xFE";
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 bool isBlank(int unit) {
     return unit == ' ' || unit == '\t';
@@ -23,24 +25,21 @@ bool isLineEnd(int unit) {
 int foldCase(int unit) {
     return (unit >= 'a' && unit <= 'z') ? unit - ('a' - 'A') : unit;
 }
-// Every unit compares as a non-negative number: bytes above 127 are no
-// negative chars, whether they come from the file or from a name.
-int unitOf(char c) {
-    return static_cast<unsigned char>(c);
-}
-int unitOf(char16_t c) {
-    return c;
-}
 
-// Reads the file in chunks, so that no line, however long, is held whole.
-class ChunkReader {
+// The bytes of a file read in chunks, so that no line, however long, is held
+// whole; or of a text already in memory. Positions count bytes from the start.
+class ByteSource {
 public:
-    explicit ChunkReader(NativeReadFile& file) : m_file(file) { refill(); }
+    explicit ByteSource(NativeReadFile& file) : m_file(&file), m_data(m_chunk) { refill(); }
+    explicit ByteSource(QByteArrayView bytes)
+        : m_data(bytes.data()), m_len(static_cast<std::size_t>(bytes.size())) {}
+    ByteSource(const ByteSource&) = delete;
+    ByteSource& operator=(const ByteSource&) = delete;
 
     int byte() {
-        if (m_pos < m_len)
+        if (m_pos < m_len || refill())
             return static_cast<unsigned char>(m_data[m_pos++]);
-        return refill() ? static_cast<unsigned char>(m_data[m_pos++]) : kEnd;
+        return kEnd;
     }
     // Skips to the next CR or LF and returns it, or kEnd: long lines that
     // hold nothing wanted pass at the speed of a byte search.
@@ -53,73 +52,101 @@ public:
                     return c;
                 }
             }
+            m_pos = m_len;
             if (!refill())
                 return kEnd;
         }
     }
-    bool startsWith(const char* prefix, std::size_t size) const {
-        return m_len >= size && std::equal(prefix, prefix + size, m_data);
+    // Takes the prefix off when the text starts with it.
+    bool skipPrefix(QByteArrayView prefix) {
+        const auto size = static_cast<std::size_t>(prefix.size());
+        if (m_pos != 0 || m_len < size || QByteArrayView(m_data, prefix.size()) != prefix)
+            return false;
+        m_pos = size;
+        return true;
     }
-    void skip(std::size_t count) { m_pos += count; }
+    std::size_t position() const { return m_base + m_pos; }
 
 private:
     bool refill() {
-        const std::ptrdiff_t got = m_file.read(m_data, sizeof m_data);
+        if (m_file == nullptr)
+            return false;
+        const std::ptrdiff_t got = m_file->read(m_chunk, sizeof m_chunk);
+        m_base += m_len;
         m_pos = 0;
         // A read error ends the file where it happened.
         m_len = got > 0 ? static_cast<std::size_t>(got) : 0;
         return m_len > 0;
     }
 
-    NativeReadFile& m_file;
-    char m_data[65536];
+    NativeReadFile* m_file = nullptr;
+    const char* m_data;
     std::size_t m_pos = 0;
     std::size_t m_len = 0;
+    std::size_t m_base = 0;
+    char m_chunk[65536];
 };
 
+// The text's units: bytes, or UTF-16LE code units, the one place where they
+// are decoded. An odd last byte of a UTF-16LE text is no character.
 template <bool Utf16> class UnitSource {
 public:
-    explicit UnitSource(ChunkReader& reader) : m_reader(reader) {}
+    explicit UnitSource(ByteSource& bytes) : m_bytes(bytes) {}
     int get() {
-        const int low = m_reader.byte();
         if constexpr (!Utf16) {
-            return low;
+            return m_bytes.byte();
         } else {
-            if (low == kEnd)
+            const std::size_t start = m_bytes.position();
+            const int low = m_bytes.byte();
+            const int high = low == kEnd ? kEnd : m_bytes.byte();
+            if (high == kEnd) {
+                m_end = start; // the text ends before an odd last byte
                 return kEnd;
-            const int high = m_reader.byte();
-            return high == kEnd ? kEnd : (low | (high << 8)); // an odd last byte is no character
+            }
+            return low | (high << 8);
         }
     }
-    int skipLine(int unit) {
-        if (unit == kEnd || isLineEnd(unit))
-            return unit;
+    // The line end that ends the line, or kEnd.
+    int skipLine() {
         if constexpr (!Utf16) {
-            return m_reader.skipToLineEnd();
+            return m_bytes.skipToLineEnd();
         } else {
+            int unit = get();
             while (unit != kEnd && !isLineEnd(unit))
                 unit = get();
             return unit;
         }
     }
+    // Where the next unit starts, or where the text ended.
+    std::size_t position() const { return m_end != kNowhere ? m_end : m_bytes.position(); }
+    static constexpr std::size_t UnitSize = Utf16 ? 2 : 1;
 
 private:
-    ChunkReader& m_reader;
+    static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+    ByteSource& m_bytes;
+    std::size_t m_end = kNowhere;
 };
 
 // Compares a name as it streams past with the one looked up: blanks around
-// it do not count, letter case of A to Z does not count.
+// it do not count, letter case of A to Z does not count, and every unit
+// compares as a non-negative number, bytes above 127 included.
 class NameMatcher {
 public:
     explicit NameMatcher(QByteArrayView wanted) : m_wanted(wanted) {}
     void add(int unit) {
-        if (!isBlank(unit))
+        if (!isBlank(unit)) {
             m_trimmed = m_count + 1;
-        if (m_count < m_wanted.size() && foldCase(unit) != foldCase(unitOf(m_wanted[m_count])))
+            if (m_trimmed > m_wanted.size())
+                m_mismatch = true;
+        }
+        if (m_count < m_wanted.size() &&
+            foldCase(unit) != foldCase(static_cast<unsigned char>(m_wanted[m_count])))
             m_mismatch = true;
         ++m_count;
     }
     bool matches() const { return !m_mismatch && m_trimmed == m_wanted.size(); }
+    // No unit that may follow can make the name match any more.
+    bool lost() const { return m_mismatch; }
 
 private:
     QByteArrayView m_wanted;
@@ -162,63 +189,132 @@ private:
     int m_lastUnit = 0;
 };
 
-// The first key of that name in the first section of that name.
-template <class Source>
-std::optional<std::u16string> findValue(Source& source, QByteArrayView section,
-                                        QByteArrayView key) {
-    bool inSection = false;
-    int unit = source.get();
-    for (;;) {
-        while (isBlank(unit))
-            unit = source.get();
-        if (unit == kEnd)
-            return std::nullopt;
-        if (isLineEnd(unit)) {
-            unit = source.get();
-            continue;
-        }
-        if (unit == '[') {
+// One line of a profile file, as reading and writing both see it. Offsets
+// count bytes from the start of the file.
+struct Line {
+    enum class Kind {
+        Blank,   // nothing but blanks
+        Comment, // starts with ";"
+        Header,  // "[name]": a section starts
+        Key,     // "name=value" whose name is the key looked for
+        Other,   // anything else, keys of other names included
+    };
+    Kind kind = Kind::Blank;
+    bool matches = false;       // a header that names the section looked for
+    std::size_t valueBegin = 0; // a key's value starts after its "="
+    std::size_t contentEnd = 0; // where the line end starts
+    std::size_t end = 0;        // after the line end: CR, LF or CR LF
+    bool hasLineEnd() const { return contentEnd != end; }
+};
+
+// Reads a text line by line; lines end at CR, LF or CR LF.
+template <class Source> class LineScanner {
+public:
+    explicit LineScanner(Source& source) : m_source(source) { advance(); }
+    bool atEnd() const { return m_unit == kEnd; }
+    std::size_t position() const { return m_pos; }
+
+    // The next line. Keys are looked for only when wanted (inside the
+    // section); their value goes to value when one is given.
+    Line next(QByteArrayView section, QByteArrayView key, bool keysWanted,
+              ValueCollector* value = nullptr) {
+        Line line;
+        skipBlanks();
+        if (m_unit == kEnd || isLineEnd(m_unit)) {
+            line.kind = Line::Kind::Blank;
+        } else if (m_unit == '[') {
             NameMatcher name(section);
-            unit = source.get();
-            while (isBlank(unit))
-                unit = source.get();
-            while (unit != kEnd && unit != ']' && !isLineEnd(unit)) {
-                name.add(unit);
-                unit = source.get();
+            advance();
+            skipBlanks();
+            while (m_unit != kEnd && m_unit != ']' && !isLineEnd(m_unit)) {
+                name.add(m_unit);
+                advance();
             }
-            if (unit == ']') {
-                if (inSection)
-                    return std::nullopt; // only the first section of that name counts
-                inSection = name.matches();
+            // A "[" without "]" starts no section.
+            line.kind = m_unit == ']' ? Line::Kind::Header : Line::Kind::Other;
+            line.matches = name.matches();
+            skipRest();
+        } else if (m_unit == ';') {
+            line.kind = Line::Kind::Comment;
+            skipRest();
+        } else if (!keysWanted) {
+            line.kind = Line::Kind::Other;
+            skipRest();
+        } else {
+            NameMatcher name(key);
+            while (m_unit != kEnd && m_unit != '=' && !isLineEnd(m_unit) && !name.lost()) {
+                name.add(m_unit);
+                advance();
             }
-            unit = source.skipLine(unit);
-            continue;
+            if (m_unit == '=' && name.matches()) {
+                line.kind = Line::Kind::Key;
+                advance();
+                line.valueBegin = m_pos;
+                if (value != nullptr) {
+                    skipBlanks();
+                    while (m_unit != kEnd && !isLineEnd(m_unit)) {
+                        value->add(m_unit);
+                        advance();
+                    }
+                }
+            } else {
+                line.kind = Line::Kind::Other;
+            }
+            skipRest();
         }
-        if (unit == ';' || !inSection) {
-            unit = source.skipLine(unit);
-            continue;
+        line.contentEnd = m_pos;
+        if (m_unit == '\r') {
+            advance();
+            if (m_unit == '\n')
+                advance();
+        } else if (m_unit == '\n') {
+            advance();
         }
-        NameMatcher name(key);
-        while (unit != kEnd && unit != '=' && !isLineEnd(unit)) {
-            name.add(unit);
-            unit = source.get();
-        }
-        if (unit != '=')
-            continue; // a line without "=" holds no key
-        if (!name.matches()) {
-            unit = source.skipLine(unit);
-            continue;
-        }
-        unit = source.get();
-        while (isBlank(unit))
-            unit = source.get();
-        ValueCollector value;
-        while (unit != kEnd && !isLineEnd(unit)) {
-            value.add(unit);
-            unit = source.get();
-        }
-        return value.result();
+        line.end = m_pos;
+        return line;
     }
+
+private:
+    void advance() {
+        m_pos = m_source.position();
+        m_unit = m_source.get();
+    }
+    void skipBlanks() {
+        while (isBlank(m_unit))
+            advance();
+    }
+    // To the line's end, which becomes the current unit.
+    void skipRest() {
+        if (m_unit == kEnd || isLineEnd(m_unit))
+            return;
+        m_unit = m_source.skipLine();
+        m_pos = m_source.position() - (m_unit == kEnd ? 0 : Source::UnitSize);
+    }
+
+    Source& m_source;
+    int m_unit = kEnd;
+    std::size_t m_pos = 0; // where the current unit starts
+};
+
+// The first key of that name in the first section of that name.
+template <bool Utf16>
+std::optional<std::u16string> findValue(ByteSource& bytes, QByteArrayView section,
+                                        QByteArrayView key) {
+    UnitSource<Utf16> units(bytes);
+    LineScanner scanner(units);
+    bool inSection = false;
+    while (!scanner.atEnd()) {
+        ValueCollector value;
+        const Line line = scanner.next(section, key, inSection, &value);
+        if (line.kind == Line::Kind::Header) {
+            if (inSection)
+                return std::nullopt; // only the first section of that name counts
+            inSection = line.matches;
+        } else if (line.kind == Line::Kind::Key) {
+            return value.result();
+        }
+    }
+    return std::nullopt;
 }
 
 QByteArray toBytes(const std::u16string& units, bool utf16) {
@@ -230,136 +326,96 @@ QByteArray toBytes(const std::u16string& units, bool utf16) {
     return bytes;
 }
 
-constexpr char kUtf16Bom[] = "\xFF\xFE";
-constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
-
-struct Line {
-    std::size_t begin;
-    std::size_t contentEnd;
-    std::size_t end;
-};
-
-template <class Unit> std::vector<Line> splitLines(const std::basic_string<Unit>& text) {
-    std::vector<Line> lines;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t j = i;
-        while (j < text.size() && !isLineEnd(text[j]))
-            ++j;
-        const std::size_t contentEnd = j;
-        if (j < text.size())
-            j += (text[j] == '\r' && j + 1 < text.size() && text[j + 1] == '\n') ? 2 : 1;
-        lines.push_back({i, contentEnd, j});
-        i = j;
-    }
-    return lines;
-}
-
-enum class LineKind { Other, Header, Key };
-
-struct LineInfo {
-    LineKind kind = LineKind::Other;
-    bool matches = false;
-    std::size_t valueBegin = 0; // just after "=" of a key line
-    bool blank = true;
-};
-
-template <class Unit>
-LineInfo classify(const std::basic_string<Unit>& text, const Line& line, QByteArrayView section,
-                  QByteArrayView key) {
-    LineInfo info;
-    std::size_t i = line.begin;
-    while (i < line.contentEnd && isBlank(text[i]))
-        ++i;
-    if (i == line.contentEnd)
-        return info;
-    info.blank = false;
-    if (text[i] == '[') {
-        NameMatcher name(section);
-        std::size_t j = i + 1;
-        while (j < line.contentEnd && isBlank(text[j]))
-            ++j;
-        while (j < line.contentEnd && text[j] != ']')
-            name.add(unitOf(text[j++]));
-        if (j < line.contentEnd) {
-            info.kind = LineKind::Header;
-            info.matches = name.matches();
+// Text in the file's own units. Names go unit for byte, as reading compares
+// them; a value's UTF-8 becomes UTF-16 in a UTF-16LE file.
+class Encoder {
+public:
+    explicit Encoder(bool utf16) : m_utf16(utf16) {}
+    QByteArray name(QByteArrayView bytes) const {
+        if (!m_utf16)
+            return bytes.toByteArray();
+        QByteArray wide;
+        wide.reserve(bytes.size() * 2);
+        for (char c : bytes) {
+            wide.append(c);
+            wide.append('\0');
         }
-        return info;
+        return wide;
     }
-    if (text[i] == ';')
-        return info;
-    NameMatcher name(key);
-    std::size_t j = i;
-    while (j < line.contentEnd && text[j] != '=')
-        name.add(unitOf(text[j++]));
-    if (j < line.contentEnd) {
-        info.kind = LineKind::Key;
-        info.matches = name.matches();
-        info.valueBegin = j + 1;
+    QByteArray value(const QByteArray& utf8) const {
+        if (!m_utf16)
+            return utf8;
+        const QString text = QString::fromUtf8(utf8);
+        QByteArray wide;
+        wide.reserve(text.size() * 2);
+        for (const QChar c : text) {
+            wide.append(static_cast<char>(c.unicode() & 0xFF));
+            wide.append(static_cast<char>(c.unicode() >> 8));
+        }
+        return wide;
     }
-    return info;
-}
 
-template <class Unit> std::basic_string<Unit> ascii(QByteArrayView text) {
-    return std::basic_string<Unit>(text.begin(), text.end());
-}
+private:
+    bool m_utf16;
+};
 
-// A value that blanks or a pair of quotes would lose on reading gets
-// quotes of its own, which the reading takes off again.
-template <class Unit> std::basic_string<Unit> storedValue(const std::basic_string<Unit>& value) {
+// A value that blanks or a pair of quotes would lose on reading gets quotes
+// of its own, which the reading takes off again.
+QByteArray storedValue(const QByteArray& value) {
     const bool needsQuotes =
-        !value.empty() && (isBlank(value.front()) || isBlank(value.back()) ||
-                           (value.size() >= 2 && value.front() == value.back() &&
-                            (value.front() == '"' || value.front() == '\'')));
-    if (!needsQuotes)
-        return value;
-    return Unit('"') + value + Unit('"');
+        !value.isEmpty() && (isBlank(value.front()) || isBlank(value.back()) ||
+                             (value.size() >= 2 && value.front() == value.back() &&
+                              (value.front() == '"' || value.front() == '\'')));
+    return needsQuotes ? '"' + value + '"' : value;
 }
 
-template <class Unit>
-std::basic_string<Unit> updateText(std::basic_string<Unit> text, QByteArrayView section,
-                                   QByteArrayView key, const std::basic_string<Unit>& value) {
-    using String = std::basic_string<Unit>;
-    const String lineEnd = ascii<Unit>("\r\n");
-    const String stored = storedValue(value);
-    const String keyLine = ascii<Unit>(key) + Unit('=') + stored;
-    const auto lines = splitLines(text);
+template <bool Utf16>
+QByteArray updateText(QByteArray content, std::size_t bodyBegin, QByteArrayView section,
+                      QByteArrayView key, const QByteArray& value) {
+    const Encoder encode(Utf16);
+    const QByteArray lineEnd = encode.name("\r\n");
+    const QByteArray stored = encode.value(storedValue(value));
+    const QByteArray keyLine = encode.name(key) + encode.name("=") + stored + lineEnd;
 
-    std::size_t header = lines.size();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto info = classify(text, lines[i], section, key);
-        if (info.kind == LineKind::Header && info.matches) {
-            header = i;
-            break;
-        }
-    }
-    if (header == lines.size()) {
-        if (!text.empty() && !isLineEnd(text.back()))
-            text += lineEnd;
-        text += Unit('[') + ascii<Unit>(section) + Unit(']') + lineEnd + keyLine + lineEnd;
-        return text;
-    }
-
-    std::size_t lastFilled = header;
-    for (std::size_t i = header + 1; i < lines.size(); ++i) {
-        const auto info = classify(text, lines[i], section, key);
-        if (info.kind == LineKind::Header)
-            break;
-        if (info.kind == LineKind::Key && info.matches) {
+    ByteSource bytes{QByteArrayView(content)};
+    for (std::size_t skipped = 0; skipped < bodyBegin; ++skipped)
+        bytes.byte();
+    UnitSource<Utf16> units(bytes);
+    LineScanner scanner(units);
+    bool inSection = false;
+    std::optional<Line> lastFilled; // the header or the section's last line with something on it
+    std::optional<Line> last;
+    while (!scanner.atEnd()) {
+        const Line line = scanner.next(section, key, inSection);
+        last = line;
+        if (line.kind == Line::Kind::Header) {
+            if (inSection)
+                break;
+            inSection = line.matches;
+        } else if (inSection && line.kind == Line::Kind::Key) {
             // The key keeps its place and its spelling; only the value changes.
-            text.replace(info.valueBegin, lines[i].contentEnd - info.valueBegin, stored);
-            return text;
+            content.replace(static_cast<qsizetype>(line.valueBegin),
+                            static_cast<qsizetype>(line.contentEnd - line.valueBegin), stored);
+            return content;
         }
-        if (!info.blank)
-            lastFilled = i;
+        if (inSection && line.kind != Line::Kind::Blank)
+            lastFilled = line;
     }
-    const Line& after = lines[lastFilled];
-    String insertion = keyLine + lineEnd;
-    if (after.contentEnd == after.end)
-        insertion = lineEnd + insertion; // the file's last line had no line end
-    text.insert(after.end, insertion);
-    return text;
+    if (!lastFilled) {
+        // A new section at the end, after the last whole unit.
+        QByteArray addition;
+        if (last && !last->hasLineEnd())
+            addition = lineEnd;
+        addition += encode.name("[") + encode.name(section) + encode.name("]") + lineEnd + keyLine;
+        content.insert(static_cast<qsizetype>(scanner.position()), addition);
+        return content;
+    }
+    // A new key after the section's last line with something on it.
+    QByteArray addition = keyLine;
+    if (!lastFilled->hasLineEnd())
+        addition.prepend(lineEnd); // the file's last line had no line end
+    content.insert(static_cast<qsizetype>(lastFilled->end), addition);
+    return content;
 }
 
 } // namespace
@@ -369,20 +425,12 @@ QByteArray TIniFile::ReadString(QByteArrayView section, QByteArrayView key,
     NativeReadFile file(m_fileName);
     if (!file.isOpen())
         return fallback;
-    ChunkReader reader(file);
-    std::optional<std::u16string> value;
-    bool utf16 = false;
-    if (reader.startsWith(kUtf16Bom, 2)) {
-        reader.skip(2);
-        utf16 = true;
-        UnitSource<true> source(reader);
-        value = findValue(source, section, key);
-    } else {
-        if (reader.startsWith(kUtf8Bom, 3))
-            reader.skip(3);
-        UnitSource<false> source(reader);
-        value = findValue(source, section, key);
-    }
+    ByteSource bytes(file);
+    const bool utf16 = bytes.skipPrefix(kUtf16Bom);
+    if (!utf16)
+        bytes.skipPrefix(kUtf8Bom);
+    const std::optional<std::u16string> value =
+        utf16 ? findValue<true>(bytes, section, key) : findValue<false>(bytes, section, key);
     return value ? toBytes(*value, utf16) : fallback;
 }
 
@@ -395,29 +443,10 @@ std::optional<QByteArray> IniUpdatedContent(const QByteArray& content, QByteArra
                                             QByteArrayView key, const QByteArray& value) {
     if (value.contains('\r') || value.contains('\n'))
         return std::nullopt;
-    if (content.startsWith(kUtf16Bom)) {
-        const QByteArray body = content.mid(2);
-        std::u16string units(static_cast<std::size_t>(body.size() / 2), u'\0');
-        for (std::size_t i = 0; i < units.size(); ++i)
-            units[i] = static_cast<char16_t>(static_cast<unsigned char>(body[2 * i]) |
-                                             static_cast<unsigned char>(body[2 * i + 1]) << 8);
-        const QString wide = QString::fromUtf8(value);
-        const std::u16string updated = updateText(
-            units, section, key, std::u16string(wide.utf16(), wide.utf16() + wide.size()));
-        QByteArray result(kUtf16Bom, 2);
-        result.reserve(2 + static_cast<qsizetype>(updated.size()) * 2 + 1);
-        for (char16_t unit : updated) {
-            result.append(static_cast<char>(unit & 0xFF));
-            result.append(static_cast<char>(unit >> 8));
-        }
-        if (body.size() % 2 != 0)
-            result.append(body.back()); // an odd last byte is no character; it stays
-        return result;
-    }
-    const qsizetype bom = content.startsWith(kUtf8Bom) ? 3 : 0;
-    const std::string updated =
-        updateText(content.sliced(bom).toStdString(), section, key, value.toStdString());
-    return content.left(bom) + QByteArray::fromStdString(updated);
+    if (content.startsWith(kUtf16Bom))
+        return updateText<true>(content, 2, section, key, value);
+    const std::size_t bom = content.startsWith(kUtf8Bom) ? 3 : 0;
+    return updateText<false>(content, bom, section, key, value);
 }
 
 void TIniFile::WriteString(QByteArrayView section, QByteArrayView key, const QByteArray& value) {

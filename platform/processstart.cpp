@@ -75,10 +75,10 @@ QByteArray findWine() {
 
 // What a Linux program says where a Windows shell would show a box of its own.
 void complain(const QByteArray& program, const Report& report) {
-    const QByteArray reason = report.stage == Stage::NoWine ? QByteArray("wine ist nicht installiert")
-                              : report.stage == Stage::ThroughWine
-                                  ? "wine: " + QByteArray(std::strerror(report.error))
-                                  : QByteArray(std::strerror(report.error));
+    const QByteArray reason =
+        report.stage == Stage::NoWine        ? QByteArray("wine ist nicht installiert")
+        : report.stage == Stage::ThroughWine ? "wine: " + QByteArray(std::strerror(report.error))
+                                             : QByteArray(std::strerror(report.error));
     std::fprintf(stderr, "kann nicht gestartet werden: %s (%s)\n", program.constData(),
                  reason.constData());
     std::fflush(stderr);
@@ -96,10 +96,11 @@ bool StartDetached(const QByteArray& program, const QByteArray& parameter) {
     if (windowsProgram)
         wine = findWine();
     char* parameterArg = parameter.isEmpty() ? nullptr : parameterCopy.data();
-    Launch launch{{programCopy.data(), parameterArg, nullptr},
-                  {wine.isEmpty() ? nullptr : wine.data(), programCopy.data(), parameterArg, nullptr},
-                  windowsProgram,
-                  -1};
+    Launch launch{
+        {programCopy.data(), parameterArg, nullptr},
+        {wine.isEmpty() ? nullptr : wine.data(), programCopy.data(), parameterArg, nullptr},
+        windowsProgram,
+        -1};
 
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)

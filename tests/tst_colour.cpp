@@ -31,6 +31,7 @@ void TestColour::previewShades_data() {
     QTest::addColumn<int>("layer1");
     QTest::addColumn<int>("layer2");
     QTest::addColumn<int>("layer3");
+    // clang-format off
     QTest::newRow("pure red") << 0x0000FF << 0x0000C0 << 0x0000D9 << 0x0000F3;
     QTest::newRow("pure green") << 0x00FF00 << 0x00C000 << 0x00D900 << 0x00F300;
     QTest::newRow("pure blue") << 0xFF0000 << 0xC00000 << 0xD90000 << 0xF30000;
@@ -38,6 +39,7 @@ void TestColour::previewShades_data() {
     QTest::newRow("mid grey") << 0x808080 << 0x606060 << 0x6D6D6D << 0x7A7A7A;
     QTest::newRow("blue 18 green 52 red 86") << 0x123456 << 0x0E2741 << 0x102D4A << 0x123252;
     QTest::newRow("black") << 0 << 0 << 0 << 0;
+    // clang-format on
 }
 
 void TestColour::previewShades() {
@@ -54,6 +56,7 @@ void TestColour::furtherValues_data() {
     QTest::addColumn<int>("colour");
     QTest::addColumn<int>("percent");
     QTest::addColumn<int>("result");
+    // clang-format off
     QTest::newRow("30 toward white") << 0x00123456 << 30 << 0x00597088;
     QTest::newRow("-150 is black") << 0x000000FF << -150 << 0;
     QTest::newRow("150 is white") << 0x000000FF << 150 << 0x00FFFFFF;
@@ -63,6 +66,7 @@ void TestColour::furtherValues_data() {
     QTest::newRow("100 keeps top byte") << 0x02336699 << 100 << 0x02FFFFFF;
     QTest::newRow("most negative percent") << 0x00123456 << (-2147483647 - 1) << 0;
     QTest::newRow("most positive percent") << 0x00123456 << 2147483647 << 0x00FFFFFF;
+    // clang-format on
 }
 
 void TestColour::furtherValues() {
@@ -75,6 +79,7 @@ void TestColour::furtherValues() {
 void TestColour::systemColours_data() {
     QTest::addColumn<int>("colour");
     QTest::addColumn<int>("resolved");
+    // clang-format off
     QTest::newRow("button face constant") << int(clBtnFace) << 0x302010;
     QTest::newRow("button face as read") << -16777201 << 0x302010;
     QTest::newRow("any negative with low byte 15") << int(0x8000000F) << 0x302010;
@@ -84,6 +89,7 @@ void TestColour::systemColours_data() {
     QTest::newRow("index 255 names nothing") << -1 << 0;
     QTest::newRow("plain colour stays") << 0x123456 << 0x123456;
     QTest::newRow("top byte stays") << 0x02336699 << 0x02336699;
+    // clang-format on
 }
 
 void TestColour::systemColours() {

@@ -1,5 +1,5 @@
 #include "platform/dirsearch.h"
-#include "testsupport.h"
+#include "support/files.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "platform/processstart.h"
-#include "testsupport.h"
+#include "support/window.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -7,8 +7,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -85,22 +85,14 @@ void TestHandoff::parameterText_data() {
     QTest::addColumn<QByteArray>("folder");
     QTest::addColumn<QByteArray>("palette");
     QTest::addColumn<QList<QByteArray>>("expected");
-    QTest::newRow("blanks, quotes, semicolon, command substitution")
-        << QByteArray("Farben 'a' \"b\"; $(touch pwned) `touch pwned2`")
-        << QByteArray("Herbst & Winter.qvp")
-        << QList<QByteArray>{
-               "%T/Farben 'a' \"b\"; $(touch pwned) `touch pwned2`/Herbst & Winter.qvp"};
-    QTest::newRow("leading dash") << QByteArray("-rf") << QByteArray("-x.qvp")
-                                  << QList<QByteArray>{"%T/-rf/-x.qvp"};
-    QTest::newRow("root folder gets no second separator")
-        << QByteArray("/") << QByteArray("Blau.qvp") << QList<QByteArray>{"/Blau.qvp"};
-    QTest::newRow("no palette selected yet")
-        << QByteArray("Farben") << QByteArray() << QList<QByteArray>{"%T/Farben"};
-    QTest::newRow("invalid UTF-8 and a line break")
-        << QByteArray("F\xFF\xFE") << QByteArray("zwei\nZeilen.qvp")
-        << QList<QByteArray>{"%T/F\xFF\xFE/zwei\nZeilen.qvp"};
-    QTest::newRow("neither folder nor palette")
-        << QByteArray() << QByteArray() << QList<QByteArray>{};
+    // clang-format off
+    QTest::newRow("blanks, quotes, semicolon, command substitution") << QByteArray("Farben 'a' \"b\"; $(touch pwned) `touch pwned2`") << QByteArray("Herbst & Winter.qvp") << QList<QByteArray>{ "%T/Farben 'a' \"b\"; $(touch pwned) `touch pwned2`/Herbst & Winter.qvp"};
+    QTest::newRow("leading dash") << QByteArray("-rf") << QByteArray("-x.qvp") << QList<QByteArray>{"%T/-rf/-x.qvp"};
+    QTest::newRow("root folder gets no second separator") << QByteArray("/") << QByteArray("Blau.qvp") << QList<QByteArray>{"/Blau.qvp"};
+    QTest::newRow("no palette selected yet") << QByteArray("Farben") << QByteArray() << QList<QByteArray>{"%T/Farben"};
+    QTest::newRow("invalid UTF-8 and a line break") << QByteArray("F\xFF\xFE") << QByteArray("zwei\nZeilen.qvp") << QList<QByteArray>{"%T/F\xFF\xFE/zwei\nZeilen.qvp"};
+    QTest::newRow("neither folder nor palette") << QByteArray() << QByteArray() << QList<QByteArray>{};
+    // clang-format on
 }
 
 void TestHandoff::parameterText() {
@@ -227,10 +219,12 @@ void TestHandoff::storedEditorStartsAtOnce() {
 
 void TestHandoff::failedStartsAreSilent_data() {
     QTest::addColumn<QString>("program");
+    // clang-format off
     QTest::newRow("empty path") << QString();
     QTest::newRow("missing program") << "missing";
     QTest::newRow("not executable") << "plain.txt";
     QTest::newRow("a folder") << ".";
+    // clang-format on
 }
 
 void TestHandoff::failedStartsAreSilent() {
@@ -342,8 +336,10 @@ void TestHandoff::windowsProgramThroughWine() {
 void TestHandoff::notStartedSaysWhy_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("reason");
+    // clang-format off
     QTest::newRow("Windows program, no wine") << "exe" << QByteArray("(wine ist nicht installiert)");
     QTest::newRow("neither runnable nor a Windows program") << "text" << QByteArray("(");
+    // clang-format on
 }
 
 void TestHandoff::notStartedSaysWhy() {

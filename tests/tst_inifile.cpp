@@ -1,6 +1,6 @@
 #include "platform/exception.h"
 #include "platform/inifile.h"
-#include "testsupport.h"
+#include "support/files.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +56,7 @@ void TestIniFile::examplePalette_data() {
     QTest::addColumn<int>("slot");
     QTest::addColumn<int>("inUse");
     QTest::addColumn<int>("colour");
+    // clang-format off
     QTest::newRow("1 red") << 1 << 1 << 255;
     QTest::newRow("2 blue") << 2 << 1 << 16711680;
     QTest::newRow("3 empty") << 3 << 0 << 65280;
@@ -63,6 +64,7 @@ void TestIniFile::examplePalette_data() {
     QTest::newRow("5 colour missing") << 5 << 1 << 0;
     QTest::newRow("6 missing") << 6 << 0 << 0;
     QTest::newRow("16 missing") << 16 << 0 << 0;
+    // clang-format on
 }
 
 void TestIniFile::examplePalette() {
@@ -83,66 +85,33 @@ void TestIniFile::layoutRules_data() {
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("blanks and tabs around names and value")
-        << QByteArray(" \t[ \tPalette\t ]\r\n \t Farbe1 \t=  \t 255 \t\r\n") << QByteArray("Farbe1")
-        << QByteArray("255");
-    QTest::newRow("letter case of section and key")
-        << QByteArray("[pALETTE]\r\nfARBE1=7\r\n") << QByteArray("Farbe1") << QByteArray("7");
-    QTest::newRow("double quotes taken off once")
-        << QByteArray("[Palette]\r\nFarbe1= \"\"x y \"\" \r\n") << QByteArray("Farbe1")
-        << QByteArray("\"x y \"");
-    QTest::newRow("single quotes taken off")
-        << QByteArray("[Palette]\r\nFarbe1='12'\r\n") << QByteArray("Farbe1") << QByteArray("12");
-    QTest::newRow("unlike quotes stay") << QByteArray("[Palette]\r\nFarbe1=\"12'\r\n")
-                                        << QByteArray("Farbe1") << QByteArray("\"12'");
-    QTest::newRow("a lone quote stays")
-        << QByteArray("[Palette]\r\nFarbe1=\"\r\n") << QByteArray("Farbe1") << QByteArray("\"");
-    QTest::newRow("header ends at the first bracket")
-        << QByteArray("[Palette] ]extra\r\nFarbe1=3\r\n") << QByteArray("Farbe1")
-        << QByteArray("3");
-    QTest::newRow("bracket without end is no header")
-        << QByteArray("[Other]\r\n[Palette\r\nFarbe1=3\r\n") << QByteArray("Farbe1")
-        << QByteArray("<default>");
-    QTest::newRow("only the first section of a name")
-        << QByteArray("[Palette]\r\nA=1\r\n[X]\r\n[Palette]\r\nFarbe1=2\r\n")
-        << QByteArray("Farbe1") << QByteArray("<default>");
-    QTest::newRow("first of repeated keys") << QByteArray("[Palette]\r\nFarbe1=1\r\nFarbe1=2\r\n")
-                                            << QByteArray("Farbe1") << QByteArray("1");
-    QTest::newRow("semicolon comment") << QByteArray("[Palette]\r\n  ;Farbe1=5\r\n")
-                                       << QByteArray("Farbe1") << QByteArray("<default>");
-    QTest::newRow("hash is an ordinary character")
-        << QByteArray("[Palette]\r\n#Farbe1=5\r\n") << QByteArray("#Farbe1") << QByteArray("5");
-    QTest::newRow("line without equals sign") << QByteArray("[Palette]\r\nFarbe1\r\nFarbe1=4\r\n")
-                                              << QByteArray("Farbe1") << QByteArray("4");
-    QTest::newRow("empty value") << QByteArray("[Palette]\r\nFarbe1=\r\n") << QByteArray("Farbe1")
-                                 << QByteArray("");
-    QTest::newRow("value holds equals signs")
-        << QByteArray("[Palette]\r\nFarbe1=a=b=\r\n") << QByteArray("Farbe1") << QByteArray("a=b=");
-    QTest::newRow("LF line ends") << QByteArray("[Palette]\nA=1\nFarbe1=9\n")
-                                  << QByteArray("Farbe1") << QByteArray("9");
-    QTest::newRow("CR line ends") << QByteArray("[Palette]\rA=1\rFarbe1=9\r")
-                                  << QByteArray("Farbe1") << QByteArray("9");
-    QTest::newRow("last line without line end")
-        << QByteArray("[Palette]\r\nFarbe1=9") << QByteArray("Farbe1") << QByteArray("9");
-    QTest::newRow("key before any section") << QByteArray("Farbe1=1\r\n[Palette]\r\n")
-                                            << QByteArray("Farbe1") << QByteArray("<default>");
-    QTest::newRow("other section") << QByteArray("[Farben]\r\nFarbe1=1\r\n") << QByteArray("Farbe1")
-                                   << QByteArray("<default>");
-    QTest::newRow("slot number with leading zero is another key")
-        << QByteArray("[Palette]\r\nFarbe01=1\r\n") << QByteArray("Farbe1")
-        << QByteArray("<default>");
-    QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF[Palette]\r\nFarbe1=6\r\n")
-                                           << QByteArray("Farbe1") << QByteArray("6");
-    const QString wide = QStringLiteral("[Palette]\r\nFarbe1=Grün\r\n");
-    QTest::newRow("UTF-16LE with byte-order mark")
-        << (QByteArray("\xFF\xFE") +
-            QByteArray(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2))
-        << QByteArray("Farbe1") << QStringLiteral("Grün").toUtf8();
-    QTest::newRow("NUL bytes and binary")
-        << testsupport::raw("\x00\x01[\xFF]\x00\n[Palette]\nFarbe1=\x00x\n") << QByteArray("Farbe1")
-        << QByteArray("\x00x", 2);
-    QTest::newRow("only a byte-order mark")
-        << QByteArray("\xFF\xFE") << QByteArray("Farbe1") << QByteArray("<default>");
+    // clang-format off
+    QTest::newRow("blanks and tabs around names and value") << QByteArray(" \t[ \tPalette\t ]\r\n \t Farbe1 \t=  \t 255 \t\r\n") << QByteArray("Farbe1") << QByteArray("255");
+    QTest::newRow("letter case of section and key") << QByteArray("[pALETTE]\r\nfARBE1=7\r\n") << QByteArray("Farbe1") << QByteArray("7");
+    QTest::newRow("double quotes taken off once") << QByteArray("[Palette]\r\nFarbe1= \"\"x y \"\" \r\n") << QByteArray("Farbe1") << QByteArray("\"x y \"");
+    QTest::newRow("single quotes taken off") << QByteArray("[Palette]\r\nFarbe1='12'\r\n") << QByteArray("Farbe1") << QByteArray("12");
+    QTest::newRow("unlike quotes stay") << QByteArray("[Palette]\r\nFarbe1=\"12'\r\n") << QByteArray("Farbe1") << QByteArray("\"12'");
+    QTest::newRow("a lone quote stays") << QByteArray("[Palette]\r\nFarbe1=\"\r\n") << QByteArray("Farbe1") << QByteArray("\"");
+    QTest::newRow("header ends at the first bracket") << QByteArray("[Palette] ]extra\r\nFarbe1=3\r\n") << QByteArray("Farbe1") << QByteArray("3");
+    QTest::newRow("bracket without end is no header") << QByteArray("[Other]\r\n[Palette\r\nFarbe1=3\r\n") << QByteArray("Farbe1") << QByteArray("<default>");
+    QTest::newRow("only the first section of a name") << QByteArray("[Palette]\r\nA=1\r\n[X]\r\n[Palette]\r\nFarbe1=2\r\n") << QByteArray("Farbe1") << QByteArray("<default>");
+    QTest::newRow("first of repeated keys") << QByteArray("[Palette]\r\nFarbe1=1\r\nFarbe1=2\r\n") << QByteArray("Farbe1") << QByteArray("1");
+    QTest::newRow("semicolon comment") << QByteArray("[Palette]\r\n  ;Farbe1=5\r\n") << QByteArray("Farbe1") << QByteArray("<default>");
+    QTest::newRow("hash is an ordinary character") << QByteArray("[Palette]\r\n#Farbe1=5\r\n") << QByteArray("#Farbe1") << QByteArray("5");
+    QTest::newRow("line without equals sign") << QByteArray("[Palette]\r\nFarbe1\r\nFarbe1=4\r\n") << QByteArray("Farbe1") << QByteArray("4");
+    QTest::newRow("empty value") << QByteArray("[Palette]\r\nFarbe1=\r\n") << QByteArray("Farbe1") << QByteArray("");
+    QTest::newRow("value holds equals signs") << QByteArray("[Palette]\r\nFarbe1=a=b=\r\n") << QByteArray("Farbe1") << QByteArray("a=b=");
+    QTest::newRow("LF line ends") << QByteArray("[Palette]\nA=1\nFarbe1=9\n") << QByteArray("Farbe1") << QByteArray("9");
+    QTest::newRow("CR line ends") << QByteArray("[Palette]\rA=1\rFarbe1=9\r") << QByteArray("Farbe1") << QByteArray("9");
+    QTest::newRow("last line without line end") << QByteArray("[Palette]\r\nFarbe1=9") << QByteArray("Farbe1") << QByteArray("9");
+    QTest::newRow("key before any section") << QByteArray("Farbe1=1\r\n[Palette]\r\n") << QByteArray("Farbe1") << QByteArray("<default>");
+    QTest::newRow("other section") << QByteArray("[Farben]\r\nFarbe1=1\r\n") << QByteArray("Farbe1") << QByteArray("<default>");
+    QTest::newRow("slot number with leading zero is another key") << QByteArray("[Palette]\r\nFarbe01=1\r\n") << QByteArray("Farbe1") << QByteArray("<default>");
+    QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF[Palette]\r\nFarbe1=6\r\n") << QByteArray("Farbe1") << QByteArray("6");
+    QTest::newRow("UTF-16LE with byte-order mark") << testsupport::utf16File(QStringLiteral("[Palette]\r\nFarbe1=Grün\r\n")) << QByteArray("Farbe1") << QStringLiteral("Grün").toUtf8();
+    QTest::newRow("NUL bytes and binary") << testsupport::raw("\x00\x01[\xFF]\x00\n[Palette]\nFarbe1=\x00x\n") << QByteArray("Farbe1") << QByteArray("\x00x", 2);
+    QTest::newRow("only a byte-order mark") << QByteArray("\xFF\xFE") << QByteArray("Farbe1") << QByteArray("<default>");
+    // clang-format on
 }
 
 void TestIniFile::layoutRules() {
@@ -197,36 +166,17 @@ void TestIniFile::writeExisting_data() {
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QByteArray>("after");
 
-    QTest::newRow("existing key keeps its place, spelling and LF")
-        << QByteArray("; mine\n[Other]\nx=1\n\n[data]\nverzeichnis = /alt\nQVP=/e\n")
-        << QByteArray("Verzeichnis") << QByteArray("/neu")
-        << QByteArray("; mine\n[Other]\nx=1\n\n[data]\nverzeichnis =/neu\nQVP=/e\n");
-    QTest::newRow("new key at the end of its section")
-        << QByteArray("[Data]\nVerzeichnis=/a\n\n[Other]\nQVP=x\n") << QByteArray("QVP")
-        << QByteArray("/e") << QByteArray("[Data]\nVerzeichnis=/a\nQVP=/e\r\n\n[Other]\nQVP=x\n");
-    QTest::newRow("new section after a last line without line end")
-        << QByteArray("[Other]\nx=1") << QByteArray("QVP") << QByteArray("/e")
-        << QByteArray("[Other]\nx=1\r\n[Data]\r\nQVP=/e\r\n");
-    QTest::newRow("new key after a last line without line end")
-        << QByteArray("[Data]\r\nVerzeichnis=/a") << QByteArray("QVP") << QByteArray("/e")
-        << QByteArray("[Data]\r\nVerzeichnis=/a\r\nQVP=/e\r\n");
-    QTest::newRow("empty value keeps the key")
-        << QByteArray("[Data]\r\nVerzeichnis=/a\r\n") << QByteArray("Verzeichnis") << QByteArray()
-        << QByteArray("[Data]\r\nVerzeichnis=\r\n");
-    QTest::newRow("UTF-8 byte-order mark stays")
-        << QByteArray("\xEF\xBB\xBF[Data]\r\nQVP=/a\r\n") << QByteArray("QVP") << QByteArray("/b")
-        << QByteArray("\xEF\xBB\xBF[Data]\r\nQVP=/b\r\n");
-    QTest::newRow("a value that blanks would lose gets quotes")
-        << QByteArray("[Data]\r\n") << QByteArray("Verzeichnis") << QByteArray("/ordner ")
-        << QByteArray("[Data]\r\nVerzeichnis=\"/ordner \"\r\n");
-    const auto utf16 = [](const QString& text) {
-        return QByteArray("\xFF\xFE") +
-               QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    };
-    QTest::newRow("UTF-16LE stays UTF-16LE")
-        << utf16(QStringLiteral("[Data]\r\nQVP=alt\r\n")) << QByteArray("Verzeichnis")
-        << QStringLiteral("/Farbwelt/Grün").toUtf8()
-        << utf16(QStringLiteral("[Data]\r\nQVP=alt\r\nVerzeichnis=/Farbwelt/Grün\r\n"));
+    // clang-format off
+    QTest::newRow("existing key keeps its place, spelling and LF") << QByteArray("; mine\n[Other]\nx=1\n\n[data]\nverzeichnis = /alt\nQVP=/e\n") << QByteArray("Verzeichnis") << QByteArray("/neu") << QByteArray("; mine\n[Other]\nx=1\n\n[data]\nverzeichnis =/neu\nQVP=/e\n");
+    QTest::newRow("new key at the end of its section") << QByteArray("[Data]\nVerzeichnis=/a\n\n[Other]\nQVP=x\n") << QByteArray("QVP") << QByteArray("/e") << QByteArray("[Data]\nVerzeichnis=/a\nQVP=/e\r\n\n[Other]\nQVP=x\n");
+    QTest::newRow("new section after a last line without line end") << QByteArray("[Other]\nx=1") << QByteArray("QVP") << QByteArray("/e") << QByteArray("[Other]\nx=1\r\n[Data]\r\nQVP=/e\r\n");
+    QTest::newRow("new key after a last line without line end") << QByteArray("[Data]\r\nVerzeichnis=/a") << QByteArray("QVP") << QByteArray("/e") << QByteArray("[Data]\r\nVerzeichnis=/a\r\nQVP=/e\r\n");
+    QTest::newRow("empty value keeps the key") << QByteArray("[Data]\r\nVerzeichnis=/a\r\n") << QByteArray("Verzeichnis") << QByteArray() << QByteArray("[Data]\r\nVerzeichnis=\r\n");
+    QTest::newRow("UTF-8 byte-order mark stays") << QByteArray("\xEF\xBB\xBF[Data]\r\nQVP=/a\r\n") << QByteArray("QVP") << QByteArray("/b") << QByteArray("\xEF\xBB\xBF[Data]\r\nQVP=/b\r\n");
+    QTest::newRow("a value that blanks would lose gets quotes") << QByteArray("[Data]\r\n") << QByteArray("Verzeichnis") << QByteArray("/ordner ") << QByteArray("[Data]\r\nVerzeichnis=\"/ordner \"\r\n");
+    using testsupport::utf16File;
+    QTest::newRow("UTF-16LE stays UTF-16LE") << utf16File(QStringLiteral("[Data]\r\nQVP=alt\r\n")) << QByteArray("Verzeichnis") << QStringLiteral("/Farbwelt/Grün").toUtf8() << utf16File(QStringLiteral("[Data]\r\nQVP=alt\r\nVerzeichnis=/Farbwelt/Grün\r\n"));
+    // clang-format on
 }
 
 void TestIniFile::writeExisting() {
@@ -243,11 +193,13 @@ void TestIniFile::writeExisting() {
 
 void TestIniFile::writtenValueReadsBack_data() {
     QTest::addColumn<QByteArray>("value");
+    // clang-format off
     QTest::newRow("blanks at both ends") << QByteArray("  a b  ");
     QTest::newRow("quoted") << QByteArray("\"quoted\"");
     QTest::newRow("single-quoted") << QByteArray("'x'");
     QTest::newRow("semicolon and equals") << QByteArray(";a=b");
     QTest::newRow("invalid UTF-8") << QByteArray("/tmp/\xFF\xFE name");
+    // clang-format on
 }
 
 void TestIniFile::writtenValueReadsBack() {
@@ -315,9 +267,11 @@ int writeInChild(const QByteArray& file, Cause cause) {
 
 void TestIniFile::refusedWrites_data() {
     QTest::addColumn<int>("cause");
+    // clang-format off
     QTest::newRow("read-only file") << int(Cause::ReadOnlyFile);
     QTest::newRow("read-only folder") << int(Cause::ReadOnlyFolder);
     QTest::newRow("full disk") << int(Cause::FullDisk);
+    // clang-format on
 }
 
 void TestIniFile::refusedWrites() {
@@ -327,17 +281,16 @@ void TestIniFile::refusedWrites() {
     const QString file = folder + "/tintaroviewer.ini";
     const QByteArray before = "; keep me\r\n[Data]\r\nVerzeichnis=/alt\r\nQVP=/e\r\n";
     writeFile(file, before);
-    QVERIFY(::chmod(bytes(m_dir.path()).constData(), 0755) == 0);
+    const testsupport::ModeScope top(m_dir.path(), 0755);
     const bool readOnlyFolder = Cause(cause) == Cause::ReadOnlyFolder;
-    QVERIFY(::chmod(bytes(folder).constData(), readOnlyFolder ? 0555 : 0777) == 0);
-    QVERIFY(::chmod(bytes(file).constData(), Cause(cause) == Cause::ReadOnlyFile ? 0444 : 0666) ==
-            0);
+    const testsupport::ModeScope folderMode(folder, readOnlyFolder ? 0555 : 0777);
+    const testsupport::ModeScope fileMode(file, Cause(cause) == Cause::ReadOnlyFile ? 0444 : 0666);
+    QVERIFY(top.valid() && folderMode.valid() && fileMode.valid());
 
     QCOMPARE(writeInChild(bytes(file), Cause(cause)), 1);
     QCOMPARE(readFile(file), before);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(),
              1); // no temporary file left
-    QVERIFY(::chmod(bytes(folder).constData(), 0755) == 0);
 }
 
 void TestIniFile::killedWriterLeavesWholeFile() {

@@ -15,10 +15,12 @@ void TestIntParse::valueTexts_data() {
     QTest::addColumn<int>("value");
 
     const auto ok = [](const char* name, QByteArray text, int value) {
+        // clang-format off
         QTest::newRow(name) << text << true << value;
     };
     const auto bad = [](const char* name, QByteArray text) {
         QTest::newRow(name) << text << false << 0;
+        // clang-format on
     };
     ok("255", "255", 255);
     ok("two spaces 255", "  255", 255);

@@ -1,4 +1,4 @@
-#include "testsupport.h"
+#include "support/window.h"
 
 #include <QDialog>
 #include <QFileSystemModel>
@@ -80,19 +80,17 @@ void TestListing::listsPaletteFiles() {
     QCOMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  Bitte Farbschema wählen..."));
     QCOMPARE(m_form->ListBox1->ItemIndex(), -1);
     QVERIFY(PalettenDatei.isEmpty());
-    for (int slot = 1; slot <= 16; ++slot)
-        QVERIFY(covered(*m_form, slot)); // a listing starts no preview
+    QVERIFY(allCovered(*m_form)); // a listing starts no preview
 }
 
 void TestListing::counts_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("count");
-    QTest::newRow("one palette") << "one"
-                                 << "  1 Einträge";
-    QTest::newRow("empty folder") << "empty"
-                                  << "  0 Einträge";
-    QTest::newRow("missing folder") << "missing"
-                                    << "  0 Einträge";
+    // clang-format off
+    QTest::newRow("one palette") << "one" << "  1 Einträge";
+    QTest::newRow("empty folder") << "empty" << "  0 Einträge";
+    QTest::newRow("missing folder") << "missing" << "  0 Einträge";
+    // clang-format on
 }
 
 void TestListing::counts() {
@@ -136,15 +134,13 @@ QString TestListing::pickInChooser(const QString& chooseFolder, bool confirm) {
 void TestListing::chooserCancelKeepsAllButCovers() {
     Verzeichnis = bytes(m_dir->path());
     m_form->Verzeichnisladen();
-    QTest::mouseClick(m_form->ListBox1->viewport(), Qt::LeftButton, {},
-                      m_form->ListBox1->visualRect(m_form->ListBox1->Items().index(1)).center());
+    clickRow(*m_form, 1);
     QVERIFY(!covered(*m_form, 1));
     QCOMPARE(pickInChooser(QString(), false), m_dir->path());
     QCOMPARE(Verzeichnis, bytes(m_dir->path()));
     QCOMPARE(m_form->ListBox1->ItemIndex(), 1);
     QCOMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  a.qvp"));
-    for (int slot = 1; slot <= 16; ++slot)
-        QVERIFY(covered(*m_form, slot));
+    QVERIFY(allCovered(*m_form));
 }
 
 void TestListing::chooserEmptiesMissingFolder() {
@@ -176,8 +172,7 @@ void TestListing::chooserConfirmsRoot() {
 void TestListing::selectByMouse() {
     Verzeichnis = bytes(m_dir->path());
     m_form->Verzeichnisladen();
-    const QRect second = m_form->ListBox1->visualRect(m_form->ListBox1->Items().index(1));
-    QTest::mouseClick(m_form->ListBox1->viewport(), Qt::LeftButton, {}, second.center());
+    clickRow(*m_form, 1);
     QCOMPARE(PalettenDatei, QByteArray("a.qvp"));
     QCOMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  a.qvp"));
     QCOMPARE(m_form->StatusBar1->PanelText(0), QStringLiteral("  4 Einträge"));
@@ -274,9 +269,11 @@ void TestListing::oddNames() {
 
 void TestListing::paletteGoneBeforeSelection_data() {
     QTest::addColumn<QString>("how");
+    // clang-format off
     QTest::newRow("file deleted") << "deleted";
     QTest::newRow("file unreadable") << "unreadable";
     QTest::newRow("folder deleted") << "folder";
+    // clang-format on
 }
 
 void TestListing::paletteGoneBeforeSelection() {
@@ -300,8 +297,7 @@ void TestListing::paletteGoneBeforeSelection() {
     ::setfsuid(::geteuid());
     QCOMPARE(PalettenDatei, QByteArray("old.qvp"));
     QCOMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  old.qvp"));
-    for (int slot = 1; slot <= 16; ++slot)
-        QVERIFY(covered(*m_form, slot));
+    QVERIFY(allCovered(*m_form));
     QTest::qWait(50);
     QCOMPARE(box->text, QString());
 }

@@ -1,6 +1,6 @@
-#include "widgets/application.h"
 #include "platform/exception.h"
-#include "testsupport.h"
+#include "support/window.h"
+#include "widgets/application.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -55,18 +55,14 @@ void TestMainWindow::componentGeometry_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("ToolBar1") << "ToolBar1"
-                              << "Form1" << QRect(0, 0, 564, 33);
-    QTest::newRow("ListBox1") << "ListBox1"
-                              << "Form1" << QRect(10, 50, 201, 317);
-    QTest::newRow("StatusBar1") << "StatusBar1"
-                                << "Form1" << QRect(0, 382, 564, 22);
-    QTest::newRow("Panel1") << "Panel1"
-                            << "Form1" << QRect(10, 50, 542, 322);
-    QTest::newRow("Memo1") << "Memo1"
-                           << "Panel1" << QRect(0, 0, 542, 286);
-    QTest::newRow("Button1") << "Button1"
-                             << "Panel1" << QRect(235, 295, 62, 24);
+    // clang-format off
+    QTest::newRow("ToolBar1") << "ToolBar1" << "Form1" << QRect(0, 0, 564, 33);
+    QTest::newRow("ListBox1") << "ListBox1" << "Form1" << QRect(10, 50, 201, 317);
+    QTest::newRow("StatusBar1") << "StatusBar1" << "Form1" << QRect(0, 382, 564, 22);
+    QTest::newRow("Panel1") << "Panel1" << "Form1" << QRect(10, 50, 542, 322);
+    QTest::newRow("Memo1") << "Memo1" << "Panel1" << QRect(0, 0, 542, 286);
+    QTest::newRow("Button1") << "Button1" << "Panel1" << QRect(235, 295, 62, 24);
+    // clang-format on
 }
 
 void TestMainWindow::componentGeometry() {
@@ -85,16 +81,15 @@ void TestMainWindow::toolbar_data() {
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("ToolButton1") << "ToolButton1" << 0 << 31
-                                 << QStringLiteral("Verzeichnis öffnen");
+    // clang-format off
+    QTest::newRow("ToolButton1") << "ToolButton1" << 0 << 31 << QStringLiteral("Verzeichnis öffnen");
     QTest::newRow("ToolButton5") << "ToolButton5" << 31 << 8 << QString();
-    QTest::newRow("ToolButton2") << "ToolButton2" << 39 << 31
-                                 << QStringLiteral("In Brelvoria Tintaro Studio öffnen");
+    QTest::newRow("ToolButton2") << "ToolButton2" << 39 << 31 << QStringLiteral("In Brelvoria Tintaro Studio öffnen");
     QTest::newRow("ToolButton6") << "ToolButton6" << 70 << 8 << QString();
     QTest::newRow("ToolButton3") << "ToolButton3" << 78 << 31 << QStringLiteral("Hilfe");
     QTest::newRow("ToolButton7") << "ToolButton7" << 109 << 8 << QString();
-    QTest::newRow("ToolButton4") << "ToolButton4" << 117 << 31
-                                 << QStringLiteral("Programm beenden");
+    QTest::newRow("ToolButton4") << "ToolButton4" << 117 << 31 << QStringLiteral("Programm beenden");
+    // clang-format on
 }
 
 void TestMainWindow::toolbar() {
@@ -206,9 +201,11 @@ public:
 
 void TestMainWindow::exitPaths_data() {
     QTest::addColumn<QString>("way");
+    // clang-format off
     QTest::newRow("exit button") << "button";
     QTest::newRow("title bar") << "titlebar";
     QTest::newRow("window menu, Alt+F4") << "system";
+    // clang-format on
 }
 
 void TestMainWindow::exitPaths() {
@@ -236,16 +233,13 @@ void TestMainWindow::exitPaths() {
 void TestMainWindow::errorBox_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter gets a full stop") << "Fehler"
-                                             << "Fehler.";
-    QTest::newRow("digit gets a full stop") << "Index 5"
-                                            << "Index 5.";
-    QTest::newRow("umlaut gets a full stop") << "Größe"
-                                             << "Größe.";
-    QTest::newRow("bracket does not") << "Listenindex (-1)"
-                                      << "Listenindex (-1)";
-    QTest::newRow("full stop does not") << "Ende."
-                                        << "Ende.";
+    // clang-format off
+    QTest::newRow("letter gets a full stop") << "Fehler" << "Fehler.";
+    QTest::newRow("digit gets a full stop") << "Index 5" << "Index 5.";
+    QTest::newRow("umlaut gets a full stop") << "Größe" << "Größe.";
+    QTest::newRow("bracket does not") << "Listenindex (-1)" << "Listenindex (-1)";
+    QTest::newRow("full stop does not") << "Ende." << "Ende.";
+    // clang-format on
 }
 
 void TestMainWindow::errorBox() {

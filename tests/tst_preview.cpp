@@ -1,5 +1,5 @@
 #include "palette/farbemischen.h"
-#include "testsupport.h"
+#include "support/window.h"
 
 #include <QTest>
 
@@ -13,8 +13,6 @@ private slots:
 
     void sixteenColours();
     void emptySlotKeepsColoursUnderCover();
-    void slotRules_data();
-    void slotRules();
     void missingFileCoversAll();
     void systemColour();
     void oddFiles_data();
@@ -81,42 +79,6 @@ void TestPreview::emptySlotKeepsColoursUnderCover() {
     verifySlotPicture(grabForm(*m_form), 3, 0xFF0000);
 }
 
-void TestPreview::slotRules_data() {
-    QTest::addColumn<QByteArray>("lines");
-    QTest::addColumn<bool>("inUse");
-    QTest::addColumn<int>("colour");
-    QTest::newRow("colour missing is black") << QByteArray("FarbeGes5=1") << true << 0;
-    QTest::newRow("empty slot, colour not read")
-        << QByteArray("FarbeGes5=0\r\nFarbe5=255") << false << 0;
-    QTest::newRow("in use by 0x1")
-        << QByteArray("FarbeGes5=0x1\r\nFarbe5=$000000FF") << true << 255;
-    QTest::newRow("in use by -1") << QByteArray("FarbeGes5=-1\r\nFarbe5=0xff") << true << 255;
-    QTest::newRow("yes is not a number") << QByteArray("FarbeGes5=yes\r\nFarbe5=255") << false << 0;
-    QTest::newRow("1.0 is not a number") << QByteArray("FarbeGes5=1.0\r\nFarbe5=255") << false << 0;
-    QTest::newRow("out of range") << QByteArray("FarbeGes5=2147483648\r\nFarbe5=255") << false << 0;
-    QTest::newRow("bad colour is black")
-        << QByteArray("FarbeGes5=2\r\nFarbe5=4294967295") << true << 0;
-    QTest::newRow("top byte carried")
-        << QByteArray("FarbeGes5=1\r\nFarbe5=$02336699") << true << 0x02336699;
-    QTest::newRow("leading zero key is another key")
-        << QByteArray("FarbeGes05=1\r\nFarbe5=255") << false << 0;
-}
-
-void TestPreview::slotRules() {
-    QFETCH(QByteArray, lines);
-    QFETCH(bool, inUse);
-    QFETCH(int, colour);
-    show("regel.qvp", "[Palette]\r\n" + lines + "\r\nFarbeGes17=1\r\nFarbeGes0=1\r\n");
-    QCOMPARE(!covered(*m_form, 5), inUse);
-    for (int slot = 1; slot <= 16; ++slot)
-        if (slot != 5)
-            QVERIFY(covered(*m_form, slot));
-    if (inUse) {
-        QCOMPARE(shapeOf(*m_form, 4, 5)->brushColor(), colour);
-        verifySlotPicture(grabForm(*m_form), 5, colour);
-    }
-}
-
 void TestPreview::missingFileCoversAll() {
     QList<QPair<int, QByteArray>> entries;
     for (int slot = 1; slot <= 16; ++slot)
@@ -124,8 +86,7 @@ void TestPreview::missingFileCoversAll() {
     show("voll.qvp", paletteText(entries));
     QFile::remove(m_dir->filePath("voll.qvp"));
     m_form->PaletteOeffnen();
-    for (int slot = 1; slot <= 16; ++slot)
-        QVERIFY(covered(*m_form, slot));
+    QVERIFY(allCovered(*m_form));
     const QImage shot = grabForm(*m_form);
     QCOMPARE(shot.pixelColor(slotCorner(16) + QPoint(37, 37)), background());
 }
@@ -142,18 +103,14 @@ void TestPreview::oddFiles_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("colourOfSlot1"); // -1: covered
     const QString wide = QStringLiteral("[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\n");
+    // clang-format off
     QTest::newRow("empty") << QByteArray() << -1;
     QTest::newRow("only a byte-order mark") << QByteArray("\xFF\xFE") << -1;
-    QTest::newRow("binary") << raw("\x7F"
-                                   "ELF\x02\x01\x01\x00\x00[\x00]\xFF\xFE=\n\r=")
-                            << -1;
-    QTest::newRow("NUL bytes between lines")
-        << raw("[Palette]\n\x00\x00\nFarbeGes1=1\nFarbe1=255\n") << 255;
-    QTest::newRow("UTF-16LE") << (QByteArray("\xFF\xFE") +
-                                  QByteArray(reinterpret_cast<const char*>(wide.utf16()),
-                                             wide.size() * 2))
-                              << 255;
+    QTest::newRow("binary") << raw("\x7F" "ELF\x02\x01\x01\x00\x00[\x00]\xFF\xFE=\n\r=") << -1;
+    QTest::newRow("NUL bytes between lines") << raw("[Palette]\n\x00\x00\nFarbeGes1=1\nFarbe1=255\n") << 255;
+    QTest::newRow("UTF-16LE") << utf16File(wide) << 255;
     QTest::newRow("CR only") << QByteArray("[Palette]\rFarbeGes1=1\rFarbe1=65280\r") << 65280;
+    // clang-format on
 }
 
 void TestPreview::oddFiles() {

@@ -1,5 +1,5 @@
 #include "platform/nativefile.h"
-#include "testsupport.h"
+#include "support/window.h"
 
 #include <QTest>
 
@@ -46,9 +46,7 @@ void TestSettings::init() {
 }
 
 void TestSettings::cleanup() {
-    ::chmod(bytes(programFolder()).constData(), 0755);
     QDir(settingsFile()).removeRecursively();
-    ::chmod(bytes(settingsFile()).constData(), 0644);
     removeSettings();
 }
 
@@ -56,17 +54,12 @@ void TestSettings::readAtStart_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("folderRead");
     QTest::addColumn<QByteArray>("editor");
-    QTest::newRow("as written")
-        << QByteArray("[Data]\r\nVerzeichnis=%D\r\nQVP=/opt/ts/TintaroStudio.exe\r\n") << true
-        << QByteArray("/opt/ts/TintaroStudio.exe");
-    QTest::newRow("other letter case and more sections")
-        << QByteArray("[Vorher]\nQVP=nein\n[DATA]\nverzeichnis=%D\nqvp=/e\n[Nachher]\nx=1\n")
-        << true << QByteArray("/e");
-    QTest::newRow("QVP missing") << QByteArray("[Data]\r\nVerzeichnis=%D\r\n") << true
-                                 << QByteArray();
-    QTest::newRow("3000 characters")
-        << QByteArray("[Data]\r\nQVP=" + QByteArray(3000, 'q') + "\r\n") << false
-        << QByteArray(2047, 'q');
+    // clang-format off
+    QTest::newRow("as written") << QByteArray("[Data]\r\nVerzeichnis=%D\r\nQVP=/opt/ts/TintaroStudio.exe\r\n") << true << QByteArray("/opt/ts/TintaroStudio.exe");
+    QTest::newRow("other letter case and more sections") << QByteArray("[Vorher]\nQVP=nein\n[DATA]\nverzeichnis=%D\nqvp=/e\n[Nachher]\nx=1\n") << true << QByteArray("/e");
+    QTest::newRow("QVP missing") << QByteArray("[Data]\r\nVerzeichnis=%D\r\n") << true << QByteArray();
+    QTest::newRow("3000 characters") << QByteArray("[Data]\r\nQVP=" + QByteArray(3000, 'q') + "\r\n") << false << QByteArray(2047, 'q');
+    // clang-format on
 }
 
 void TestSettings::readAtStart() {
@@ -84,8 +77,7 @@ void TestSettings::readAtStart() {
     QCOMPARE(form->StatusBar1->PanelText(1), folderRead
                                                  ? QStringLiteral("  Bitte Farbschema wählen...")
                                                  : QStringLiteral("  Bitte Verzeichnis wählen..."));
-    for (int slot = 1; slot <= 16; ++slot)
-        QVERIFY(covered(*form, slot));
+    QVERIFY(allCovered(*form));
 }
 
 void TestSettings::storedFolderMissing() {
@@ -115,8 +107,7 @@ void TestSettings::saveCreatesExactFile() {
     auto form = openForm();
     Verzeichnis = bytes(m_dir->path());
     form->Verzeichnisladen();
-    QTest::mouseClick(form->ListBox1->viewport(), Qt::LeftButton, {},
-                      form->ListBox1->visualRect(form->ListBox1->Items().index(0)).center());
+    clickRow(*form, 0);
     QCOMPARE(PalettenDatei, QByteArray("a.qvp"));
     EditorPfad = "/opt/Tintaro Studio/TintaroStudio.exe";
     QVERIFY(form->close());
@@ -142,8 +133,7 @@ void TestSettings::emptiedFolderIsSaved() {
     writeFile(settingsFile(), "[Data]\r\nVerzeichnis=" + bytes(m_dir->path()) + "\r\nQVP=/e\r\n");
     {
         auto form = openForm();
-        QTest::mouseClick(form->ListBox1->viewport(), Qt::LeftButton, {},
-                          form->ListBox1->visualRect(form->ListBox1->Items().index(0)).center());
+        clickRow(*form, 0);
         Verzeichnis.clear(); // as the chooser does for a folder that is gone
         QVERIFY(form->close());
     }
@@ -181,11 +171,13 @@ struct FileSizeLimit {
 
 void TestSettings::refusedSaveKeepsWindowOpen_data() {
     QTest::addColumn<QString>("cause");
+    // clang-format off
     QTest::newRow("read-only file") << "file";
     QTest::newRow("read-only folder") << "folder";
     QTest::newRow("full disk") << "disk";
     QTest::newRow("settings path is a folder") << "path";
     QTest::newRow("line break in the folder name") << "linebreak";
+    // clang-format on
 }
 
 void TestSettings::refusedSaveKeepsWindowOpen() {
@@ -195,12 +187,12 @@ void TestSettings::refusedSaveKeepsWindowOpen() {
         QVERIFY(QDir().mkpath(settingsFile()));
     else
         writeFile(settingsFile(), before);
-    if (cause == "file") {
-        QVERIFY(::chmod(bytes(programFolder()).constData(), 0777) == 0);
-        QVERIFY(::chmod(bytes(settingsFile()).constData(), 0444) == 0);
-    } else if (cause == "folder") {
-        QVERIFY(::chmod(bytes(programFolder()).constData(), 0555) == 0);
-        QVERIFY(::chmod(bytes(settingsFile()).constData(), 0666) == 0);
+    std::optional<ModeScope> folderMode;
+    std::optional<ModeScope> fileMode;
+    if (cause == "file" || cause == "folder") {
+        folderMode.emplace(programFolder(), cause == "file" ? 0777 : 0555);
+        fileMode.emplace(settingsFile(), cause == "file" ? 0444 : 0666);
+        QVERIFY(folderMode->valid() && fileMode->valid());
     }
 
     auto form = openForm();

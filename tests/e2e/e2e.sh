@@ -7,8 +7,6 @@ program="$1"
 caption='Brelvoria Tintaro Studio Viewer Version 1.0.3'
 
 work="$(mktemp -d)"
-display_number=$(( 90 + $$ % 100 ))
-export DISPLAY=":$display_number"
 xvfb_pid=""
 viewer_pid=""
 cleanup() {
@@ -19,10 +17,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -ac -noreset -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
-[ -S "/tmp/.X11-unix/X$display_number" ] || fail "Xvfb did not start"
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb
 
 # The program copy, its settings file, a palette folder whose path holds a
 # blank, and a stand-in editor that records its arguments one per line.

@@ -1,6 +1,7 @@
 #pragma once
 
-// Small helpers shared by the tests: fixture files and folders.
+// Helpers shared by the tests that need no widget: fixture files and
+// folders, deadlines for steps that could hang, scoped restorers.
 
 #include <QByteArray>
 #include <QDir>
@@ -131,145 +132,35 @@ inline QByteArray paletteText(const QList<QPair<int, QByteArray>>& entries) {
     return text;
 }
 
-} // namespace testsupport
-
-#ifdef QT_WIDGETS_LIB
-#include "shell/app.h"
-#include "widgets/tshape.h"
-#include "shell/settings.h"
-
-#include <QApplication>
-#include <QMessageBox>
-#include <QPointer>
-#include <QTimer>
-
-#include <functional>
-#include <memory>
-
-namespace testsupport {
-
-// Parent of the watchers that wait for modal windows, so that a watcher a
-// test left waiting never answers the next test's dialog.
-inline QObject& modalWatchers() {
-    static QObject watchers;
-    return watchers;
+// A UTF-16LE file's bytes, with its byte-order mark, for a text.
+inline QByteArray utf16File(const QString& text) {
+    return QByteArray("\xFF\xFE") +
+           QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
-inline void cancelModalWatchers() {
-    qDeleteAll(modalWatchers().children());
-}
-
-// A fresh window as a new run would create it: state values empty first.
-inline std::unique_ptr<TForm1> openForm() {
-    cancelModalWatchers();
-    Verzeichnis.clear();
-    PalettenDatei.clear();
-    EditorPfad.clear();
-    InitApplication();
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
-        qWarning("window not exposed");
-    return form;
-}
-
-inline QImage grabForm(QWidget& form) {
-    return form.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-inline QColor background() {
-    return ToQColor(clBtnFace);
-}
-
-inline TShape* shapeOf(TForm1& form, int layer, int slot) {
-    return qobject_cast<TShape*>(
-        form.FindComponent(QStringLiteral("Farbschema%1_%2").arg(layer).arg(slot)));
-}
-
-inline bool covered(TForm1& form, int slot) {
-    return !shapeOf(form, 5, slot)->isHidden();
-}
-
-// The top-left corner of a slot's outer square.
-inline QPoint slotCorner(int slot) {
-    return {230 + 80 * ((slot - 1) % 4), 50 + 80 * ((slot - 1) / 4)};
-}
-
-// Runs action on the next modal window of class T once it is open; the
-// timer gives up after ten seconds so that a missing dialog fails the test
-// instead of hanging it.
-template <class T> void onModal(std::function<void(T*)> action) {
-    auto* timer = new QTimer(&modalWatchers());
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, started] {
-        T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (modal == nullptr) {
-            if (started->elapsed() > 10000) {
-                timer->stop();
-                timer->deleteLater();
-            }
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start();
-}
-
-struct BoxSeen {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-};
-
-inline void record(const QMessageBox& box, BoxSeen& seen) {
-    seen.title = box.windowTitle();
-    seen.text = box.text();
-    seen.icon = box.icon();
-    for (QAbstractButton* button : box.buttons())
-        seen.buttons << button->text();
-}
-
-// Records the next message box and presses its one button.
-inline std::shared_ptr<BoxSeen> answerNextBox() {
-    auto seen = std::make_shared<BoxSeen>();
-    onModal<QMessageBox>([seen](QMessageBox* box) {
-        record(*box, *seen);
-        box->button(QMessageBox::Ok)->click();
-    });
-    return seen;
-}
-
-// A click on a row of the palette list, as the user makes it.
-inline void clickRow(TForm1& form, int row, Qt::KeyboardModifiers modifiers = {}) {
-    const QRect rect = form.ListBox1->visualRect(form.ListBox1->Items().index(row));
-    QTest::mouseClick(form.ListBox1->viewport(), Qt::LeftButton, modifiers, rect.center());
-}
-
-inline bool allCovered(TForm1& form) {
-    for (int slot = 1; slot <= 16; ++slot)
-        if (!covered(form, slot))
-            return false;
-    return true;
-}
-
-// Sets the application's palette for a scope, as a desktop's colour
-// scheme change does.
-struct ApplicationPaletteScope {
-    explicit ApplicationPaletteScope(const QPalette& palette) : old(QApplication::palette()) {
-        QApplication::setPalette(palette);
+// Gives a path its mode for a scope and the old one back at its end, also
+// when a check in between fails.
+class ModeScope {
+public:
+    ModeScope(const QString& path, mode_t mode) : m_path(QFile::encodeName(path)) {
+        struct stat st {};
+        m_valid = ::stat(m_path.constData(), &st) == 0;
+        m_old = st.st_mode & 07777;
+        if (m_valid)
+            m_valid = ::chmod(m_path.constData(), mode) == 0;
     }
-    ~ApplicationPaletteScope() { QApplication::setPalette(old); }
-    QPalette old;
+    ~ModeScope() {
+        if (m_valid)
+            ::chmod(m_path.constData(), m_old);
+    }
+    ModeScope(const ModeScope&) = delete;
+    ModeScope& operator=(const ModeScope&) = delete;
+    bool valid() const { return m_valid; }
+
+private:
+    QByteArray m_path;
+    mode_t m_old = 0;
+    bool m_valid = false;
 };
 
-inline void removeSettings() {
-    QFile::remove(QFile::decodeName(SettingsPath()));
-}
-
 } // namespace testsupport
-#endif

@@ -1,0 +1,145 @@
+#pragma once
+
+// Helpers shared by the widget tests: a fresh window, its grid, answers to
+// modal dialogs.
+
+#include "support/files.h"
+
+#include "shell/app.h"
+#include "shell/settings.h"
+#include "widgets/tshape.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace testsupport {
+
+// Parent of the watchers that wait for modal windows, so that a watcher a
+// test left waiting never answers the next test's dialog.
+inline QObject& modalWatchers() {
+    static QObject watchers;
+    return watchers;
+}
+
+inline void cancelModalWatchers() {
+    qDeleteAll(modalWatchers().children());
+}
+
+// A fresh window as a new run would create it: state values empty first.
+inline std::unique_ptr<TForm1> openForm() {
+    cancelModalWatchers();
+    Verzeichnis.clear();
+    PalettenDatei.clear();
+    EditorPfad.clear();
+    InitApplication();
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        qWarning("window not exposed");
+    return form;
+}
+
+inline QImage grabForm(QWidget& form) {
+    return form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+inline QColor background() {
+    return ToQColor(clBtnFace);
+}
+
+inline TShape* shapeOf(TForm1& form, int layer, int slot) {
+    return qobject_cast<TShape*>(
+        form.FindComponent(QStringLiteral("Farbschema%1_%2").arg(layer).arg(slot)));
+}
+
+inline bool covered(TForm1& form, int slot) {
+    return !shapeOf(form, 5, slot)->isHidden();
+}
+
+// The top-left corner of a slot's outer square.
+inline QPoint slotCorner(int slot) {
+    return {230 + 80 * ((slot - 1) % 4), 50 + 80 * ((slot - 1) / 4)};
+}
+
+// Runs action on the next modal window of class T once it is open; the
+// timer gives up after ten seconds so that a missing dialog fails the test
+// instead of hanging it.
+template <class T> void onModal(std::function<void(T*)> action) {
+    auto* timer = new QTimer(&modalWatchers());
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, action, started] {
+        T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (modal == nullptr) {
+            if (started->elapsed() > 10000) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        action(modal);
+    });
+    timer->start();
+}
+
+struct BoxSeen {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+};
+
+inline void record(const QMessageBox& box, BoxSeen& seen) {
+    seen.title = box.windowTitle();
+    seen.text = box.text();
+    seen.icon = box.icon();
+    for (QAbstractButton* button : box.buttons())
+        seen.buttons << button->text();
+}
+
+// Records the next message box and presses its one button.
+inline std::shared_ptr<BoxSeen> answerNextBox() {
+    auto seen = std::make_shared<BoxSeen>();
+    onModal<QMessageBox>([seen](QMessageBox* box) {
+        record(*box, *seen);
+        box->button(QMessageBox::Ok)->click();
+    });
+    return seen;
+}
+
+// A click on a row of the palette list, as the user makes it.
+inline void clickRow(TForm1& form, int row, Qt::KeyboardModifiers modifiers = {}) {
+    const QRect rect = form.ListBox1->visualRect(form.ListBox1->Items().index(row));
+    QTest::mouseClick(form.ListBox1->viewport(), Qt::LeftButton, modifiers, rect.center());
+}
+
+inline bool allCovered(TForm1& form) {
+    for (int slot = 1; slot <= 16; ++slot)
+        if (!covered(form, slot))
+            return false;
+    return true;
+}
+
+// Sets the application's palette for a scope, as a desktop's colour
+// scheme change does.
+struct ApplicationPaletteScope {
+    explicit ApplicationPaletteScope(const QPalette& palette) : old(QApplication::palette()) {
+        QApplication::setPalette(palette);
+    }
+    ~ApplicationPaletteScope() { QApplication::setPalette(old); }
+    QPalette old;
+};
+
+inline void removeSettings() {
+    QFile::remove(QFile::decodeName(SettingsPath()));
+}
+
+} // namespace testsupport

@@ -1,0 +1,70 @@
+#include "palette/paletteformat.h"
+#include "support/files.h"
+
+#include <QTest>
+
+using namespace testsupport;
+
+class TestPalette : public QObject {
+    Q_OBJECT
+private slots:
+    void slotRules_data();
+    void slotRules();
+    void missingFileIsEmpty();
+    void layerColours();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestPalette::slotRules_data() {
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<bool>("inUse");
+    QTest::addColumn<int>("colour");
+    // clang-format off
+    QTest::newRow("colour missing is black")          << QByteArray("FarbeGes5=1")                       << true  << 0;
+    QTest::newRow("empty slot, colour not read")      << QByteArray("FarbeGes5=0\r\nFarbe5=255")         << false << 0;
+    QTest::newRow("in use by 0x1")                    << QByteArray("FarbeGes5=0x1\r\nFarbe5=$000000FF") << true  << 255;
+    QTest::newRow("in use by -1")                     << QByteArray("FarbeGes5=-1\r\nFarbe5=0xff")       << true  << 255;
+    QTest::newRow("yes is not a number")              << QByteArray("FarbeGes5=yes\r\nFarbe5=255")       << false << 0;
+    QTest::newRow("1.0 is not a number")              << QByteArray("FarbeGes5=1.0\r\nFarbe5=255")       << false << 0;
+    QTest::newRow("out of range")                     << QByteArray("FarbeGes5=2147483648\r\nFarbe5=255") << false << 0;
+    QTest::newRow("bad colour is black")              << QByteArray("FarbeGes5=2\r\nFarbe5=4294967295")  << true  << 0;
+    QTest::newRow("top byte carried")                 << QByteArray("FarbeGes5=1\r\nFarbe5=$02336699")   << true  << 0x02336699;
+    QTest::newRow("system colour")                    << QByteArray("FarbeGes5=1\r\nFarbe5=-16777201")   << true  << -16777201;
+    QTest::newRow("leading zero key is another key")  << QByteArray("FarbeGes05=1\r\nFarbe5=255")        << false << 0;
+    QTest::newRow("another section")                  << QByteArray("[Andere]\r\nFarbeGes5=1")           << false << 0;
+    // clang-format on
+}
+
+void TestPalette::slotRules() {
+    QFETCH(QByteArray, lines);
+    QFETCH(bool, inUse);
+    QFETCH(int, colour);
+    const QString file = m_dir.filePath("regel.qvp");
+    writeFile(file, "[Palette]\r\nFarbeGes17=1\r\nFarbeGes0=1\r\nFarbe1=255\r\n" + lines + "\r\n");
+    const Palette palette = ReadPalette(bytes(file));
+    for (int slot = 1; slot <= PaletteSlots; ++slot) {
+        const PaletteSlot& entry = palette[static_cast<std::size_t>(slot - 1)];
+        QCOMPARE(entry.inUse, slot == 5 && inUse);
+        QCOMPARE(entry.colour, slot == 5 ? colour : 0);
+    }
+}
+
+void TestPalette::missingFileIsEmpty() {
+    for (const QString& name : {QStringLiteral("fehlt.qvp"), QString()}) {
+        const Palette palette = ReadPalette(bytes(m_dir.filePath(name)));
+        for (const PaletteSlot& entry : palette)
+            QVERIFY(!entry.inUse);
+    }
+}
+
+void TestPalette::layerColours() {
+    const std::array<TColor, 4> expected{0x000E2741, 0x00102D4A, 0x00123252, 0x00123456};
+    QCOMPARE(LayerColours(0x00123456), expected);
+    const std::array<TColor, 4> red{192, 217, 243, 255};
+    QCOMPARE(LayerColours(255), red);
+}
+
+QTEST_APPLESS_MAIN(TestPalette)
+#include "tst_palette.moc"

@@ -6,6 +6,7 @@
 #include "platform/dirsearch.h"
 #include "platform/exception.h"
 #include "platform/paths.h"
+#include "shell/accessibility.h"
 #include "shell/settings.h"
 #include "ui_app.h"
 #include "widgets/application.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QShortcut>
 
 TForm1* Form1 = nullptr;
 QByteArray Verzeichnis;
@@ -33,18 +35,14 @@ const QString kNoEditorYet =
                    "Bitte geben Sie den Pfad nun an.");
 constexpr QByteArrayView kPalettePattern = ".qvp";
 
-QIcon mainIcon() {
-    QIcon icon;
-    for (int size : {16, 24})
-        icon.addPixmap(RenderSvg(QStringLiteral(":/icons/viewer.svg"), size));
-    return icon;
-}
 
 } // namespace
 
 void InitApplication() {
     QApplication::setApplicationName(Application::Title);
-    QApplication::setWindowIcon(mainIcon());
+    // Drawn from the SVG at whatever size and pixel ratio it is shown.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/viewer.svg")));
+    InstallAccessibility();
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -53,6 +51,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     configureWindow();
     attachImages();
     connectHandlers();
+    nameForScreenReaders();
     Application::Run([this] { FormCreate(this); });
 }
 
@@ -131,6 +130,27 @@ void TForm1::connectHandlers() {
     bind(ToolButton4, &QToolButton::clicked, &TForm1::ToolButton4Click);
     bind(Button1, &QPushButton::clicked, &TForm1::Button1Click);
     bind(ListBox1, &TListBox::Click, &TForm1::ListBox1Click);
+
+    // Every action by keyboard too, through the same handler as the click.
+    const auto key = [this](QKeySequence sequence, QObject* sender,
+                            void (TForm1::*handler)(QObject*)) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this,
+                [this, sender, handler] { Application::Run([&] { (this->*handler)(sender); }); });
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_O), ToolButton1, &TForm1::ToolButton1Click);
+    key(QKeySequence(Qt::CTRL | Qt::Key_E), ToolButton2, &TForm1::ToolButton2Click);
+    key(QKeySequence(Qt::Key_F1), ToolButton3, &TForm1::ToolButton3Click);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Q), ToolButton4, &TForm1::ToolButton4Click);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (Panel1->isVisible())
+            Application::Run([this] { Button1Click(Button1); });
+    });
+}
+
+void TForm1::nameForScreenReaders() {
+    ListBox1->setAccessibleName(QStringLiteral("Farbschemata"));
+    Memo1->setAccessibleName(QStringLiteral("Hilfe"));
 }
 
 void TForm1::FormCreate(QObject*) {
@@ -258,11 +278,17 @@ TShape* TForm1::shape(int layer, int slot) const {
 }
 
 void TForm1::setFill(int layer, int slot, TColor colour) const {
-    if (TShape* square = shape(layer, slot))
+    if (TShape* square = shape(layer, slot)) {
         square->setBrushColor(colour);
+        if (layer == 4)
+            AnnounceSlot(square);
+    }
 }
 
 void TForm1::setCovered(int slot, bool covered) const {
-    if (TShape* cover = shape(SwatchGrid::CoverLayer, slot))
-        cover->setVisible(covered);
+    TShape* cover = shape(SwatchGrid::CoverLayer, slot);
+    if (cover == nullptr || cover->isHidden() == !covered)
+        return;
+    cover->setVisible(covered);
+    AnnounceSlot(FindComponent(SwatchGrid::ShapeName(4, slot)));
 }

@@ -70,6 +70,7 @@ private:
     void applyBackground();
     void attachImages();
     void connectHandlers();
+    void nameForScreenReaders();
     void buildSwatchGrid();
     TShape* shape(int layer, int slot) const;
     void setFill(int layer, int slot, TColor colour) const;

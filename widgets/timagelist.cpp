@@ -1,17 +1,5 @@
 #include "widgets/timagelist.h"
 
-#include <QPainter>
-#include <QSvgRenderer>
-
-QPixmap RenderSvg(const QString& source, int size) {
-    QSvgRenderer renderer(source);
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    return pixmap;
-}
-
 TImageList::TImageList(QWidget* parent) : QWidget(parent) {
     setVisible(false);
     setAttribute(Qt::WA_DontShowOnScreen);
@@ -20,8 +8,10 @@ TImageList::TImageList(QWidget* parent) : QWidget(parent) {
 void TImageList::setSources(const QString& sources) {
     m_sources = sources;
     m_icons.clear();
+    // Built from the SVG files themselves, the icons are drawn afresh at the
+    // size and pixel ratio of wherever they are shown.
     for (const QString& source : sources.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        m_icons.emplace_back(RenderSvg(source.trimmed(), 24));
+        m_icons.emplace_back(source.trimmed());
 }
 
 QIcon TImageList::icon(int index) const {

@@ -6,9 +6,6 @@
 
 #include <vector>
 
-// An SVG image drawn as a square picture of that size, transparent around it.
-QPixmap RenderSvg(const QString& source, int size);
-
 // The toolbar's images, drawn from their SVG sources at the list's size.
 class TImageList : public QWidget {
     Q_OBJECT

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
@@ -14,6 +16,15 @@ public:
         : QStyledItemDelegate(parent), m_height(height) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return {QStyledItemDelegate::sizeHint(option, index).width(), m_height};
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // The focused list shows its current row, whether the focus came by
+        // keyboard or not; some styles draw the frame only after a key.
+        if (option->state & QStyle::State_HasFocus)
+            option->state |= QStyle::State_KeyboardFocusChange;
     }
 
 private:
@@ -105,6 +116,27 @@ void TListBox::focusInEvent(QFocusEvent* event) {
     // the first arrow key should select that first entry, not the second.
     if (!selectionModel()->hasSelection() && currentIndex().isValid())
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    viewport()->update();
+}
+
+void TListBox::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void TListBox::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    // Before any row is current, the focus frame stands on the first row,
+    // where the first key will start.
+    if (!hasFocus() || currentIndex().isValid() || Count() == 0)
+        return;
+    QPainter painter(viewport());
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+    frame.rect = visualRect(m_items.index(0));
+    frame.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
 
 QModelIndex TListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 TShape::TShape(QWidget* parent) : QWidget(parent) {
     // Keyboard and mouse belong to the window beneath.
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -31,7 +34,12 @@ void TShape::paintEvent(QPaintEvent*) {
         painter.fillRect(0, 0, w - 1, h - 1, fill);
         return;
     }
-    const QColor pen = ToQColor(m_penColor);
-    painter.fillRect(0, 0, w, h, pen);
-    painter.fillRect(1, 1, w - 2, h - 2, fill);
+    // The outline is a whole number of device pixels wide, the same on all
+    // four sides at any pixel ratio.
+    const qreal ratio = devicePixelRatioF();
+    const qreal line = std::max<qreal>(1.0, std::round(ratio));
+    painter.scale(1 / ratio, 1 / ratio);
+    const QRectF bounds(0, 0, w * ratio, h * ratio);
+    painter.fillRect(bounds, ToQColor(m_penColor));
+    painter.fillRect(bounds.adjusted(line, line, -line, -line), fill);
 }

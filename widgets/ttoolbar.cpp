@@ -1,5 +1,6 @@
 #include "widgets/ttoolbar.h"
 
+#include <QEvent>
 #include <QPainter>
 
 TToolBar::TToolBar(QWidget* parent) : QWidget(parent) {
@@ -25,6 +26,13 @@ TToolButton::TToolButton(QWidget* parent) : QToolButton(parent) {
 void TToolButton::setSeparator(bool separator) {
     m_separator = separator;
     setAttribute(Qt::WA_TransparentForMouseEvents, separator);
+}
+
+bool TToolButton::event(QEvent* event) {
+    // A screen reader names the button by its hint, the only text it has.
+    if (event->type() == QEvent::ToolTipChange)
+        setAccessibleName(toolTip());
+    return QToolButton::event(event);
 }
 
 void TToolButton::paintEvent(QPaintEvent* event) {

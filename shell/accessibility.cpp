@@ -1,0 +1,133 @@
+#include "shell/accessibility.h"
+
+#include "palette/swatchgrid.h"
+#include "shell/app.h"
+#include "widgets/tshape.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace {
+
+const QString kInnerPrefix = QStringLiteral("Farbschema4_");
+
+// The window, with the swatch grid's 16 slots in place of its 80 shapes,
+// and without the components that are never shown.
+class FormAccessible : public QAccessibleWidget {
+public:
+    explicit FormAccessible(TForm1* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    int childCount() const override { return static_cast<int>(shownChildren().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QObject*> children = shownChildren();
+        if (index < 0 || index >= children.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(children[index]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child == nullptr ? -1 : static_cast<int>(shownChildren().indexOf(child->object()));
+    }
+
+private:
+    QList<QObject*> shownChildren() const {
+        const auto* form = static_cast<const TForm1*>(widget());
+        QList<QObject*> shown;
+        for (QObject* object : form->children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (child == nullptr || child->isWindow() || qobject_cast<TShape*>(child) ||
+                child->testAttribute(Qt::WA_DontShowOnScreen))
+                continue;
+            shown << child;
+        }
+        for (int slot = 1; slot <= SwatchGrid::Slots; ++slot)
+            if (QObject* square = form->FindComponent(kInnerPrefix + QString::number(slot)))
+                shown << square;
+        return shown;
+    }
+};
+
+// One slot of the grid, standing on its inner square: named by its number,
+// described by the colour it shows; not shown while its cover hides it.
+class SlotAccessible : public QAccessibleWidget {
+public:
+    SlotAccessible(TShape* square, int slot)
+        : QAccessibleWidget(square, QAccessible::Graphic), m_slot(slot) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name)
+            return QStringLiteral("Farbe %1").arg(m_slot);
+        if (kind == QAccessible::Description)
+            return covered() ? QStringLiteral("leer")
+                             : ColourDescription(static_cast<TShape*>(widget())->brushColor());
+        return {};
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (covered())
+            state.invisible = true;
+        return state;
+    }
+    int childCount() const override { return 0; }
+
+private:
+    bool covered() const {
+        const auto* form = qobject_cast<const TForm1*>(widget()->parentWidget());
+        const QObject* cover = form == nullptr ? nullptr
+                                               : form->FindComponent(SwatchGrid::ShapeName(
+                                                     SwatchGrid::CoverLayer, m_slot));
+        const auto* coverWidget = qobject_cast<const QWidget*>(cover);
+        return coverWidget != nullptr && !coverWidget->isHidden();
+    }
+    int m_slot;
+};
+
+int slotOf(const QObject* square) {
+    const QString name = square->objectName();
+    return name.startsWith(kInnerPrefix) ? name.mid(kInnerPrefix.size()).toInt() : 0;
+}
+
+QAccessibleInterface* factory(const QString& className, QObject* object) {
+    if (className == QLatin1String("TForm1"))
+        return new FormAccessible(static_cast<TForm1*>(object));
+    if (className == QLatin1String("TShape")) {
+        const int slot = slotOf(object);
+        return slot > 0 ? new SlotAccessible(static_cast<TShape*>(object), slot) : nullptr;
+    }
+    if (className == QLatin1String("TToolButton") && object->property("Separator").toBool())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Separator);
+    if (className == QLatin1String("TToolBar"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolBar);
+    if (className == QLatin1String("TStatusBar"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QString ColourDescription(TColor colour) {
+    const QColor shown = ToQColor(colour);
+    return QStringLiteral("Rot %1, Grün %2, Blau %3 (#%4)")
+        .arg(shown.red())
+        .arg(shown.green())
+        .arg(shown.blue())
+        .arg(QString::asprintf("%02X%02X%02X", shown.red(), shown.green(), shown.blue()));
+}
+
+void AnnounceSlot(QObject* innerSquare) {
+    if (!QAccessible::isActive() || slotOf(innerSquare) == 0)
+        return;
+    QAccessible::State changed;
+    changed.invisible = true;
+    QAccessibleStateChangeEvent state(innerSquare, changed);
+    QAccessible::updateAccessibility(&state);
+    QAccessibleEvent description(innerSquare, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
+}

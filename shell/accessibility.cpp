@@ -72,9 +72,10 @@ public:
 private:
     bool covered() const {
         const auto* form = qobject_cast<const TForm1*>(widget()->parentWidget());
-        const QObject* cover = form == nullptr ? nullptr
-                                               : form->FindComponent(SwatchGrid::ShapeName(
-                                                     SwatchGrid::CoverLayer, m_slot));
+        const QObject* cover =
+            form == nullptr
+                ? nullptr
+                : form->FindComponent(SwatchGrid::ShapeName(SwatchGrid::CoverLayer, m_slot));
         const auto* coverWidget = qobject_cast<const QWidget*>(cover);
         return coverWidget != nullptr && !coverWidget->isHidden();
     }

@@ -35,7 +35,6 @@ const QString kNoEditorYet =
                    "Bitte geben Sie den Pfad nun an.");
 constexpr QByteArrayView kPalettePattern = ".qvp";
 
-
 } // namespace
 
 void InitApplication() {

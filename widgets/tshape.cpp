@@ -36,7 +36,7 @@ void TShape::paintEvent(QPaintEvent*) {
     }
     // The outline is a whole number of device pixels wide, the same on all
     // four sides at any pixel ratio.
-    const qreal ratio = devicePixelRatioF();
+    const qreal ratio = painter.deviceTransform().m11();
     const qreal line = std::max<qreal>(1.0, std::round(ratio));
     painter.scale(1 / ratio, 1 / ratio);
     const QRectF bounds(0, 0, w * ratio, h * ratio);

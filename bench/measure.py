@@ -68,6 +68,7 @@ def main():
         bare = os.path.abspath(os.path.join(build, "bench", "barewindow"))
         setups["bare"] = [bare]
         setups["text"] = [bare, "--text"]
+        setups["floor"] = [os.path.abspath(os.path.join(build, "bench", "floor"))]
 
         results = {name: [] for name in setups}
         for _ in range(runs):
@@ -94,8 +95,10 @@ def main():
         bare_read = ms("BM_BareDirectoryRead")
         listing_share = start["listed"] - start["empty"]
         rows = [
+            ("start-up, empty settings", f"{start['empty']:.1f} ms", f"floor {start['floor']:.1f} ms",
+             start["empty"] / start["floor"], "<= 1.15"),
             ("start-up, empty settings", f"{start['empty']:.1f} ms", f"bare window {start['bare']:.1f} ms",
-             start["empty"] / start["bare"], "<= 1.15"),
+             start["empty"] / start["bare"], ""),
             ("start-up, empty settings", f"{start['empty']:.1f} ms", f"bare window with text {start['text']:.1f} ms",
              start["empty"] / start["text"], ""),
             ("start-up listing share, 100,000 entries", f"{listing_share:.1f} ms",

@@ -6,11 +6,10 @@ cd "$(dirname "$0")/.."
 source tools/packages.sh
 bash tools/deps.sh "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" xvfb python3-xlib
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTINTARO_BENCH=ON >/dev/null
-cmake --build build-bench -j"$(nproc)" --target tintaroviewer bm_viewer barewindow >/dev/null
+cmake --build build-bench -j"$(nproc)" --target tintaroviewer bm_viewer barewindow floor >/dev/null
 
-display_number=$(( 150 + $$ % 50 ))
-Xvfb ":$display_number" -screen 0 1280x1024x24 -ac -noreset -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+fail() { echo "FAIL: $*" >&2; exit 1; }
+source tests/e2e/xvfb.sh
+start_xvfb
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
-DISPLAY=":$display_number" /usr/bin/python3 bench/measure.py build-bench "$@"
+/usr/bin/python3 bench/measure.py build-bench "$@"

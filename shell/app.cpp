@@ -39,6 +39,8 @@ constexpr QByteArrayView kPalettePattern = ".qvp";
 
 void InitApplication() {
     QApplication::setApplicationName(Application::Title);
+    // The desktop matches the window to its menu entry and icon by this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.brelvoria.TintaroStudioViewer"));
     // Drawn from the SVG at whatever size and pixel ratio it is shown.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/viewer.svg")));
     InstallAccessibility();

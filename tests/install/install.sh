@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix (with a blank in its path), checks
+# what it put there, starts the installed program through its launcher in
+# Xvfb, lets it save its settings, and uninstalls again.
+set -euo pipefail
+build="$1"
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+app_id=de.brelvoria.TintaroStudioViewer
+
+work="$(mktemp -d)"
+xvfb_pid=""
+viewer_pid=""
+cleanup() {
+  [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+export HOME="$work/home"
+prefix="$HOME/.local mit Blank"
+mkdir -p "$HOME"
+HOME=/nonexistent cmake --install "$build" --prefix "$work/system" >"$work/system.log" 2>&1
+grep -q "outside your home folder" "$work/system.log" || fail "no warning for a prefix outside the home folder"
+# The install that the uninstall at the end takes back (its manifest).
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "install"; }
+grep -q "outside your home folder" "$work/install.log" && fail "warned about a prefix in the home folder"
+
+[ -x "$prefix/lib/tintaroviewer/tintaroviewer" ] || fail "program not in lib/tintaroviewer"
+[ "$(readlink "$prefix/bin/tintaroviewer")" = "../lib/tintaroviewer/tintaroviewer" ] || fail "launcher is no relative link"
+desktop="$prefix/share/applications/$app_id.desktop"
+desktop-file-validate "$desktop" || fail "desktop entry"
+grep -qx "Exec=\"$prefix/bin/tintaroviewer\"" "$desktop" || fail "Exec names the launcher: $(grep Exec "$desktop")"
+appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "metainfo"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "scalable icon"
+for size in 16 24 32 48 64 128 256; do
+  png="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+  /usr/bin/python3 - "$png" "$size" <<'EOS' || fail "icon $size"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR", "no PNG"
+width, height = struct.unpack(">II", data[16:24])
+assert (width, height) == (int(sys.argv[2]),) * 2, (width, height)
+EOS
+done
+
+# Start through the launcher with a stored folder, select a palette, quit:
+# the save goes beside the real program file, not into bin/.
+mkdir -p "$work/Farben"
+printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\n' > "$work/Farben/Alpha.qvp"
+settings="$prefix/lib/tintaroviewer/tintaroviewer.ini"
+printf '[Data]\r\nVerzeichnis=%s\r\n' "$work/Farben" > "$settings"
+source "$source_dir/tests/e2e/xvfb.sh"
+start_xvfb
+XDG_RUNTIME_DIR="$work" "$prefix/bin/tintaroviewer" >"$work/viewer.log" 2>&1 &
+viewer_pid=$!
+caption='Brelvoria Tintaro Studio Viewer Version 1.0.3'
+wid=""
+for _ in $(seq 100); do
+  wid="$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n1 || true)"
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window"
+class="$(xprop -id "$wid" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')"
+grep -qx "StartupWMClass=$class" "$desktop" || fail "StartupWMClass does not match the window's class $class"
+xdotool windowfocus --sync "$wid"
+xdotool key --window "$wid" Down
+sleep 0.3
+xdotool key --window "$wid" ctrl+q
+for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$viewer_pid" 2>/dev/null && fail "the viewer did not close"
+viewer_pid=""
+grep -q "QVP=" "$settings" || fail "settings not saved beside the program: $(cat "$settings")"
+[ ! -e "$prefix/bin/tintaroviewer.ini" ] || fail "settings saved in bin/"
+
+cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log"; fail "uninstall"; }
+left="$(cd "$prefix" && find . \( -type f -o -type l \) | sort)"
+[ "$left" = "./lib/tintaroviewer/tintaroviewer.ini" ] || fail "left after uninstall: $left"
+echo "install: 1 passed, 0 failed"

@@ -11,12 +11,14 @@
 #include "ui_app.h"
 #include "widgets/application.h"
 #include "widgets/folderdialog.h"
+#include "widgets/svgicon.h"
 #include "widgets/tshape.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 TForm1* Form1 = nullptr;
 QByteArray Verzeichnis;
@@ -35,14 +37,37 @@ const QString kNoEditorYet =
                    "Bitte geben Sie den Pfad nun an.");
 constexpr QByteArrayView kPalettePattern = ".qvp";
 
+// Gives the application its icon once the first window has been exposed.
+class IconOnceShown : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Expose && !m_done) {
+            m_done = true;
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                QApplication::setWindowIcon(SvgIcon(QStringLiteral(":/icons/viewer.svg")));
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool m_done = false;
+};
+
 } // namespace
 
 void InitApplication() {
     QApplication::setApplicationName(Application::Title);
     // The desktop matches the window to its menu entry and icon by this id.
     QGuiApplication::setDesktopFileName(QStringLiteral("de.brelvoria.TintaroStudioViewer"));
-    // Drawn from the SVG at whatever size and pixel ratio it is shown.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/viewer.svg")));
+    // Drawn from the SVG at whatever size and pixel ratio it is shown. The
+    // window system takes it in several sizes at once; that drawing waits
+    // until the window is on the screen, as nothing inside it shows the icon.
+    auto* icon = new IconOnceShown(qApp);
+    qApp->installEventFilter(icon);
     InstallAccessibility();
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/timagelist.h"
 
+#include "widgets/svgicon.h"
+
 TImageList::TImageList(QWidget* parent) : QWidget(parent) {
     setVisible(false);
     setAttribute(Qt::WA_DontShowOnScreen);
@@ -11,7 +13,7 @@ void TImageList::setSources(const QString& sources) {
     // Built from the SVG files themselves, the icons are drawn afresh at the
     // size and pixel ratio of wherever they are shown.
     for (const QString& source : sources.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        m_icons.emplace_back(source.trimmed());
+        m_icons.push_back(SvgIcon(source.trimmed()));
 }
 
 QIcon TImageList::icon(int index) const {

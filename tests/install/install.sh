@@ -58,7 +58,9 @@ viewer_pid=$!
 caption='Brelvoria Tintaro Studio Viewer Version 1.0.3'
 wid=""
 for _ in $(seq 100); do
-  wid="$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n1 || true)"
+  for candidate in $(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null || true); do
+    [ "$(xdotool getwindowpid "$candidate" 2>/dev/null)" = "$viewer_pid" ] && wid="$candidate"
+  done
   [ -n "$wid" ] && break
   sleep 0.1
 done
@@ -68,7 +70,8 @@ grep -qx "StartupWMClass=$class" "$desktop" || fail "StartupWMClass does not mat
 xdotool windowfocus --sync "$wid"
 xdotool key --window "$wid" Down
 sleep 0.3
-xdotool key --window "$wid" ctrl+q
+# The window may be gone before the key is released.
+xdotool key --window "$wid" ctrl+q 2>/dev/null || true
 for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$viewer_pid" 2>/dev/null && fail "the viewer did not close"
 viewer_pid=""

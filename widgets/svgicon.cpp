@@ -1,0 +1,44 @@
+#include "widgets/svgicon.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+#include <memory>
+
+namespace {
+
+class SvgIconEngine : public QIconEngine {
+public:
+    explicit SvgIconEngine(QString file) : m_file(std::move(file)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        renderer().render(painter, rect);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        paint(&painter, picture.rect(), mode, state);
+        return picture;
+    }
+    QIconEngine* clone() const override { return new SvgIconEngine(m_file); }
+    QString key() const override { return QStringLiteral("TintaroSvgIcon"); }
+
+private:
+    QSvgRenderer& renderer() {
+        if (!m_renderer)
+            m_renderer = std::make_unique<QSvgRenderer>(m_file);
+        return *m_renderer;
+    }
+
+    QString m_file;
+    std::unique_ptr<QSvgRenderer> m_renderer;
+};
+
+} // namespace
+
+QIcon SvgIcon(const QString& file) {
+    return QIcon(new SvgIconEngine(file));
+}

@@ -207,8 +207,9 @@ struct Line {
     bool hasLineEnd() const { return contentEnd != end; }
 };
 
-// Reads a text line by line; lines end at CR, LF or CR LF.
-template <class Source> class LineScanner {
+// Reads a text line by line; lines end at CR, LF or CR LF. Offsets are kept
+// only where a write needs them; a read goes without.
+template <class Source, bool Offsets> class LineScanner {
 public:
     explicit LineScanner(Source& source) : m_source(source) { advance(); }
     bool atEnd() const { return m_unit == kEnd; }
@@ -256,6 +257,9 @@ public:
                         value->add(m_unit);
                         advance();
                     }
+                    // The value is all a read wants: nothing past it is read.
+                    line.contentEnd = line.end = m_pos;
+                    return line;
                 }
             } else {
                 line.kind = Line::Kind::Other;
@@ -276,7 +280,8 @@ public:
 
 private:
     void advance() {
-        m_pos = m_source.position();
+        if constexpr (Offsets)
+            m_pos = m_source.position();
         m_unit = m_source.get();
     }
     void skipBlanks() {
@@ -288,7 +293,8 @@ private:
         if (m_unit == kEnd || isLineEnd(m_unit))
             return;
         m_unit = m_source.skipLine();
-        m_pos = m_source.position() - (m_unit == kEnd ? 0 : Source::UnitSize);
+        if constexpr (Offsets)
+            m_pos = m_source.position() - (m_unit == kEnd ? 0 : Source::UnitSize);
     }
 
     Source& m_source;
@@ -301,10 +307,10 @@ template <bool Utf16>
 std::optional<std::u16string> findValue(ByteSource& bytes, QByteArrayView section,
                                         QByteArrayView key) {
     UnitSource<Utf16> units(bytes);
-    LineScanner scanner(units);
+    LineScanner<UnitSource<Utf16>, false> scanner(units);
     bool inSection = false;
+    ValueCollector value; // filled by the one key line that ends the search
     while (!scanner.atEnd()) {
-        ValueCollector value;
         const Line line = scanner.next(section, key, inSection, &value);
         if (line.kind == Line::Kind::Header) {
             if (inSection)
@@ -381,7 +387,7 @@ QByteArray updateText(QByteArray content, std::size_t bodyBegin, QByteArrayView 
     for (std::size_t skipped = 0; skipped < bodyBegin; ++skipped)
         bytes.byte();
     UnitSource<Utf16> units(bytes);
-    LineScanner scanner(units);
+    LineScanner<UnitSource<Utf16>, true> scanner(units);
     bool inSection = false;
     std::optional<Line> lastFilled; // the header or the section's last line with something on it
     std::optional<Line> last;

@@ -8,8 +8,6 @@ bash tools/deps.sh "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTINTARO_BENCH=ON >/dev/null
 cmake --build build-bench -j"$(nproc)" --target tintaroviewer bm_viewer barewindow floor >/dev/null
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-source tests/e2e/xvfb.sh
+source tests/e2e/harness.sh
 start_xvfb
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 /usr/bin/python3 bench/measure.py build-bench "$@"

@@ -7,12 +7,9 @@ set -euo pipefail
 program="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-work="$(mktemp -d)"
-xvfb_pid=""
+source "$here/harness.sh"
 bus_pid=""
-viewer_pid=""
-cleanup() {
-  [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
+extra_cleanup() {
   # The bus launcher and the registry carry our bus address: end them by pid.
   for environ in /proc/[0-9]*/environ; do
     if grep -qz "DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus" "$environ" 2>/dev/null; then
@@ -21,13 +18,7 @@ cleanup() {
     fi
   done
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
 }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-source "$here/xvfb.sh"
 start_xvfb
 
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/home/.config"

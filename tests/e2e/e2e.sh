@@ -4,20 +4,7 @@
 # panel, the hand-off to a stand-in editor, and the exit with the saved file.
 set -euo pipefail
 program="$1"
-caption='Brelvoria Tintaro Studio Viewer Version 1.0.3'
-
-work="$(mktemp -d)"
-xvfb_pid=""
-viewer_pid=""
-cleanup() {
-  [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/harness.sh"
 start_xvfb
 
 # The program copy, its settings file, a palette folder whose path holds a
@@ -40,18 +27,6 @@ settings=$(printf '[Data]\r\nVerzeichnis=%s\r\nQVP=%s\r\n' "$palettes" "$work/ed
 cd "$work"
 XDG_RUNTIME_DIR="$work" "$work/app/tintaroviewer" >"$work/viewer.log" 2>&1 &
 viewer_pid=$!
-
-find_window() { # exact caption -> a visible window of the viewer's process
-  local found=""
-  for _ in $(seq 100); do
-    for candidate in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
-      [ "$(xdotool getwindowpid "$candidate" 2>/dev/null)" = "$viewer_pid" ] && found="$candidate"
-    done
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1
-  done
-  fail "no window '$1'"
-}
 
 wid=$(find_window "$caption")
 

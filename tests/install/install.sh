@@ -7,16 +7,7 @@ build="$1"
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 app_id=de.brelvoria.TintaroStudioViewer
 
-work="$(mktemp -d)"
-xvfb_pid=""
-viewer_pid=""
-cleanup() {
-  [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$source_dir/tests/e2e/harness.sh"
 
 export HOME="$work/home"
 prefix="$HOME/.local mit Blank"
@@ -51,20 +42,10 @@ mkdir -p "$work/Farben"
 printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\n' > "$work/Farben/Alpha.qvp"
 settings="$prefix/lib/tintaroviewer/tintaroviewer.ini"
 printf '[Data]\r\nVerzeichnis=%s\r\n' "$work/Farben" > "$settings"
-source "$source_dir/tests/e2e/xvfb.sh"
 start_xvfb
 XDG_RUNTIME_DIR="$work" "$prefix/bin/tintaroviewer" >"$work/viewer.log" 2>&1 &
 viewer_pid=$!
-caption='Brelvoria Tintaro Studio Viewer Version 1.0.3'
-wid=""
-for _ in $(seq 100); do
-  for candidate in $(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null || true); do
-    [ "$(xdotool getwindowpid "$candidate" 2>/dev/null)" = "$viewer_pid" ] && wid="$candidate"
-  done
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window"
+wid=$(find_window "$caption")
 class="$(xprop -id "$wid" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')"
 grep -qx "StartupWMClass=$class" "$desktop" || fail "StartupWMClass does not match the window's class $class"
 xdotool windowfocus --sync "$wid"

@@ -1,0 +1,44 @@
+# Sourced by the scripts that drive the real program: a scratch folder that
+# goes at exit, the viewer and the X server ended then, fail(), a private
+# Xvfb, and the viewer's window found by its caption and process.
+work="$(mktemp -d)"
+xvfb_pid=""
+viewer_pid=""
+caption='Brelvoria Tintaro Studio Viewer Version 1.0.3'
+extra_cleanup() { :; } # a script that starts more redefines it
+cleanup() {
+  extra_cleanup
+  [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# No session bus of the desktop's, and none started on the fly for the X
+# display (it would outlive the test); the accessibility test brings its own.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Xvfb on a display number that the server itself picks (-displayfd).
+start_xvfb() {
+  local size="${1:-1280x1024x24}" fifo="$work/displayfd" number
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "$size" -ac -noreset -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  # The server writes its display number once it accepts clients.
+  number="$(timeout 20 head -n1 <"$fifo" || true)"
+  rm -f "$fifo"
+  [ -n "$number" ] || fail "Xvfb did not start"
+  export DISPLAY=":$number"
+}
+
+find_window() { # exact caption -> a visible window of the viewer's process
+  local found=""
+  for _ in $(seq 100); do
+    for candidate in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+      [ "$(xdotool getwindowpid "$candidate" 2>/dev/null)" = "$viewer_pid" ] && found="$candidate"
+    done
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  fail "no window '$1'"
+}

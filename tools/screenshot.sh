@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Remakes docs/screenshot.png: the built viewer in Xvfb with four palettes
+# listed and the first one selected (arg: the program, default build/tintaroviewer).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program="$(realpath "${1:-build/tintaroviewer}")"
+source tests/e2e/harness.sh
+start_xvfb
+
+mkdir -p "$work/app" "$work/Farben"
+cp "$program" "$work/app/tintaroviewer"
+palette() { # name, then 16 colours as RRGGBB
+  local name="$1" slot=1 text='[Palette]\r\n'
+  shift
+  for rgb in "$@"; do
+    text+="FarbeGes$slot=1\r\nFarbe$slot=\$00${rgb:4:2}${rgb:2:2}${rgb:0:2}\r\n"
+    slot=$((slot + 1))
+  done
+  printf "$text" > "$work/Farben/$name"
+}
+palette Abendrot.qvp E53935 FB8C00 FBC02D 8BC34A 43A047 26A69A 26C6DA FFEB3B \
+  FFB300 FF8F00 F4511E E53935 D81B60 8E24AA 5E35B1 1E88E5
+palette Herbstlaub.QVP 8D6E63 A1887F BF360C E65100 F57F17 FFB300 827717 558B2F \
+  33691E 5D4037 4E342E 3E2723 795548 D84315 FF6F00 FFA000
+palette Meeresgrund.qvp 01579B 0277BD 0288D1 039BE5 03A9F4 29B6F6 4FC3F7 81D4FA \
+  006064 00838F 0097A7 00ACC1 00BCD4 26C6DA 4DD0E1 80DEEA
+palette Pastell.qvp F8BBD0 E1BEE7 D1C4E9 C5CAE9 BBDEFB B3E5FC B2EBF2 B2DFDB \
+  C8E6C9 DCEDC8 F0F4C3 FFF9C4 FFECB3 FFE0B2 FFCCBC D7CCC8
+printf '[Data]\r\nVerzeichnis=%s\r\n' "$work/Farben" > "$work/app/tintaroviewer.ini"
+XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORMTHEME= "$work/app/tintaroviewer" >/dev/null 2>&1 &
+viewer_pid=$!
+wid=$(find_window "$caption")
+xdotool mousemove --window "$wid" 60 57 click 1
+sleep 1
+import -window "$wid" -depth 8 docs/screenshot.png
+echo "docs/screenshot.png remade"

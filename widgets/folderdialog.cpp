@@ -63,16 +63,17 @@ public:
             // The model fills in folder by folder as it reads them, and each
             // load moves rows; find the start folder's row afresh after each.
             connect(&m_model, &QFileSystemModel::directoryLoaded, this, &FolderDialog::showStart);
-            connect(&m_model, &QAbstractItemModel::rowsInserted, this, [this] {
+            // New rows and the model's later sorting both move it.
+            const auto again = [this] {
                 if (!m_start.isEmpty())
                     QMetaObject::invokeMethod(this, &FolderDialog::showStart, Qt::QueuedConnection);
-            });
-            // Once the user moves, the tree is theirs.
-            connect(m_tree.selectionModel(), &QItemSelectionModel::currentChanged, this,
-                    [this](const QModelIndex& current) {
-                        if (!m_start.isEmpty() && m_model.filePath(current) != m_start)
-                            m_start.clear();
-                    });
+            };
+            connect(&m_model, &QAbstractItemModel::rowsInserted, this, again);
+            connect(&m_model, &QAbstractItemModel::layoutChanged, this, again);
+            // Once the user touches the tree, it is theirs; until then a
+            // load that drops the row for a moment does not end the follow.
+            m_tree.installEventFilter(this);
+            m_tree.viewport()->installEventFilter(this);
         }
         m_ok->setEnabled(!chosen().isEmpty());
         // Without a start folder nothing is selected, not even by the tree
@@ -88,6 +89,12 @@ public:
             return {};
         const QFileInfo info(m_model.filePath(index));
         return info.isDir() ? QDir::cleanPath(info.absoluteFilePath()) : QString();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+            m_start.clear();
+        return QDialog::eventFilter(watched, event);
     }
 
     void accept() override {

@@ -114,8 +114,6 @@ void TForm1::configureWindow() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(564, 404);
     applyBackground();
-    // The desktop's colours may change while the window is open.
-    qApp->installEventFilter(this);
     QFont font = this->font();
     font.setPixelSize(11);
     setFont(font);
@@ -132,12 +130,14 @@ void TForm1::applyBackground() {
     setPalette(colours);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+void TForm1::changeEvent(QEvent* event) {
+    // The desktop's colours changed while the window is open: the background
+    // takes the button face of the moment (setting it comes back here once,
+    // with nothing left to change).
+    if (event->type() == QEvent::PaletteChange &&
+        palette().color(QPalette::Window) != ToQColor(Color()))
         applyBackground();
-        update();
-    }
-    return QWidget::eventFilter(watched, event);
+    QWidget::changeEvent(event);
 }
 
 void TForm1::attachImages() {

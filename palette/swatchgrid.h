@@ -13,6 +13,7 @@ namespace SwatchGrid {
 
 constexpr int Slots = 16;
 constexpr int Layers = 5;
+constexpr int InnerLayer = 4; // the innermost square, in the slot's colour itself
 constexpr int CoverLayer = 5;
 
 // "Farbschema" + layer + "_" + slot, both without leading zeros.

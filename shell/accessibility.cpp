@@ -2,14 +2,13 @@
 
 #include "palette/swatchgrid.h"
 #include "shell/app.h"
+#include "widgets/accessibility.h"
 #include "widgets/tshape.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 
 namespace {
-
-const QString kInnerPrefix = QStringLiteral("Farbschema4_");
 
 // The window, with the swatch grid's 16 slots in place of its 80 shapes,
 // and without the components that are never shown.
@@ -40,7 +39,8 @@ private:
             shown << child;
         }
         for (int slot = 1; slot <= SwatchGrid::Slots; ++slot)
-            if (QObject* square = form->FindComponent(kInnerPrefix + QString::number(slot)))
+            if (QObject* square =
+                    form->FindComponent(SwatchGrid::ShapeName(SwatchGrid::InnerLayer, slot)))
                 shown << square;
         return shown;
     }
@@ -82,9 +82,12 @@ private:
     int m_slot;
 };
 
-int slotOf(const QObject* square) {
-    const QString name = square->objectName();
-    return name.startsWith(kInnerPrefix) ? name.mid(kInnerPrefix.size()).toInt() : 0;
+// The slot whose inner square this shape is, or 0.
+int slotOf(const QObject* shape) {
+    for (int slot = 1; slot <= SwatchGrid::Slots; ++slot)
+        if (shape->objectName() == SwatchGrid::ShapeName(SwatchGrid::InnerLayer, slot))
+            return slot;
+    return 0;
 }
 
 QAccessibleInterface* factory(const QString& className, QObject* object) {
@@ -94,18 +97,13 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         const int slot = slotOf(object);
         return slot > 0 ? new SlotAccessible(static_cast<TShape*>(object), slot) : nullptr;
     }
-    if (className == QLatin1String("TToolButton") && object->property("Separator").toBool())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Separator);
-    if (className == QLatin1String("TToolBar"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolBar);
-    if (className == QLatin1String("TStatusBar"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
     return nullptr;
 }
 
 } // namespace
 
 void InstallAccessibility() {
+    InstallStandInAccessibility();
     static const bool installed = [] {
         QAccessible::installFactory(factory);
         return true;
@@ -122,13 +120,15 @@ QString ColourDescription(TColor colour) {
         .arg(QString::asprintf("%02X%02X%02X", shown.red(), shown.green(), shown.blue()));
 }
 
-void AnnounceSlot(QObject* innerSquare) {
-    if (!QAccessible::isActive() || slotOf(innerSquare) == 0)
+void AnnounceSlot(QObject* innerSquare, bool coverChanged) {
+    if (!QAccessible::isActive() || innerSquare == nullptr)
         return;
-    QAccessible::State changed;
-    changed.invisible = true;
-    QAccessibleStateChangeEvent state(innerSquare, changed);
-    QAccessible::updateAccessibility(&state);
+    if (coverChanged) {
+        QAccessible::State changed;
+        changed.invisible = true;
+        QAccessibleStateChangeEvent state(innerSquare, changed);
+        QAccessible::updateAccessibility(&state);
+    }
     QAccessibleEvent description(innerSquare, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&description);
 }

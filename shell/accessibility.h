@@ -6,14 +6,15 @@
 
 class QObject;
 
-// What a screen reader sees of the window: the toolbar with named buttons
-// and unnamed separators, the list, one label per status panel, and the
-// swatch grid as 16 slots named "Farbe 1" to "Farbe 16" that tell their
-// colour; the 80 shapes behind them are not shown one by one.
+// What a screen reader sees of the window: its controls (the stand-ins'
+// own roles included) and the swatch grid as 16 slots named "Farbe 1" to
+// "Farbe 16" that tell their colour; the 80 shapes behind them are not shown
+// one by one.
 void InstallAccessibility();
 
 // "Rot 255, Grün 0, Blau 0 (#FF0000)" for the colour as the screen shows it.
 QString ColourDescription(TColor colour);
 
-// Tells screen readers that the slot whose inner square this is changed.
-void AnnounceSlot(QObject* innerSquare);
+// Tells screen readers that the slot whose inner square this is shows
+// another colour, or was covered or uncovered.
+void AnnounceSlot(QObject* innerSquare, bool coverChanged);

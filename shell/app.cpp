@@ -146,31 +146,31 @@ void TForm1::attachImages() {
 }
 
 void TForm1::connectHandlers() {
-    const auto bind = [this](auto* sender, auto signal, void (TForm1::*handler)(QObject*)) {
-        connect(sender, signal, this,
-                [this, sender, handler] { Application::Run([&] { (this->*handler)(sender); }); });
+    // Each handler runs through Application::Run, by click and by key alike.
+    const auto handle = [this](QObject* sender, void (TForm1::*handler)(QObject*)) {
+        return [this, sender, handler] { Application::Run([&] { (this->*handler)(sender); }); };
     };
-    bind(ToolButton1, &QToolButton::clicked, &TForm1::ToolButton1Click);
-    bind(ToolButton2, &QToolButton::clicked, &TForm1::ToolButton2Click);
-    bind(ToolButton3, &QToolButton::clicked, &TForm1::ToolButton3Click);
-    bind(ToolButton4, &QToolButton::clicked, &TForm1::ToolButton4Click);
-    bind(Button1, &QPushButton::clicked, &TForm1::Button1Click);
-    bind(ListBox1, &TListBox::Click, &TForm1::ListBox1Click);
+    connect(ToolButton1, &QToolButton::clicked, this,
+            handle(ToolButton1, &TForm1::ToolButton1Click));
+    connect(ToolButton2, &QToolButton::clicked, this,
+            handle(ToolButton2, &TForm1::ToolButton2Click));
+    connect(ToolButton3, &QToolButton::clicked, this,
+            handle(ToolButton3, &TForm1::ToolButton3Click));
+    connect(ToolButton4, &QToolButton::clicked, this,
+            handle(ToolButton4, &TForm1::ToolButton4Click));
+    connect(Button1, &QPushButton::clicked, this, handle(Button1, &TForm1::Button1Click));
+    connect(ListBox1, &TListBox::Click, this, handle(ListBox1, &TForm1::ListBox1Click));
 
-    // Every action by keyboard too, through the same handler as the click.
-    const auto key = [this](QKeySequence sequence, QObject* sender,
-                            void (TForm1::*handler)(QObject*)) {
-        connect(new QShortcut(sequence, this), &QShortcut::activated, this,
-                [this, sender, handler] { Application::Run([&] { (this->*handler)(sender); }); });
+    const auto key = [this](QKeySequence sequence, auto slot) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, slot);
     };
-    key(QKeySequence(Qt::CTRL | Qt::Key_O), ToolButton1, &TForm1::ToolButton1Click);
-    key(QKeySequence(Qt::CTRL | Qt::Key_E), ToolButton2, &TForm1::ToolButton2Click);
-    key(QKeySequence(Qt::Key_F1), ToolButton3, &TForm1::ToolButton3Click);
-    key(QKeySequence(Qt::CTRL | Qt::Key_Q), ToolButton4, &TForm1::ToolButton4Click);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] {
+    key(QKeySequence(Qt::CTRL | Qt::Key_O), handle(ToolButton1, &TForm1::ToolButton1Click));
+    key(QKeySequence(Qt::CTRL | Qt::Key_E), handle(ToolButton2, &TForm1::ToolButton2Click));
+    key(QKeySequence(Qt::Key_F1), handle(ToolButton3, &TForm1::ToolButton3Click));
+    key(QKeySequence(Qt::CTRL | Qt::Key_Q), handle(ToolButton4, &TForm1::ToolButton4Click));
+    key(QKeySequence(Qt::Key_Escape), [this, hide = handle(Button1, &TForm1::Button1Click)] {
         if (Panel1->isVisible())
-            Application::Run([this] { Button1Click(Button1); });
+            hide();
     });
 }
 
@@ -253,7 +253,7 @@ void TForm1::PaletteOeffnen() {
             continue;
         }
         const std::array<TColor, 4> layers = LayerColours(entry.colour);
-        for (int layer = 1; layer <= 4; ++layer)
+        for (int layer = 1; layer <= SwatchGrid::InnerLayer; ++layer)
             setFill(layer, slot, layers[static_cast<std::size_t>(layer - 1)]);
         setCovered(slot, false);
     }
@@ -306,8 +306,8 @@ TShape* TForm1::shape(int layer, int slot) const {
 void TForm1::setFill(int layer, int slot, TColor colour) const {
     if (TShape* square = shape(layer, slot)) {
         square->setBrushColor(colour);
-        if (layer == 4)
-            AnnounceSlot(square);
+        if (layer == SwatchGrid::InnerLayer)
+            AnnounceSlot(square, false);
     }
 }
 
@@ -316,5 +316,5 @@ void TForm1::setCovered(int slot, bool covered) const {
     if (cover == nullptr || cover->isHidden() == !covered)
         return;
     cover->setVisible(covered);
-    AnnounceSlot(FindComponent(SwatchGrid::ShapeName(4, slot)));
+    AnnounceSlot(shape(SwatchGrid::InnerLayer, slot), true);
 }

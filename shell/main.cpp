@@ -1,5 +1,5 @@
-#include "shell/app.h"
 #include "platform/nativefile.h"
+#include "shell/app.h"
 
 #include <QApplication>
 

@@ -87,6 +87,15 @@ private:
     char m_chunk[65536];
 };
 
+// Takes off a byte-order mark: true for UTF-16LE, whose units are two bytes;
+// a UTF-8 mark is skipped and the text read as bytes.
+bool takeByteOrderMark(ByteSource& bytes) {
+    if (bytes.skipPrefix(kUtf16Bom))
+        return true;
+    bytes.skipPrefix(kUtf8Bom);
+    return false;
+}
+
 // The text's units: bytes, or UTF-16LE code units, the one place where they
 // are decoded. An odd last byte of a UTF-16LE text is no character.
 template <bool Utf16> class UnitSource {
@@ -376,16 +385,13 @@ QByteArray storedValue(const QByteArray& value) {
 }
 
 template <bool Utf16>
-QByteArray updateText(QByteArray content, std::size_t bodyBegin, QByteArrayView section,
+QByteArray updateText(QByteArray content, ByteSource& bytes, QByteArrayView section,
                       QByteArrayView key, const QByteArray& value) {
     const Encoder encode(Utf16);
     const QByteArray lineEnd = encode.name("\r\n");
     const QByteArray stored = encode.value(storedValue(value));
     const QByteArray keyLine = encode.name(key) + encode.name("=") + stored + lineEnd;
 
-    ByteSource bytes{QByteArrayView(content)};
-    for (std::size_t skipped = 0; skipped < bodyBegin; ++skipped)
-        bytes.byte();
     UnitSource<Utf16> units(bytes);
     LineScanner<UnitSource<Utf16>, true> scanner(units);
     bool inSection = false;
@@ -432,9 +438,7 @@ QByteArray TIniFile::ReadString(QByteArrayView section, QByteArrayView key,
     if (!file.isOpen())
         return fallback;
     ByteSource bytes(file);
-    const bool utf16 = bytes.skipPrefix(kUtf16Bom);
-    if (!utf16)
-        bytes.skipPrefix(kUtf8Bom);
+    const bool utf16 = takeByteOrderMark(bytes);
     const std::optional<std::u16string> value =
         utf16 ? findValue<true>(bytes, section, key) : findValue<false>(bytes, section, key);
     return value ? toBytes(*value, utf16) : fallback;
@@ -449,10 +453,10 @@ std::optional<QByteArray> IniUpdatedContent(const QByteArray& content, QByteArra
                                             QByteArrayView key, const QByteArray& value) {
     if (value.contains('\r') || value.contains('\n'))
         return std::nullopt;
-    if (content.startsWith(kUtf16Bom))
-        return updateText<true>(content, 2, section, key, value);
-    const std::size_t bom = content.startsWith(kUtf8Bom) ? 3 : 0;
-    return updateText<false>(content, bom, section, key, value);
+    // The scan reads the old content; the update splices a copy of it.
+    ByteSource bytes{QByteArrayView(content)};
+    return takeByteOrderMark(bytes) ? updateText<true>(content, bytes, section, key, value)
+                                    : updateText<false>(content, bytes, section, key, value);
 }
 
 void TIniFile::WriteString(QByteArrayView section, QByteArrayView key, const QByteArray& value) {

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,36 +30,6 @@ FileDescriptor openFile(const QByteArray& path, int flags, mode_t mode = 0) {
     } while (fd < 0 && errno == EINTR);
     return FileDescriptor(fd);
 }
-
-} // namespace
-
-NativeReadFile::NativeReadFile(const QByteArray& path) {
-    // Without O_NONBLOCK a named pipe would hold the open until a writer
-    // comes; a device such as /dev/zero would never end. Only a regular
-    // file is read, checked on the opened descriptor, so that a file swapped
-    // for something else after the listing is caught too.
-    FileDescriptor file = openFile(path, O_RDONLY | O_NONBLOCK);
-    struct stat st {};
-    if (file.valid() && ::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode))
-        m_file = std::move(file);
-}
-
-std::ptrdiff_t NativeReadFile::read(char* buffer, std::size_t size) {
-    if (!m_file.valid())
-        return -1;
-    for (;;) {
-        const ssize_t got = ::read(m_file.get(), buffer, size);
-        if (got >= 0 || errno != EINTR)
-            return got;
-    }
-}
-
-bool TargetExists(const QByteArray& path) {
-    struct stat st {};
-    return ::stat(path.constData(), &st) == 0 || errno != ENOENT;
-}
-
-namespace {
 
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -110,10 +79,9 @@ QByteArray resolveLink(QByteArray path) {
 FileDescriptor createTemporary(const QByteArray& folder, QByteArray& name) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const unsigned serial = ++counter;
-        const qulonglong noise = static_cast<qulonglong>(::time(nullptr)) ^ (serial * 2654435761u);
+        // O_EXCL makes the name ours; one left by an earlier run is skipped.
         name = folder + "/.tintaroviewer-" + QByteArray::number(::getpid()) + '-' +
-               QByteArray::number(serial) + '-' + QByteArray::number(noise, 36);
+               QByteArray::number(++counter);
         FileDescriptor file = openFile(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (file.valid() || errno != EEXIST)
             return file;
@@ -122,6 +90,32 @@ FileDescriptor createTemporary(const QByteArray& folder, QByteArray& name) {
 }
 
 } // namespace
+
+NativeReadFile::NativeReadFile(const QByteArray& path) {
+    // Without O_NONBLOCK a named pipe would hold the open until a writer
+    // comes; a device such as /dev/zero would never end. Only a regular
+    // file is read, checked on the opened descriptor, so that a file swapped
+    // for something else after the listing is caught too.
+    FileDescriptor file = openFile(path, O_RDONLY | O_NONBLOCK);
+    struct stat st {};
+    if (file.valid() && ::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode))
+        m_file = std::move(file);
+}
+
+std::ptrdiff_t NativeReadFile::read(char* buffer, std::size_t size) {
+    if (!m_file.valid())
+        return -1;
+    for (;;) {
+        const ssize_t got = ::read(m_file.get(), buffer, size);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+bool TargetExists(const QByteArray& path) {
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 || errno != ENOENT;
+}
 
 bool ReplaceFileAtomically(const QByteArray& linkPath, const QByteArray& data) {
     const QByteArray path = resolveLink(linkPath);

@@ -25,7 +25,7 @@ QByteArray ProgramFolder() {
         return path.left(path.lastIndexOf('/') + 1);
     }
     QByteArray folder = QFile::encodeName(QCoreApplication::applicationDirPath());
-    if (!folder.endsWith(PathSeparator()) && !folder.endsWith('/'))
+    if (!folder.endsWith(PathSeparator()))
         folder += PathSeparator();
     return folder;
 }

@@ -61,13 +61,12 @@ public:
             m_start = start;
             showStart();
             // The model fills in folder by folder as it reads them, and each
-            // load moves rows; find the start folder's row afresh after each.
-            connect(&m_model, &QFileSystemModel::directoryLoaded, this, &FolderDialog::showStart);
-            // New rows and the model's later sorting both move it.
+            // load, each new row and its later sorting move the start
+            // folder's row: find it afresh once the model is done.
             const auto again = [this] {
-                if (!m_start.isEmpty())
-                    QMetaObject::invokeMethod(this, &FolderDialog::showStart, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, &FolderDialog::showStart, Qt::QueuedConnection);
             };
+            connect(&m_model, &QFileSystemModel::directoryLoaded, this, again);
             connect(&m_model, &QAbstractItemModel::rowsInserted, this, again);
             connect(&m_model, &QAbstractItemModel::layoutChanged, this, again);
             // Once the user touches the tree, it is theirs; until then a

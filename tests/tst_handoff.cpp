@@ -42,6 +42,7 @@ private:
     // A stand-in "wine" in a folder of its own, recording like the editor.
     QString wineFolder() const { return m_dir->filePath("bin"); }
     void makeWine();
+    void writeRecorder(const QString& path, const QByteArray& startLine);
     QByteArray windowsProgram(bool runBit);
     QList<QByteArray> recordedArgs() const;
     void waitForStarts(int count);
@@ -54,14 +55,7 @@ void TestHandoff::init() {
     removeSettings();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    writeFile(m_dir->filePath("editor.sh"), "#!/bin/sh\n: > '" + bytes(argsFile()) +
-                                                "'\n"
-                                                "for a in \"$@\"; do printf '%s\\000' \"$a\" >> '" +
-                                                bytes(argsFile()) +
-                                                "'; done\n"
-                                                "echo start >> '" +
-                                                bytes(startsFile()) + "'\n");
-    QVERIFY(::chmod(editor().constData(), 0755) == 0);
+    writeRecorder(m_dir->filePath("editor.sh"), "start");
     m_form = openForm();
 }
 
@@ -289,11 +283,16 @@ private:
 
 void TestHandoff::makeWine() {
     QVERIFY(QDir().mkpath(wineFolder()));
-    const QString wine = wineFolder() + "/wine";
-    writeFile(wine, "#!/bin/sh\n: > '" + bytes(argsFile()) +
+    writeRecorder(wineFolder() + "/wine", "wine");
+}
+
+// A stand-in program: records each argument, ended by a NUL byte, and its
+// start as a line of the start log.
+void TestHandoff::writeRecorder(const QString& path, const QByteArray& startLine) {
+    writeFile(path, "#!/bin/sh\n: > '" + bytes(argsFile()) +
                         "'\nfor a in \"$@\"; do printf '%s\\000' \"$a\" >> '" + bytes(argsFile()) +
-                        "'; done\necho wine >> '" + bytes(startsFile()) + "'\n");
-    QVERIFY(::chmod(bytes(wine).constData(), 0755) == 0);
+                        "'; done\necho " + startLine + " >> '" + bytes(startsFile()) + "'\n");
+    QVERIFY(::chmod(bytes(path).constData(), 0755) == 0);
 }
 
 QByteArray TestHandoff::windowsProgram(bool runBit) {

@@ -5,9 +5,9 @@
 #include <QList>
 
 #include <cerrno>
-#include <cstdio>
+#include <csignal>
 #include <cstdlib>
-#include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,14 +16,11 @@ extern char** environ;
 
 namespace {
 
+ForkFunction forkFunction = ::fork;
+
 // How a start ended, as the grandchild reports it through the pipe; nothing
 // arrives when the exec succeeded.
-enum class Stage : int { Direct, ThroughWine, NoWine };
-
-struct Report {
-    Stage stage;
-    int error;
-};
+using Report = StartFailure;
 
 // Everything the children need is built before the fork: after it only
 // async-signal-safe calls are allowed.
@@ -56,39 +53,53 @@ QByteArray findWine() {
     return {};
 }
 
+// What the program must not inherit from the viewer: ignored or blocked
+// signals (the viewer ignores SIGXFSZ for its own writes) and descriptors
+// that were left open across exec. Async-signal-safe calls only.
+void cleanStart() {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal)
+        ::sigaction(signal, &byDefault, nullptr); // fails harmlessly for SIGKILL and SIGSTOP
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // Every descriptor past standard error closes at exec, the report pipe too.
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+        const long limit = ::sysconf(_SC_OPEN_MAX);
+        for (int fd = 3; fd < (limit > 0 && limit < 65536 ? limit : 65536); ++fd)
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+}
+
 [[noreturn]] void runGrandchild(const Launch& launch) {
+    cleanStart();
     ::execve(launch.argv[0], launch.argv, environ);
-    Report report{Stage::Direct, errno};
+    Report report{StartFailure::Step::Run, errno};
     // The kernel runs no Windows program itself; Wine does, also one that
     // came without a run bit.
     if ((report.error == ENOEXEC || report.error == EACCES) && launch.windowsProgram) {
         if (launch.wineArgv[0] == nullptr) {
-            report.stage = Stage::NoWine;
+            report = {StartFailure::Step::NoWine, 0};
         } else {
             ::execve(launch.wineArgv[0], launch.wineArgv, environ);
-            report = {Stage::ThroughWine, errno};
+            report = {StartFailure::Step::RunThroughWine, errno};
         }
     }
     [[maybe_unused]] const ssize_t written = ::write(launch.reportFd, &report, sizeof report);
     ::_exit(127);
 }
 
-// What a Linux program says where a Windows shell would show a box of its own.
-void complain(const QByteArray& program, const Report& report) {
-    const QByteArray reason =
-        report.stage == Stage::NoWine        ? QByteArray("wine ist nicht installiert")
-        : report.stage == Stage::ThroughWine ? "wine: " + QByteArray(std::strerror(report.error))
-                                             : QByteArray(std::strerror(report.error));
-    std::fprintf(stderr, "kann nicht gestartet werden: %s (%s)\n", program.constData(),
-                 reason.constData());
-    std::fflush(stderr);
-}
-
 } // namespace
 
-bool StartDetached(const QByteArray& program, const QByteArray& parameter) {
+ForkFunction SetForkFunctionForTesting(ForkFunction fork) {
+    return std::exchange(forkFunction, fork);
+}
+
+std::optional<StartFailure> StartDetached(const QByteArray& program,
+                                          const QByteArray& parameter) {
     if (program.isEmpty())
-        return false;
+        return StartFailure{StartFailure::Step::Run, ENOENT};
     QByteArray programCopy = program;
     QByteArray parameterCopy = parameter;
     QByteArray wine;
@@ -104,22 +115,27 @@ bool StartDetached(const QByteArray& program, const QByteArray& parameter) {
 
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return false;
+        return StartFailure{StartFailure::Step::Prepare, errno};
     FileDescriptor reportRead(pipeFds[0]);
     FileDescriptor reportWrite(pipeFds[1]);
     launch.reportFd = reportWrite.get();
 
     // The child starts the program as a grandchild and ends at once, so that
     // the program belongs to init and never stays behind as a zombie of ours.
-    const pid_t child = ::fork();
+    const pid_t child = forkFunction();
     if (child < 0)
-        return false;
+        return StartFailure{StartFailure::Step::Prepare, errno};
     if (child == 0) {
         ::setsid();
-        const pid_t grandchild = ::fork();
+        const pid_t grandchild = forkFunction();
         if (grandchild == 0)
             runGrandchild(launch);
-        ::_exit(grandchild < 0 ? 1 : 0);
+        if (grandchild < 0) {
+            // The parent reads why from the pipe, like any other failure.
+            const Report report{StartFailure::Step::Prepare, errno};
+            [[maybe_unused]] const ssize_t written = ::write(launch.reportFd, &report, sizeof report);
+        }
+        ::_exit(0);
     }
     reportWrite.close(); // the read below ends once the grandchild's copy closes too
     int status = 0;
@@ -130,8 +146,9 @@ bool StartDetached(const QByteArray& program, const QByteArray& parameter) {
     do {
         got = ::read(reportRead.get(), &report, sizeof report);
     } while (got < 0 && errno == EINTR);
-    const bool childOk = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (got == static_cast<ssize_t>(sizeof report))
-        complain(program, report);
-    return childOk && got == 0;
+        return report;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return StartFailure{StartFailure::Step::Prepare, ECHILD};
+    return std::nullopt;
 }

@@ -1,13 +1,13 @@
 #include "shell/app.h"
 
-#include "handoff/editorstart.h"
+#include "handoff/editorhandoff.h"
 #include "palette/paletteformat.h"
-#include "palette/swatchgrid.h"
+#include "shell/swatchgrid.h"
 #include "platform/dirsearch.h"
 #include "platform/exception.h"
 #include "platform/paths.h"
-#include "shell/accessibility.h"
-#include "shell/settings.h"
+#include "settings/viewersettings.h"
+#include "shell/formaccessibility.h"
 #include "ui_app.h"
 #include "widgets/application.h"
 #include "widgets/folderdialog.h"
@@ -261,12 +261,15 @@ void TForm1::PaletteOeffnen() {
 
 void TForm1::ToolButton2Click(QObject*) {
     const QByteArray parameter = EditorParameter(Verzeichnis, PalettenDatei);
-    if (EditorPfad.isEmpty()) {
-        Application::MessageBox(kNoEditorYet);
-        if (OpenDialog1->Execute())
-            EditorPfad = OpenDialog1->FileName();
-    }
+    if (MustAskForEditor(EditorPfad))
+        askForEditor();
     OpenInEditor(EditorPfad, parameter);
+}
+
+void TForm1::askForEditor() {
+    Application::MessageBox(kNoEditorYet);
+    if (OpenDialog1->Execute())
+        EditorPfad = OpenDialog1->FileName();
 }
 
 namespace {

@@ -75,6 +75,7 @@ private:
     TShape* shape(int layer, int slot) const;
     void setFill(int layer, int slot, TColor colour) const;
     void setCovered(int slot, bool covered) const;
+    void askForEditor();
 
     QList<QObject*> m_components;
 };

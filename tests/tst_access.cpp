@@ -1,4 +1,4 @@
-#include "shell/accessibility.h"
+#include "shell/formaccessibility.h"
 #include "support/window.h"
 
 #include <QAccessible>

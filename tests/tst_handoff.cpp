@@ -1,3 +1,4 @@
+#include "handoff/editorhandoff.h"
 #include "platform/processstart.h"
 #include "support/window.h"
 
@@ -226,7 +227,7 @@ void TestHandoff::failedStartsAreSilent() {
     writeFile(m_dir->filePath("plain.txt"),
               "#!/bin/sh\necho start >> '" + bytes(startsFile()) + "'\n");
     const QByteArray path = program.isEmpty() ? QByteArray() : bytes(m_dir->filePath(program));
-    QVERIFY(!StartDetached(path, "x"));
+    QVERIFY(StartDetached(path, "x").has_value());
     EditorPfad = path;
     if (!program.isEmpty()) {
         auto box = answerNextBox();
@@ -321,7 +322,7 @@ void TestHandoff::windowsProgramThroughWine() {
     makeWine();
     const QByteArray exe = windowsProgram(runBit);
     const SearchPathScope path(bytes(wineFolder()) + ":" + qgetenv("PATH"));
-    QVERIFY(StartDetached(exe, parameter));
+    QVERIFY(!StartDetached(exe, parameter).has_value());
     waitForStarts(1);
     QCOMPARE(readFile(startsFile()), QByteArray("wine\n"));
     QList<QByteArray> expected{exe};
@@ -336,8 +337,8 @@ void TestHandoff::notStartedSaysWhy_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("reason");
     // clang-format off
-    QTest::newRow("Windows program, no wine") << "exe" << QByteArray("(wine ist nicht installiert)");
-    QTest::newRow("neither runnable nor a Windows program") << "text" << QByteArray("(");
+    QTest::newRow("Windows program, no wine") << "exe" << QByteArray("Wine ist nicht installiert (Paket wine)");
+    QTest::newRow("neither runnable nor a Windows program") << "text" << QByteArray("Zugriff verweigert");
     // clang-format on
 }
 
@@ -352,10 +353,10 @@ void TestHandoff::notStartedSaysWhy() {
     }
     const SearchPathScope path(bytes(wineFolder()));
     StderrCapture capture(m_dir->filePath("stderr.txt"));
-    QVERIFY(!StartDetached(program, "/f/a.qvp"));
+    const std::optional<QString> shown = OpenInEditor(program, "/f/a.qvp");
     const QByteArray said = capture.text();
-    QCOMPARE(said.count('\n'), qsizetype(1));
-    QVERIFY2(said.startsWith("kann nicht gestartet werden: " + program + " " + reason), said);
+    QCOMPARE(said, program + " kann nicht gestartet werden: " + reason + "\n");
+    QCOMPARE(shown, QString::fromUtf8(said.chopped(1)));
     QTest::qWait(100);
     QVERIFY(!QFile::exists(startsFile()));
     QCOMPARE(::waitpid(-1, nullptr, WNOHANG), -1);
@@ -364,7 +365,7 @@ void TestHandoff::notStartedSaysWhy() {
 void TestHandoff::nativeProgramNeverThroughWine() {
     makeWine();
     const SearchPathScope path(bytes(wineFolder()) + ":" + qgetenv("PATH"));
-    QVERIFY(StartDetached(editor(), "/f/a.qvp"));
+    QVERIFY(!StartDetached(editor(), "/f/a.qvp").has_value());
     waitForStarts(1);
     QCOMPARE(readFile(startsFile()), QByteArray("start\n"));
     QCOMPARE(recordedArgs(), QList<QByteArray>{"/f/a.qvp"});

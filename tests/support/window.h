@@ -6,7 +6,7 @@
 #include "support/files.h"
 
 #include "shell/app.h"
-#include "shell/settings.h"
+#include "settings/viewersettings.h"
 #include "widgets/tshape.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "palette/swatchgrid.h"
+#include "shell/swatchgrid.h"
 
 #include "widgets/tshape.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/accessibility.h"
+#include "widgets/standinroles.h"
 
 #include "widgets/tstatusbar.h"
 #include "widgets/ttoolbar.h"

@@ -1,8 +1,8 @@
-#include "shell/accessibility.h"
+#include "shell/formaccessibility.h"
 
-#include "palette/swatchgrid.h"
+#include "shell/swatchgrid.h"
 #include "shell/app.h"
-#include "widgets/accessibility.h"
+#include "widgets/standinroles.h"
 #include "widgets/tshape.h"
 
 #include <QAccessible>

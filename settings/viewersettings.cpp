@@ -1,4 +1,4 @@
-#include "shell/settings.h"
+#include "settings/viewersettings.h"
 
 #include "platform/inifile.h"
 #include "platform/paths.h"

@@ -1,0 +1,17 @@
+# The application icon in the icon theme's sizes, drawn from its SVG with
+# Qt's SVG renderer at build time; the list of PNGs is TINTARO_ICON_PNGS.
+qt_add_executable(svgtopng tools/svgtopng.cpp)
+target_link_libraries(svgtopng PRIVATE Qt6::Gui Qt6::Svg tintaro_build_options)
+
+set(TINTARO_ICON_SIZES 16 24 32 48 64 128 256)
+set(TINTARO_ICON_PNGS)
+foreach(size IN LISTS TINTARO_ICON_SIZES)
+  set(png ${CMAKE_BINARY_DIR}/icons/${size}x${size}/${TINTARO_APP_ID}.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:svgtopng>
+            ${CMAKE_SOURCE_DIR}/shell/icons/viewer.svg ${size} ${png}
+    DEPENDS svgtopng ${CMAKE_SOURCE_DIR}/shell/icons/viewer.svg VERBATIM)
+  list(APPEND TINTARO_ICON_PNGS ${png})
+endforeach()
+add_custom_target(icons ALL DEPENDS ${TINTARO_ICON_PNGS})

@@ -1,5 +1,6 @@
 #include "handoff/editorhandoff.h"
 
+#include "platform/nativefile.h"
 #include "platform/paths.h"
 #include "platform/processstart.h"
 #include "platform/systemerror.h"
@@ -13,7 +14,13 @@ QByteArray EditorParameter(const QByteArray& folder, const QByteArray& palette) 
 }
 
 bool MustAskForEditor(const QByteArray& editor) {
-    return editor.isEmpty();
+    return editor.isEmpty() || !TargetExists(editor);
+}
+
+QByteArray EditorSearchFolder(const QByteArray& editor) {
+    const qsizetype slash = editor.lastIndexOf(PathSeparator());
+    const QByteArray folder = slash == 0 ? editor.left(1) : editor.left(slash);
+    return slash >= 0 && FolderExists(folder) ? folder : QByteArray();
 }
 
 namespace {

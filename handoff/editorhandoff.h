@@ -13,8 +13,13 @@
 QByteArray EditorParameter(const QByteArray& folder, const QByteArray& palette);
 
 // Whether the hand-off asks for the editor's program file before it starts
-// it: while no path is known.
+// it: while no path is known, and when the known one names nothing any more
+// (the editor was moved or removed), so that the user can give it anew.
 bool MustAskForEditor(const QByteArray& editor);
+
+// Where the file dialog that asks for the editor opens: the folder of the
+// path known before, when that folder still exists; empty otherwise.
+QByteArray EditorSearchFolder(const QByteArray& editor);
 
 // Starts the editor with the parameter text, without waiting for it. When it
 // cannot be started: the reason as the user reads it, also written as one

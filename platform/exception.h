@@ -18,10 +18,16 @@ private:
     QByteArray m_what;
 };
 
-// A profile file that could not be written.
+// A profile file that could not be written; the reason, when known, says
+// why in the user's words.
 class EIniFileException : public Exception {
 public:
-    using Exception::Exception;
+    explicit EIniFileException(QString message, QString reason = {})
+        : Exception(std::move(message)), m_reason(std::move(reason)) {}
+    const QString& Reason() const noexcept { return m_reason; }
+
+private:
+    QString m_reason;
 };
 
 // A component found by name that is not of the class the caller needs.

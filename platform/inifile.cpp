@@ -3,10 +3,12 @@
 #include "platform/exception.h"
 #include "platform/intparse.h"
 #include "platform/nativefile.h"
+#include "platform/systemerror.h"
 
 #include <QFile>
 #include <QString>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 
@@ -332,13 +334,108 @@ std::optional<std::u16string> findValue(ByteSource& bytes, QByteArrayView sectio
     return std::nullopt;
 }
 
+// A byte that is no part of valid UTF-8 travels through a UTF-16LE file as
+// the lone code unit 0xDC00 + byte, which no valid text holds, and comes back
+// as that byte: a folder name in Latin-1 survives a save and a read.
+constexpr char16_t kEscapeBase = 0xDC00;
+
+void appendUtf8(QByteArray& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
 QByteArray toBytes(const std::u16string& units, bool utf16) {
-    if (utf16)
-        return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())).toUtf8();
-    QByteArray bytes(static_cast<qsizetype>(units.size()), Qt::Uninitialized);
-    for (std::size_t i = 0; i < units.size(); ++i)
-        bytes[static_cast<qsizetype>(i)] = static_cast<char>(units[i]);
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(units.size()));
+    if (!utf16) {
+        for (const char16_t unit : units)
+            bytes += static_cast<char>(unit);
+        return bytes;
+    }
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000) {
+            appendUtf8(bytes, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF) {
+            bytes += static_cast<char>(unit - kEscapeBase);
+        } else if (unit >= 0xD800 && unit < 0xE000) {
+            appendUtf8(bytes, 0xFFFD); // a lone surrogate of someone else's
+        } else {
+            appendUtf8(bytes, unit);
+        }
+    }
     return bytes;
+}
+
+// The length of the valid UTF-8 sequence at the start of bytes, 0 when the
+// first byte starts none.
+int utf8SequenceLength(QByteArrayView bytes) {
+    const auto at = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = at(0);
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    char32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length)
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((at(i) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (at(i) & 0x3F);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    const bool surrogate = code >= 0xD800 && code < 0xE000;
+    return overlong || surrogate || code > 0x10FFFF ? 0 : length;
+}
+
+// UTF-8 to UTF-16LE bytes; each byte that is no valid UTF-8 escaped.
+QByteArray toUtf16Le(const QByteArray& utf8) {
+    QByteArray wide;
+    wide.reserve(utf8.size() * 2);
+    const auto unit = [&wide](char16_t u) {
+        wide.append(static_cast<char>(u & 0xFF));
+        wide.append(static_cast<char>(u >> 8));
+    };
+    for (qsizetype i = 0; i < utf8.size();) {
+        const int length = utf8SequenceLength(QByteArrayView(utf8).sliced(i));
+        if (length == 0) {
+            unit(static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(utf8[i])));
+            ++i;
+            continue;
+        }
+        const QString text = QString::fromUtf8(utf8.constData() + i, length);
+        for (const QChar c : text)
+            unit(c.unicode());
+        i += length;
+    }
+    return wide;
 }
 
 // Text in the file's own units. Names go unit for byte, as reading compares
@@ -357,18 +454,7 @@ public:
         }
         return wide;
     }
-    QByteArray value(const QByteArray& utf8) const {
-        if (!m_utf16)
-            return utf8;
-        const QString text = QString::fromUtf8(utf8);
-        QByteArray wide;
-        wide.reserve(text.size() * 2);
-        for (const QChar c : text) {
-            wide.append(static_cast<char>(c.unicode() & 0xFF));
-            wide.append(static_cast<char>(c.unicode() >> 8));
-        }
-        return wide;
-    }
+    QByteArray value(const QByteArray& utf8) const { return m_utf16 ? toUtf16Le(utf8) : utf8; }
 
 private:
     bool m_utf16;
@@ -460,20 +546,27 @@ std::optional<QByteArray> IniUpdatedContent(const QByteArray& content, QByteArra
 }
 
 void TIniFile::WriteString(QByteArrayView section, QByteArrayView key, const QByteArray& value) {
-    const auto fail = [this] {
+    const auto fail = [this](const QString& reason) {
         return EIniFileException(QStringLiteral("In %1 kann nicht geschrieben werden")
-                                     .arg(QFile::decodeName(m_fileName)));
+                                     .arg(QFile::decodeName(m_fileName)),
+                                 reason);
     };
     QByteArray content;
     if (TargetExists(m_fileName)) {
         // A file that cannot be read whole is not written: what it holds
         // would be lost.
+        if (FolderExists(m_fileName))
+            throw fail(SystemErrorText(EISDIR));
+        errno = 0;
         std::optional<QByteArray> old = ReadWholeFile(m_fileName);
         if (!old)
-            throw fail();
+            throw fail(errno != 0 ? SystemErrorText(errno)
+                                  : QStringLiteral("Keine gewöhnliche Datei"));
         content = std::move(*old);
     }
     const std::optional<QByteArray> updated = IniUpdatedContent(content, section, key, value);
-    if (!updated || !ReplaceFileAtomically(m_fileName, *updated))
-        throw fail();
+    if (!updated)
+        throw fail(QStringLiteral("Der Wert enthält einen Zeilenumbruch"));
+    if (const int error = ReplaceFileAtomically(m_fileName, *updated); error != 0)
+        throw fail(SystemErrorText(error));
 }

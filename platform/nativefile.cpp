@@ -112,51 +112,68 @@ std::ptrdiff_t NativeReadFile::read(char* buffer, std::size_t size) {
     }
 }
 
+bool FolderExists(const QByteArray& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileExists(const QByteArray& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::stat(path.constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
 bool TargetExists(const QByteArray& path) {
     struct stat st {};
     return ::stat(path.constData(), &st) == 0 || errno != ENOENT;
 }
 
-bool ReplaceFileAtomically(const QByteArray& linkPath, const QByteArray& data) {
+int ReplaceFileAtomically(const QByteArray& linkPath, const QByteArray& data) {
     const QByteArray path = resolveLink(linkPath);
     if (path.isEmpty())
-        return false;
+        return ELOOP;
     struct stat old {};
     const bool exists = ::stat(path.constData(), &old) == 0;
     if (exists) {
         // A pipe, a device or a folder is no file to replace.
         if (!S_ISREG(old.st_mode))
-            return false;
+            return S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
         // The same test as writing in place would make: a read-only file
         // stays read-only, even though the folder would allow the rename.
         if (!openFile(path, O_WRONLY | O_NONBLOCK).valid())
-            return false;
+            return errno;
     }
 
     QByteArray temp;
     FileDescriptor file = createTemporary(folderOf(path), temp);
     if (!file.valid())
-        return false;
+        return errno;
     auto removeTemp = qScopeGuard([&temp] { ::unlink(temp.constData()); });
     const int fd = file.get();
-    bool ok = writeAll(fd, data.constData(), static_cast<std::size_t>(data.size()));
-    ok = ok && (!exists || ::fchmod(fd, old.st_mode & 07777) == 0);
+    int error = 0; // the first step that fails says why
+    const auto step = [&error](bool ok) {
+        if (!ok && error == 0)
+            error = errno != 0 ? errno : EIO;
+        return ok;
+    };
+    errno = 0;
+    bool ok = step(writeAll(fd, data.constData(), static_cast<std::size_t>(data.size())));
+    ok = ok && step(!exists || ::fchmod(fd, old.st_mode & 07777) == 0);
     if (ok && exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
         // Only root can give the file back to its owner; anyone else keeps
         // the owner the rename gives, as any editor that saves this way does.
         [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = file.close() && ok;
-    ok = ok && ::rename(temp.constData(), path.constData()) == 0;
+    ok = ok && step(::fsync(fd) == 0);
+    ok = step(file.close()) && ok;
+    ok = ok && step(::rename(temp.constData(), path.constData()) == 0);
     if (!ok)
-        return false;
+        return error;
     removeTemp.dismiss();
     if (const FileDescriptor dir = openFile(folderOf(path), O_RDONLY | O_DIRECTORY); dir.valid()) {
         // Makes the rename itself durable; the new content is in place either way.
         [[maybe_unused]] const int synced = ::fsync(dir.get());
     }
-    return true;
+    return 0;
 }
 
 void PrepareProcessForFileWrites() {

@@ -49,6 +49,11 @@ private:
 // The whole file, or nothing when it cannot be read whole.
 std::optional<QByteArray> ReadWholeFile(const QByteArray& path);
 
+// Whether the path, its links followed, names a folder; and anything that
+// is no folder. Decided on the bytes, whatever they encode.
+bool FolderExists(const QByteArray& path);
+bool FileExists(const QByteArray& path);
+
 // Whether the path, its links followed, names anything; false only when
 // nothing is there, at the end of a dangling link included.
 bool TargetExists(const QByteArray& path);
@@ -56,10 +61,11 @@ bool TargetExists(const QByteArray& path);
 // Replaces the file's content all at once: the data goes to a temporary file
 // beside it, which then takes the file's place in one rename, with the old
 // file's permissions. A symbolic link stays and its target is written (and
-// created when it is missing). False, with the file untouched, when the file
-// exists but is no regular file or may not be written, or when any step
+// created when it is missing). 0 when the file was replaced; otherwise the
+// system's error number of the step that failed, with the file untouched:
+// the file exists but is no regular file or may not be written, or a step
 // fails (full disk, folder without write permission).
-bool ReplaceFileAtomically(const QByteArray& path, const QByteArray& data);
+int ReplaceFileAtomically(const QByteArray& path, const QByteArray& data);
 
 // Turns a write past the file-size limit into a failing write instead of a
 // signal that ends the process, so that such a write is reported like a full

@@ -4,6 +4,8 @@
 #include <QFile>
 
 #include <climits>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 char PathSeparator() {
@@ -28,4 +30,50 @@ QByteArray ProgramFolder() {
     if (!folder.endsWith(PathSeparator()))
         folder += PathSeparator();
     return folder;
+}
+
+namespace {
+
+bool exists(const QByteArray& path) {
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+// The one entry of the folder whose name shows as shown; empty when none or
+// several do.
+QByteArray entryShownAs(const QByteArray& folder, const QString& shown) {
+    DIR* dir = ::opendir(folder.constData());
+    if (dir == nullptr)
+        return {};
+    QByteArray found;
+    int matches = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (QFile::decodeName(name) == shown && ++matches == 1)
+            found = name;
+    }
+    ::closedir(dir);
+    return matches == 1 ? found : QByteArray();
+}
+
+} // namespace
+
+QByteArray PathBytesOf(const QString& shown) {
+    const QByteArray encoded = QFile::encodeName(shown);
+    if (!shown.contains(QChar::ReplacementCharacter) || exists(encoded))
+        return encoded;
+    // Name by name from the start; each found name keeps its own bytes.
+    const QStringList names = shown.split(QLatin1Char('/'));
+    QByteArray path; // "" for the root's empty first name
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        const QByteArray folder = i == 0 ? QByteArray(".") : path.isEmpty() ? "/" : path;
+        QByteArray part = QFile::encodeName(name);
+        const auto joined = [&] { return i == 0 ? part : path + '/' + part; };
+        if (name.contains(QChar::ReplacementCharacter) && !exists(joined()))
+            if (const QByteArray found = entryShownAs(folder, name); !found.isEmpty())
+                part = found;
+        path = joined();
+    }
+    return exists(path) ? path : encoded;
 }

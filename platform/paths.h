@@ -11,3 +11,13 @@ QByteArray JoinPath(const QByteArray& folder, const QByteArray& name);
 
 // The folder of the running program file, ending in a separator.
 QByteArray ProgramFolder();
+
+class QString;
+
+// The file system's bytes for a path as a dialog shows it. A name that is
+// no valid UTF-8 (a Latin-1 folder) shows with replacement characters, and
+// its shown text does not encode back; each such name is found among its
+// folder's entries by how it shows, when exactly one entry shows so. A path
+// that names nothing comes back encoded as shown. Relative paths stay
+// relative.
+QByteArray PathBytesOf(const QString& shown);

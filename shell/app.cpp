@@ -15,10 +15,13 @@
 #include "widgets/tshape.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QCloseEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
+
+#include <cstdio>
 
 TForm1* Form1 = nullptr;
 QByteArray Verzeichnis;
@@ -146,6 +149,7 @@ void TForm1::attachImages() {
 }
 
 void TForm1::connectHandlers() {
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::SessionEnds);
     // Each handler runs through Application::Run, by click and by key alike.
     const auto handle = [this](QObject* sender, void (TForm1::*handler)(QObject*)) {
         return [this, sender, handler] { Application::Run([&] { (this->*handler)(sender); }); };
@@ -197,11 +201,35 @@ void TForm1::buildSwatchGrid() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // An error in the save keeps the window open; a later close tries again.
-    if (Application::Run([this] { FormClose(this); }))
-        event->accept();
-    else
-        event->ignore();
+    // A save that fails keeps the window open, unless the user leaves
+    // without it; a later close tries again.
+    bool leave = false;
+    try {
+        FormClose(this);
+        leave = true;
+    } catch (const EIniFileException& error) {
+        leave = Application::AskToQuitUnsaved(Application::WithReason(error.Message(), error.Reason()));
+    } catch (...) {
+        Application::ShowCurrentException();
+    }
+    event->setAccepted(leave);
+}
+
+void TForm1::SessionEnds() {
+    // The desktop session ends: nobody is there to answer a box, and the
+    // session must not wait for us. Save if possible, say so if not, end.
+    try {
+        FormClose(this);
+    } catch (const EIniFileException& error) {
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(Application::WithReason(error.Message(), error.Reason())));
+    } catch (...) {
+        std::fprintf(stderr, "Die Einstellungen wurden nicht gespeichert\n");
+    }
+    std::fflush(stderr);
+    PalettenDatei.clear(); // saved, or given up: the close below saves nothing
+    close();               // the last window: the application ends
+    QCoreApplication::quit(); // and so do the loops of any dialog still open
 }
 
 void TForm1::FormClose(QObject*) {
@@ -263,11 +291,13 @@ void TForm1::ToolButton2Click(QObject*) {
     const QByteArray parameter = EditorParameter(Verzeichnis, PalettenDatei);
     if (MustAskForEditor(EditorPfad))
         askForEditor();
-    OpenInEditor(EditorPfad, parameter);
+    if (const std::optional<QString> failure = OpenInEditor(EditorPfad, parameter))
+        throw Exception(*failure);
 }
 
 void TForm1::askForEditor() {
     Application::MessageBox(kNoEditorYet);
+    OpenDialog1->setInitialDir(EditorSearchFolder(EditorPfad));
     if (OpenDialog1->Execute())
         EditorPfad = OpenDialog1->FileName();
 }

@@ -50,6 +50,10 @@ public:
     void Button1Click(QObject* Sender);
     void ListBox1Click(QObject* Sender);
 
+    // The desktop session ends (logout, shutdown): saves without asking and
+    // ends the program, also when the save fails.
+    void SessionEnds();
+
     void Verzeichnisladen();
     void PaletteOeffnen();
 

@@ -1,4 +1,5 @@
 #include "handoff/editorhandoff.h"
+#include "platform/nativefile.h"
 #include "platform/processstart.h"
 #include "support/window.h"
 
@@ -6,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,8 +28,12 @@ private slots:
     void cancelledDialogStartsNothing();
     void defaultExtension();
     void storedEditorStartsAtOnce();
-    void failedStartsAreSilent_data();
-    void failedStartsAreSilent();
+    void failedStartSaysWhy_data();
+    void failedStartSaysWhy();
+    void missingEditorIsAskedAgain_data();
+    void missingEditorIsAskedAgain();
+    void editorInLatin1Folder();
+    void editorStartsClean();
     void windowsProgramThroughWine_data();
     void windowsProgramThroughWine();
     void notStartedSaysWhy_data();
@@ -125,6 +131,7 @@ void TestHandoff::twoClicksTwoStarts() {
 namespace {
 
 struct DialogSeen {
+    QString directory;
     QString title;
     QStringList filters;
     QString name;
@@ -137,6 +144,7 @@ std::shared_ptr<DialogSeen> answerHandoff(std::shared_ptr<BoxSeen> box, const QS
     onModal<QMessageBox>([=](QMessageBox* message) {
         record(*message, *box);
         onModal<QFileDialog>([=](QFileDialog* dialog) {
+            seen->directory = dialog->directory().absolutePath();
             seen->title = dialog->windowTitle();
             seen->filters = dialog->nameFilters();
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -194,10 +202,12 @@ void TestHandoff::cancelledDialogStartsNothing() {
 }
 
 void TestHandoff::defaultExtension() {
+    writeRecorder(m_dir->filePath("TintaroStudio.exe"), "start");
     auto box = std::make_shared<BoxSeen>();
     answerHandoff(box, m_dir->filePath("TintaroStudio"));
     QTest::mouseClick(m_form->ToolButton2, Qt::LeftButton);
     QCOMPARE(EditorPfad, bytes(m_dir->filePath("TintaroStudio.exe")));
+    waitForStarts(1);
 }
 
 void TestHandoff::storedEditorStartsAtOnce() {
@@ -210,33 +220,6 @@ void TestHandoff::storedEditorStartsAtOnce() {
     waitForStarts(1);
     QCOMPARE(seen->text, QString());
     QCOMPARE(recordedArgs(), QList<QByteArray>{bytes(m_dir->path())});
-}
-
-void TestHandoff::failedStartsAreSilent_data() {
-    QTest::addColumn<QString>("program");
-    // clang-format off
-    QTest::newRow("empty path") << QString();
-    QTest::newRow("missing program") << "missing";
-    QTest::newRow("not executable") << "plain.txt";
-    QTest::newRow("a folder") << ".";
-    // clang-format on
-}
-
-void TestHandoff::failedStartsAreSilent() {
-    QFETCH(QString, program);
-    writeFile(m_dir->filePath("plain.txt"),
-              "#!/bin/sh\necho start >> '" + bytes(startsFile()) + "'\n");
-    const QByteArray path = program.isEmpty() ? QByteArray() : bytes(m_dir->filePath(program));
-    QVERIFY(StartDetached(path, "x").has_value());
-    EditorPfad = path;
-    if (!program.isEmpty()) {
-        auto box = answerNextBox();
-        QTest::mouseClick(m_form->ToolButton2, Qt::LeftButton);
-        QTest::qWait(100);
-        QCOMPARE(box->text, QString()); // nothing reported
-    }
-    QCOMPARE(::waitpid(-1, nullptr, WNOHANG), -1);
-    QVERIFY(!QFile::exists(startsFile()));
 }
 
 namespace {
@@ -369,6 +352,148 @@ void TestHandoff::nativeProgramNeverThroughWine() {
     waitForStarts(1);
     QCOMPARE(readFile(startsFile()), QByteArray("start\n"));
     QCOMPARE(recordedArgs(), QList<QByteArray>{"/f/a.qvp"});
+}
+
+
+namespace {
+
+pid_t failingFork() {
+    errno = EAGAIN;
+    return -1;
+}
+
+// Fails in the child only: the start's second fork, made there.
+pid_t failingSecondFork() {
+    static int calls = 0;
+    if (++calls == 2) {
+        errno = EAGAIN;
+        return -1;
+    }
+    return ::fork();
+}
+
+struct ForkScope {
+    explicit ForkScope(ForkFunction fork) : old(SetForkFunctionForTesting(fork)) {}
+    ~ForkScope() { SetForkFunctionForTesting(old); }
+    ForkFunction old;
+};
+
+} // namespace
+
+void TestHandoff::failedStartSaysWhy_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    // clang-format off
+    QTest::newRow("neither runnable nor a Windows program") << "text"   << "Zugriff verweigert";
+    QTest::newRow("a folder")                               << "folder" << "Zugriff verweigert";
+    QTest::newRow("Windows program, no wine")               << "exe"    << "Wine ist nicht installiert (Paket wine)";
+    QTest::newRow("fork fails")                             << "fork"   << "Zu viele Prozesse";
+    QTest::newRow("second fork fails")                      << "fork2"  << "Zu viele Prozesse";
+    // clang-format on
+}
+
+void TestHandoff::failedStartSaysWhy() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QByteArray program = editor();
+    if (kind == "text") {
+        writeFile(m_dir->filePath("plain.txt"), "#!/bin/sh\necho start >> '" + bytes(startsFile()) + "'\n");
+        program = bytes(m_dir->filePath("plain.txt"));
+    } else if (kind == "folder") {
+        program = bytes(m_dir->path());
+    } else if (kind == "exe") {
+        program = windowsProgram(false);
+    }
+    std::optional<ForkScope> fork;
+    if (kind == "fork")
+        fork.emplace(failingFork);
+    if (kind == "fork2")
+        fork.emplace(failingSecondFork);
+    const SearchPathScope path(bytes(wineFolder())); // no wine there
+    EditorPfad = program;
+    Verzeichnis = "/f";
+    PalettenDatei = "a.qvp";
+    StderrCapture capture(m_dir->filePath("stderr.txt"));
+    auto box = answerNextBox();
+    QTest::mouseClick(m_form->ToolButton2, Qt::LeftButton);
+    const QString expected = QFile::decodeName(program) + " kann nicht gestartet werden: " + reason;
+    QCOMPARE(box->text, expected.endsWith(')') ? expected : expected + ".");
+    QCOMPARE(box->icon, QMessageBox::Critical);
+    QCOMPARE(box->title, QStringLiteral("Tintaro Studio Viewer"));
+    QCOMPARE(QString::fromUtf8(capture.text()), expected + "\n");
+    QCOMPARE(EditorPfad, program); // an existing path is not asked for again
+    QTest::qWait(100);
+    QVERIFY(!QFile::exists(startsFile()));
+    QCOMPARE(::waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+void TestHandoff::missingEditorIsAskedAgain_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("dialogFolder"); // empty: the dialog's own choice
+    // clang-format off
+    QTest::newRow("editor moved away")   << "old/TintaroStudio.exe"  << "old";
+    QTest::newRow("dangling link")       << "link/TintaroStudio.exe" << "link";
+    QTest::newRow("its folder gone too") << "gone/TintaroStudio.exe" << "";
+    // clang-format on
+}
+
+void TestHandoff::missingEditorIsAskedAgain() {
+    QFETCH(QString, stored);
+    QFETCH(QString, dialogFolder);
+    QVERIFY(QDir(m_dir->path()).mkpath("old") && QDir(m_dir->path()).mkpath("link"));
+    QVERIFY(QFile::link("/nonexistent/TintaroStudio.exe", m_dir->filePath("link/TintaroStudio.exe")));
+    EditorPfad = bytes(m_dir->filePath(stored));
+    Verzeichnis = bytes(m_dir->path());
+    PalettenDatei = "Herbst.qvp";
+    auto box = std::make_shared<BoxSeen>();
+    auto dialog = answerHandoff(box, QFile::decodeName(editor()));
+    QTest::mouseClick(m_form->ToolButton2, Qt::LeftButton);
+    QCOMPARE(box->text, QStringLiteral("Der Pfad zu Brelvoria Tintaro Studio wurde bislang nicht "
+                                       "angegeben.\r\n\r\nBitte geben Sie den Pfad nun an."));
+    if (!dialogFolder.isEmpty())
+        QCOMPARE(dialog->directory, m_dir->filePath(dialogFolder));
+    else
+        QVERIFY(dialog->directory != m_dir->filePath("gone"));
+    QCOMPARE(EditorPfad, editor()); // the new path replaces the old one
+    waitForStarts(1);
+    QCOMPARE(recordedArgs(), QList<QByteArray>{bytes(m_dir->filePath("Herbst.qvp"))});
+}
+
+void TestHandoff::editorInLatin1Folder() {
+    const QByteArray folder = bytes(m_dir->path()) + "/Werkzeuge_\xE4";
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    const QByteArray program = folder + "/TintaroStudio.exe";
+    writeFileBytes(program, "#!/bin/sh\necho start >> '" + bytes(startsFile()) + "'\n", 0755);
+    auto box = std::make_shared<BoxSeen>();
+    // Typed as the dialog shows the name: with a replacement character.
+    answerHandoff(box, QFile::decodeName(program));
+    QTest::mouseClick(m_form->ToolButton2, Qt::LeftButton);
+    QCOMPARE(EditorPfad, program);
+    waitForStarts(1);
+}
+
+void TestHandoff::editorStartsClean() {
+    // The viewer ignores SIGXFSZ for its own writes and may hold descriptors
+    // without close-on-exec; the editor gets neither.
+    PrepareProcessForFileWrites();
+    const int leaked = ::open("/dev/null", O_RDONLY); // no O_CLOEXEC
+    QVERIFY(leaked > 2);
+    writeFile(m_dir->filePath("probe.sh"),
+              "#!/bin/sh\ngrep SigIgn /proc/self/status > '" + bytes(m_dir->filePath("sigign.txt")) +
+                  "'\nls /proc/self/fd > '" + bytes(m_dir->filePath("fds.txt")) + "'\necho start >> '" +
+                  bytes(startsFile()) + "'\n");
+    QVERIFY(::chmod(bytes(m_dir->filePath("probe.sh")).constData(), 0755) == 0);
+    EditorPfad = bytes(m_dir->filePath("probe.sh"));
+    QTest::mouseClick(m_form->ToolButton2, Qt::LeftButton);
+    waitForStarts(1);
+    ::close(leaked);
+    bool ok = false;
+    const quint64 ignored =
+        readFile(m_dir->filePath("sigign.txt")).mid(7).trimmed().toULongLong(&ok, 16);
+    QVERIFY(ok);
+    QCOMPARE(ignored & (quint64(1) << (SIGXFSZ - 1)), quint64(0));
+    const QList<QByteArray> fds = readFile(m_dir->filePath("fds.txt")).trimmed().split('\n');
+    QVERIFY2(!fds.contains(QByteArray::number(leaked)), readFile(m_dir->filePath("fds.txt")));
 }
 
 QTEST_MAIN(TestHandoff)

@@ -193,20 +193,33 @@ void TestIniFile::writeExisting() {
 
 void TestIniFile::writtenValueReadsBack_data() {
     QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("utf16");
     // clang-format off
-    QTest::newRow("blanks at both ends") << QByteArray("  a b  ");
-    QTest::newRow("quoted") << QByteArray("\"quoted\"");
-    QTest::newRow("single-quoted") << QByteArray("'x'");
-    QTest::newRow("semicolon and equals") << QByteArray(";a=b");
-    QTest::newRow("invalid UTF-8") << QByteArray("/tmp/\xFF\xFE name");
+    for (const bool utf16 : {false, true}) {
+        const char* file = utf16 ? "UTF-16LE file" : "byte file";
+        QTest::addRow("%s: blanks at both ends", file)         << QByteArray("  a b  ") << utf16;
+        QTest::addRow("%s: quoted", file)                      << QByteArray("\"quoted\"") << utf16;
+        QTest::addRow("%s: single-quoted", file)               << QByteArray("'x'") << utf16;
+        QTest::addRow("%s: semicolon and equals", file)        << QByteArray(";a=b") << utf16;
+        QTest::addRow("%s: invalid UTF-8", file)               << QByteArray("/tmp/\xFF\xFE name") << utf16;
+        QTest::addRow("%s: Latin-1 folder", file)              << QByteArray("/home/u/Farben_\xE4") << utf16;
+        QTest::addRow("%s: umlaut and a four-byte sign", file) << QByteArray("/F\xC3\xBCr \xF0\x9F\x8E\xA8") << utf16;
+        QTest::addRow("%s: cut sequence at the end", file)     << QByteArray("/a\xE2\x82") << utf16;
+        QTest::addRow("%s: overlong and surrogate forms", file) << QByteArray("/\xC0\xAF\xED\xA0\x80") << utf16;
+    }
     // clang-format on
 }
 
 void TestIniFile::writtenValueReadsBack() {
     QFETCH(QByteArray, value);
+    QFETCH(bool, utf16);
+    QFile::remove(path("back.ini"));
+    if (utf16)
+        writeFile(path("back.ini"), testsupport::utf16File(QStringLiteral("[Data]\r\n")));
     TIniFile ini(bytes(path("back.ini")));
     ini.WriteString("Data", "Verzeichnis", value);
     QCOMPARE(ini.ReadString("Data", "Verzeichnis", "<default>"), value);
+    QCOMPARE(readFile(path("back.ini")).startsWith("\xFF\xFE"), utf16);
 }
 
 void TestIniFile::lineBreakRefused() {
@@ -222,6 +235,11 @@ void TestIniFile::lineBreakRefused() {
     }
     QVERIFY(raised);
     QCOMPARE(readFile(path("break.ini")), QByteArray("[Data]\r\nVerzeichnis=/a\r\n"));
+    try {
+        ini.WriteString("Data", "Verzeichnis", "/a\nb");
+    } catch (const EIniFileException& error) {
+        QCOMPARE(error.Reason(), QStringLiteral("Der Wert enthält einen Zeilenumbruch"));
+    }
 }
 
 void TestIniFile::permissionsKept() {
@@ -240,9 +258,13 @@ enum class Cause { ReadOnlyFile, ReadOnlyFolder, FullDisk };
 
 // Root may write anything: the write runs in a child as an unprivileged user
 // or under a file-size limit, causes that root cannot override.
-int writeInChild(const QByteArray& file, Cause cause) {
+int writeInChild(const QByteArray& file, Cause cause, QByteArray& reason) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return -1;
     const pid_t child = ::fork();
     if (child == 0) {
+        ::close(pipeFds[0]);
         if (cause == Cause::FullDisk) {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{8, 8};
@@ -253,11 +275,19 @@ int writeInChild(const QByteArray& file, Cause cause) {
         try {
             TIniFile ini(file);
             ini.WriteString("Data", "Verzeichnis", QByteArray(200, 'n'));
-        } catch (const EIniFileException&) {
+        } catch (const EIniFileException& error) {
+            const QByteArray why = error.Reason().toUtf8();
+            [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], why.constData(), why.size());
             ::_exit(1);
         }
         ::_exit(0);
     }
+    ::close(pipeFds[1]);
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        reason.append(buffer, got);
+    ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
@@ -267,10 +297,11 @@ int writeInChild(const QByteArray& file, Cause cause) {
 
 void TestIniFile::refusedWrites_data() {
     QTest::addColumn<int>("cause");
+    QTest::addColumn<QString>("reason");
     // clang-format off
-    QTest::newRow("read-only file") << int(Cause::ReadOnlyFile);
-    QTest::newRow("read-only folder") << int(Cause::ReadOnlyFolder);
-    QTest::newRow("full disk") << int(Cause::FullDisk);
+    QTest::newRow("read-only file")   << int(Cause::ReadOnlyFile)   << "Zugriff verweigert";
+    QTest::newRow("read-only folder") << int(Cause::ReadOnlyFolder) << "Zugriff verweigert";
+    QTest::newRow("full disk")        << int(Cause::FullDisk)       << "Datei zu groß";
     // clang-format on
 }
 
@@ -287,7 +318,10 @@ void TestIniFile::refusedWrites() {
     const testsupport::ModeScope fileMode(file, Cause(cause) == Cause::ReadOnlyFile ? 0444 : 0666);
     QVERIFY(top.valid() && folderMode.valid() && fileMode.valid());
 
-    QCOMPARE(writeInChild(bytes(file), Cause(cause)), 1);
+    QFETCH(QString, reason);
+    QByteArray said;
+    QCOMPARE(writeInChild(bytes(file), Cause(cause), said), 1);
+    QCOMPARE(QString::fromUtf8(said), reason);
     QCOMPARE(readFile(file), before);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(),
              1); // no temporary file left

@@ -29,6 +29,7 @@ private slots:
     void chooserEmptiesMissingFolder();
     void chooserConfirmLists();
     void chooserConfirmsRoot();
+    void chooserKeepsLatin1Folder();
     void selectByMouse();
     void selectByKeyboard();
     void typeAhead();
@@ -119,10 +120,24 @@ QString TestListing::pickInChooser(const QString& chooseFolder, bool confirm) {
             QStringLiteral("Bitte wählen das Verzeichnis, in dem die Tintaro Studio-Farbschemata "
                            "abgelegt werden\r\n "));
         if (confirm) {
-            tree->setCurrentIndex(model->index(chooseFolder));
+            // As the user finds it: in its parent's rows, once the model,
+            // reading in a thread of its own, has listed them.
+            const QModelIndex parent = model->index(QFileInfo(chooseFolder).path());
+            tree->expand(parent);
+            const QString name = QFileInfo(chooseFolder).fileName();
+            QModelIndex found = model->index(chooseFolder);
+            for (int wait = 0; wait < 250 && !found.isValid(); ++wait) {
+                QTest::qWait(20);
+                for (int row = 0; row < model->rowCount(parent); ++row)
+                    if (model->fileName(model->index(row, 0, parent)) == name)
+                        found = model->index(row, 0, parent);
+            }
+            tree->setCurrentIndex(found);
             for (auto* button : dialog->findChildren<QPushButton*>())
                 if (button->text() == QStringLiteral("OK"))
                     button->click();
+            if (dialog->isVisible())
+                dialog->reject(); // not confirmed: the test fails below, but goes on
         } else {
             dialog->reject();
         }
@@ -167,6 +182,22 @@ void TestListing::chooserConfirmLists() {
 void TestListing::chooserConfirmsRoot() {
     pickInChooser(QStringLiteral("/"), true);
     QCOMPARE(Verzeichnis, QByteArray("/"));
+}
+
+void TestListing::chooserKeepsLatin1Folder() {
+    const QByteArray folder = bytes(m_dir->path()) + "/Farben_\xE4";
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    writeFileBytes(folder + "/r.qvp", "");
+    Verzeichnis = folder;
+    m_form->Verzeichnisladen();
+    QCOMPARE(m_form->ListBox1->Count(), 1);
+    pickInChooser(QString(), false);
+    QCOMPARE(Verzeichnis, folder); // exists, so it stays
+    PalettenDatei = "r.qvp";
+    m_form->close(); // the save keeps the bytes
+    QCOMPARE(ReadSettings(SettingsPath()).verzeichnis, folder);
+    removeSettings();
+    QVERIFY(::unlink((folder + "/r.qvp").constData()) == 0 && ::rmdir(folder.constData()) == 0);
 }
 
 void TestListing::selectByMouse() {

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -27,6 +28,8 @@ private slots:
     void refusedSaveKeepsWindowOpen_data();
     void refusedSaveKeepsWindowOpen();
     void settingsFileIsAPipe();
+    void sessionEndNeverWaits_data();
+    void sessionEndNeverWaits();
 
 private:
     QString settingsFile() const { return QFile::decodeName(SettingsPath()); }
@@ -171,17 +174,19 @@ struct FileSizeLimit {
 
 void TestSettings::refusedSaveKeepsWindowOpen_data() {
     QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason");
     // clang-format off
-    QTest::newRow("read-only file") << "file";
-    QTest::newRow("read-only folder") << "folder";
-    QTest::newRow("full disk") << "disk";
-    QTest::newRow("settings path is a folder") << "path";
-    QTest::newRow("line break in the folder name") << "linebreak";
+    QTest::newRow("read-only file")                << "file"      << "Zugriff verweigert";
+    QTest::newRow("read-only folder")              << "folder"    << "Zugriff verweigert";
+    QTest::newRow("full disk")                     << "disk"      << "Datei zu groß";
+    QTest::newRow("settings path is a folder")     << "path"      << "Ist ein Verzeichnis";
+    QTest::newRow("line break in the folder name") << "linebreak" << "Der Wert enthält einen Zeilenumbruch";
     // clang-format on
 }
 
 void TestSettings::refusedSaveKeepsWindowOpen() {
     QFETCH(QString, cause);
+    QFETCH(QString, reason);
     const QByteArray before = "[Data]\r\nVerzeichnis=/alt\r\nQVP=/e\r\n";
     if (cause == "path")
         QVERIFY(QDir().mkpath(settingsFile()));
@@ -200,8 +205,12 @@ void TestSettings::refusedSaveKeepsWindowOpen() {
     const QByteArray folder =
         cause == "linebreak" ? "/farben\n[Data]\nQVP=/bin/evil" : "/" + QByteArray(100, 'n');
     Verzeichnis = folder;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        auto seen = answerNextBox();
+    // Twice "Abbrechen": the window stays, and the next close asks again;
+    // then "Ohne Speichern beenden" closes it with nothing written.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const bool leave = attempt == 2;
+        auto seen = answerNextBox(leave ? QStringLiteral("Ohne Speichern beenden")
+                                        : QStringLiteral("Abbrechen"));
         {
             std::optional<UnprivilegedFiles> unprivileged;
             std::optional<FileSizeLimit> limit;
@@ -209,12 +218,15 @@ void TestSettings::refusedSaveKeepsWindowOpen() {
                 unprivileged.emplace();
             if (cause == "disk")
                 limit.emplace();
-            QVERIFY(!form->close());
+            QCOMPARE(form->close(), leave);
         }
-        QCOMPARE(seen->text,
-                 QStringLiteral("In %1 kann nicht geschrieben werden.").arg(settingsFile()));
+        QCOMPARE(seen->text, QStringLiteral("In %1 kann nicht geschrieben werden: %2.")
+                                 .arg(settingsFile(), reason));
         QCOMPARE(seen->icon, QMessageBox::Critical);
-        QVERIFY(form->isVisible());
+        seen->buttons.sort();
+        QCOMPARE(seen->buttons,
+                 QStringList({QStringLiteral("Abbrechen"), QStringLiteral("Ohne Speichern beenden")}));
+        QCOMPARE(form->isVisible(), !leave);
         if (cause != "path")
             QCOMPARE(readFile(settingsFile()), before);
         QCOMPARE(Verzeichnis, folder);
@@ -234,15 +246,56 @@ void TestSettings::settingsFileIsAPipe() {
     QVERIFY(Verzeichnis.isEmpty());
     QCOMPARE(form->StatusBar1->PanelText(1), QStringLiteral("  Bitte Verzeichnis wählen..."));
     PalettenDatei = "a.qvp";
-    auto seen = answerNextBox();
+    auto seen = answerNextBox(QStringLiteral("Abbrechen"));
     {
         const Deadline deadline("save to a pipe", std::chrono::seconds(5));
         QVERIFY(!form->close());
     }
-    QCOMPARE(seen->text,
-             QStringLiteral("In %1 kann nicht geschrieben werden.").arg(settingsFile()));
+    QCOMPARE(seen->text, QStringLiteral("In %1 kann nicht geschrieben werden: Keine gewöhnliche Datei.")
+                             .arg(settingsFile()));
     QVERIFY(QFileInfo(settingsFile()).exists() && !QFileInfo(settingsFile()).isFile());
     QFile::remove(settingsFile());
+}
+
+void TestSettings::sessionEndNeverWaits_data() {
+    QTest::addColumn<bool>("saveFails");
+    QTest::newRow("save works") << false;
+    QTest::newRow("save fails") << true;
+}
+
+// Logout or shutdown: the desktop asks the program to save and end; no box
+// may hold it up, and a failed save ends it all the same.
+void TestSettings::sessionEndNeverWaits() {
+    QFETCH(bool, saveFails);
+    if (saveFails)
+        QVERIFY(QDir().mkpath(settingsFile())); // no file can be written there
+    auto form = openForm();
+    PalettenDatei = "a.qvp";
+    Verzeichnis = "/farben";
+    auto box = answerNextBox(QStringLiteral("Abbrechen"));
+    const QString said = m_dir->filePath("stderr.txt");
+    {
+        const int saved = ::dup(2);
+        const int fd = ::open(QFile::encodeName(said).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+        const Deadline deadline("session end", std::chrono::seconds(5));
+        form->SessionEnds();
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(saved);
+    }
+    QVERIFY(!form->isVisible()); // closed: the last window, so the program ends
+    QTest::qWait(100);
+    QCOMPARE(box->text, QString()); // nothing asked
+    if (saveFails) {
+        QCOMPARE(readFile(said), (QStringLiteral("In %1 kann nicht geschrieben werden: Ist ein Verzeichnis")
+                                      .arg(settingsFile()) + "\n").toUtf8());
+        QDir().rmdir(settingsFile());
+    } else {
+        QCOMPARE(readFile(said), QByteArray());
+        QCOMPARE(ReadSettings(SettingsPath()).verzeichnis, QByteArray("/farben"));
+    }
 }
 
 QTEST_MAIN(TestSettings)

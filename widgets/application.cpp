@@ -30,13 +30,35 @@ void runBox(QMessageBox::Icon icon, const QString& text) {
     box.exec();
 }
 
-} // namespace
-
-void ShowException(const QString& message) {
+// The error's message, with a full stop when its last character sorts after ".".
+QString withFullStop(const QString& message) {
     QString text = message;
     if (!text.isEmpty() && text.back() > QLatin1Char('.'))
         text += QLatin1Char('.');
-    runBox(QMessageBox::Critical, text);
+    return text;
+}
+
+} // namespace
+
+void ShowException(const QString& message) {
+    runBox(QMessageBox::Critical, withFullStop(message));
+}
+
+QString WithReason(const QString& message, const QString& reason) {
+    return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
+}
+
+bool AskToQuitUnsaved(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, Title, withFullStop(message));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* quit =
+        box.addButton(QStringLiteral("Ohne Speichern beenden"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    centreOnScreen(box);
+    box.exec();
+    return box.clickedButton() == quit;
 }
 
 void MessageBox(const QString& text) {
@@ -47,6 +69,8 @@ void ShowCurrentException() noexcept {
     try {
         try {
             throw;
+        } catch (const EIniFileException& error) {
+            ShowException(WithReason(error.Message(), error.Reason()));
         } catch (const Exception& error) {
             ShowException(error.Message());
         } catch (const std::bad_alloc&) {

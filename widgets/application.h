@@ -20,6 +20,15 @@ void ShowException(const QString& message);
 // Esc both press, centred on the screen.
 void MessageBox(const QString& text);
 
+// The error box of a close that could not save: the message with its
+// reason, and the way out. True when the user chose "Ohne Speichern
+// beenden"; "Abbrechen", the default (Return and Escape too), keeps the
+// window open.
+bool AskToQuitUnsaved(const QString& message);
+
+// A message and its reason, as the error boxes show them: "message: reason".
+QString WithReason(const QString& message, const QString& reason);
+
 // Runs an event handler: an error it raises ends it and is shown in the
 // error box, so that no exception ever reaches the event loop. False when
 // the handler ended by an error.

@@ -1,5 +1,8 @@
 #include "widgets/folderdialog.h"
 
+#include "platform/nativefile.h"
+#include "platform/paths.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -15,8 +18,12 @@
 
 namespace {
 
-bool isExistingFolder(const QByteArray& folder) {
-    return !folder.isEmpty() && QFileInfo(QFile::decodeName(folder)).isDir();
+// The folder as an absolute path, in bytes: a relative one counts from the
+// current folder.
+QByteArray absoluteFolder(const QByteArray& folder) {
+    if (folder.startsWith('/'))
+        return folder;
+    return JoinPath(QFile::encodeName(QDir::currentPath()), folder);
 }
 
 class FolderDialog : public QDialog {
@@ -81,13 +88,14 @@ public:
             cancel->setFocus();
     }
 
-    // The folder under the cursor, when it still exists.
-    QString chosen() const {
+    // The folder under the cursor as the file system's bytes, when it still
+    // exists: a name that is no valid text keeps its own bytes.
+    QByteArray chosen() const {
         const QModelIndex index = m_tree.currentIndex();
         if (!index.isValid())
             return {};
-        const QFileInfo info(m_model.filePath(index));
-        return info.isDir() ? QDir::cleanPath(info.absoluteFilePath()) : QString();
+        const QByteArray path = PathBytesOf(QDir::cleanPath(m_model.filePath(index)));
+        return FolderExists(path) ? path : QByteArray();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -126,17 +134,17 @@ private:
 } // namespace
 
 bool SelectDirectory(const QString& caption, const QString& root, QByteArray& folder) {
-    if (!isExistingFolder(folder))
+    // Decided on the bytes: a folder whose name is no valid text exists too.
+    if (!FolderExists(folder))
         folder.clear();
     const QString start =
-        folder.isEmpty() ? QString()
-                         : QDir::cleanPath(QFileInfo(QFile::decodeName(folder)).absoluteFilePath());
+        folder.isEmpty() ? QString() : QDir::cleanPath(QFile::decodeName(absoluteFolder(folder)));
     FolderDialog dialog(caption, root, start);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const QString chosen = dialog.chosen();
+    const QByteArray chosen = dialog.chosen();
     if (chosen.isEmpty())
         return false;
-    folder = QFile::encodeName(QDir::toNativeSeparators(chosen));
+    folder = chosen;
     return true;
 }

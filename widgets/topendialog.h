@@ -22,13 +22,17 @@ public:
     void setFilter(const QString& filter) { m_filter = filter; }
     QString DefaultExt() const { return m_defaultExt; }
     void setDefaultExt(const QString& extension) { m_defaultExt = extension; }
+    // The folder the dialog opens in; empty: the dialog's own choice.
+    QByteArray InitialDir() const { return m_initialDir; }
+    void setInitialDir(const QByteArray& folder) { m_initialDir = folder; }
 
     // The name field's start text before, the confirmed full path after.
     QByteArray FileName() const { return m_fileName; }
     QString fileNameText() const;
     void setFileName(const QString& name);
 
-    // Runs the dialog modally; true when the user confirmed a file.
+    // Runs the dialog modally; true when the user confirmed a file that
+    // exists (decided on its bytes).
     bool Execute();
 
 private:
@@ -36,4 +40,5 @@ private:
     QString m_filter;
     QString m_defaultExt;
     QByteArray m_fileName;
+    QByteArray m_initialDir;
 };

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -105,6 +106,15 @@ inline void writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
     QCOMPARE(file.write(content), content.size());
+}
+
+// Writes a file named by bytes that need not be valid text.
+inline void writeFileBytes(const QByteArray& path, const QByteArray& content, mode_t mode = 0644) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    QVERIFY2(fd >= 0, path.constData());
+    const ssize_t written = ::write(fd, content.constData(), static_cast<size_t>(content.size()));
+    ::close(fd);
+    QCOMPARE(written, ssize_t(content.size()));
 }
 
 inline QByteArray readFile(const QString& path) {

@@ -115,6 +115,18 @@ inline std::shared_ptr<BoxSeen> answerNextBox() {
     return seen;
 }
 
+// Records the next message box and presses the button of that text.
+inline std::shared_ptr<BoxSeen> answerNextBox(const QString& button) {
+    auto seen = std::make_shared<BoxSeen>();
+    onModal<QMessageBox>([seen, button](QMessageBox* box) {
+        record(*box, *seen);
+        for (QAbstractButton* candidate : box->buttons())
+            if (candidate->text() == button)
+                candidate->click();
+    });
+    return seen;
+}
+
 // A click on a row of the palette list, as the user makes it.
 inline void clickRow(TForm1& form, int row, Qt::KeyboardModifiers modifiers = {}) {
     const QRect rect = form.ListBox1->visualRect(form.ListBox1->Items().index(row));

@@ -8,12 +8,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstring>
 #include <memory>
 
@@ -149,6 +154,72 @@ void BM_Verzeichnisladen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Verzeichnisladen)->Unit(benchmark::kMillisecond);
+
+// The folder changed by one file: the re-list that follows, selection and
+// scroll position kept, against the bare directory read.
+void BM_RelistAfterOneFile(benchmark::State& state) {
+    TForm1 form;
+    Verzeichnis = benchFolder();
+    form.Verzeichnisladen();
+    form.ListBox1->setCurrentIndex(form.ListBox1->Items().index(form.ListBox1->Count() / 2));
+    const QByteArray added = Verzeichnis + "/zz-added.qvp";
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (i++ % 2 == 0) {
+            QFile file(QFile::decodeName(added));
+            if (!file.open(QIODevice::WriteOnly))
+                qFatal("cannot add a palette");
+        } else {
+            QFile::remove(QFile::decodeName(added));
+        }
+        state.ResumeTiming();
+        form.ListeAktualisieren();
+        benchmark::DoNotOptimize(form.ListBox1->Count());
+    }
+    QFile::remove(QFile::decodeName(added));
+}
+BENCHMARK(BM_RelistAfterOneFile)->Unit(benchmark::kMillisecond);
+
+// 10,000 palettes created in the listed folder as fast as the file system
+// takes them: the longest the window's event loop does not answer meanwhile.
+void BM_BurstLongestPause(benchmark::State& state) {
+    double longest = 0;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        TForm1 form;
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            qFatal("window not exposed");
+        Verzeichnis = QFile::encodeName(dir.path());
+        form.Verzeichnisladen();
+        std::atomic<bool> done = false;
+        std::thread burst([&] {
+            for (int i = 0; i < 10000; ++i) {
+                const QByteArray name = Verzeichnis + "/b" + QByteArray::number(10000 + i) + ".qvp";
+                ::close(::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+            }
+            done = true;
+        });
+        QElapsedTimer settled;
+        settled.start();
+        // Until the burst is over and its last re-list has been made.
+        while (!done || form.ListBox1->Count() < 10000) {
+            QElapsedTimer waited;
+            waited.start();
+            bool answered = false;
+            QTimer::singleShot(0, &form, [&answered] { answered = true; });
+            while (!answered)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            longest = std::max(longest, waited.nsecsElapsed() / 1e6);
+            if (settled.elapsed() > 20000)
+                qFatal("the burst never settled");
+        }
+        burst.join();
+    }
+    state.counters["longest_pause_ms"] = longest;
+}
+BENCHMARK(BM_BurstLongestPause)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "palette/farbemischen.h"
 #include "platform/inifile.h"
+#include "platform/intparse.h"
 
 namespace {
 
@@ -14,13 +15,26 @@ QByteArray slotKey(const char* prefix, int slot) {
 } // namespace
 
 Palette ReadPalette(const QByteArray& path) {
-    const TIniFile ini(path);
-    Palette palette;
+    // All 32 keys from one reading of the file.
+    std::array<QByteArray, 2 * PaletteSlots> names;
+    std::array<QByteArrayView, 2 * PaletteSlots> keys;
     for (int slot = 1; slot <= PaletteSlots; ++slot) {
-        PaletteSlot& entry = palette[static_cast<std::size_t>(slot - 1)];
-        entry.inUse = ini.ReadInteger(kSection, slotKey("FarbeGes", slot), 0) != 0;
-        if (entry.inUse)
-            entry.colour = ini.ReadInteger(kSection, slotKey("Farbe", slot), 0);
+        const auto i = static_cast<std::size_t>(slot - 1);
+        names[2 * i] = slotKey("FarbeGes", slot);
+        names[2 * i + 1] = slotKey("Farbe", slot);
+        keys[2 * i] = names[2 * i];
+        keys[2 * i + 1] = names[2 * i + 1];
+    }
+    const std::vector<std::optional<QByteArray>> values =
+        TIniFile(path).ReadStrings(kSection, keys);
+    const auto integer = [&values](std::size_t i) {
+        return values[i] ? StrToIntDef(*values[i], 0) : 0;
+    };
+    Palette palette;
+    for (std::size_t i = 0; i < PaletteSlots; ++i) {
+        palette[i].inUse = integer(2 * i) != 0;
+        if (palette[i].inUse)
+            palette[i].colour = integer(2 * i + 1);
     }
     return palette;
 }

@@ -18,9 +18,11 @@ struct PaletteSlot {
 
 using Palette = std::array<PaletteSlot, PaletteSlots>;
 
-// Reads the file slot by slot, each key from the file itself: "FarbeGes" + n,
-// then "Farbe" + n only when the slot is in use. A missing key, a value that
-// does not parse and a file that cannot be read all count as 0.
+// Reads the file once and takes every slot's keys from that one reading, so
+// that a file being written never shows old and new slots together; each key
+// is found as a single read would find it. "Farbe" + n counts only when
+// "FarbeGes" + n is not 0. A missing key, a value that does not parse and a
+// file that cannot be read all count as 0.
 Palette ReadPalette(const QByteArray& path);
 
 // What the four squares of a slot show, outermost first: the colour 25, 15

@@ -95,10 +95,19 @@ void NameList::sortNoCase() {
 }
 
 NameList FindFiles(const QByteArray& folder, QByteArrayView suffix) {
+    std::optional<NameList> names = FindFilesIfReadable(folder, suffix);
+    return names ? std::move(*names) : NameList();
+}
+
+bool NameEndsWith(QByteArrayView name, QByteArrayView suffix) {
+    return endsWithNoCase(name.data(), static_cast<std::size_t>(name.size()), suffix);
+}
+
+std::optional<NameList> FindFilesIfReadable(const QByteArray& folder, QByteArrayView suffix) {
     NameList names;
     const DirHandle dir(::opendir(folder.isEmpty() ? "." : folder.constData()));
     if (!dir)
-        return names;
+        return std::nullopt;
     const int dirFd = ::dirfd(dir.get());
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::size_t length = std::strlen(entry->d_name);

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // File names as the file system's bytes, held in one buffer: a folder of
@@ -36,3 +37,11 @@ private:
 // sorted as NameList::sortNoCase does. A folder that is missing or cannot be
 // read lists nothing. An empty folder path means the current folder.
 NameList FindFiles(const QByteArray& folder, QByteArrayView suffix);
+
+// The same, but nothing at all when the folder cannot be read (missing,
+// no permission), rather than an empty list.
+std::optional<NameList> FindFilesIfReadable(const QByteArray& folder, QByteArrayView suffix);
+
+// Whether the name ends in the suffix, in any letter case, as the search
+// matches it.
+bool NameEndsWith(QByteArrayView name, QByteArrayView suffix);

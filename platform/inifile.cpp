@@ -9,8 +9,11 @@
 #include <QString>
 
 #include <cerrno>
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -166,6 +169,38 @@ private:
     bool m_mismatch = false;
 };
 
+// Compares a key name as it streams past with each of the names looked up.
+class KeyMatcher {
+public:
+    explicit KeyMatcher(std::span<const QByteArrayView> wanted) : m_wanted(wanted) {}
+    void start() {
+        m_names.clear(); // keeps its room: no allocation per line
+        for (const QByteArrayView name : m_wanted)
+            m_names.emplace_back(name);
+    }
+    void add(int unit) {
+        for (NameMatcher& name : m_names)
+            if (!name.lost())
+                name.add(unit);
+    }
+    bool lost() const {
+        return std::all_of(m_names.begin(), m_names.end(),
+                           [](const NameMatcher& name) { return name.lost(); });
+    }
+    bool matchesAt(std::size_t index) const { return m_names[index].matches(); }
+    // The first name looked up that the key matches, or -1.
+    int matched() const {
+        for (std::size_t i = 0; i < m_names.size(); ++i)
+            if (m_names[i].matches())
+                return static_cast<int>(i);
+        return -1;
+    }
+
+private:
+    std::span<const QByteArrayView> m_wanted;
+    std::vector<NameMatcher> m_names;
+};
+
 // Keeps just enough of a value to trim it, take off one pair of quotes and
 // cut it to the longest value a read returns.
 class ValueCollector {
@@ -207,11 +242,12 @@ struct Line {
         Blank,   // nothing but blanks
         Comment, // starts with ";"
         Header,  // "[name]": a section starts
-        Key,     // "name=value" whose name is the key looked for
+        Key,     // "name=value" whose name is a key looked for
         Other,   // anything else, keys of other names included
     };
     Kind kind = Kind::Blank;
     bool matches = false;       // a header that names the section looked for
+    int key = -1;               // which key looked for a key line names
     std::size_t valueBegin = 0; // a key's value starts after its "="
     std::size_t contentEnd = 0; // where the line end starts
     std::size_t end = 0;        // after the line end: CR, LF or CR LF
@@ -228,7 +264,7 @@ public:
 
     // The next line. Keys are looked for only when wanted (inside the
     // section); their value goes to value when one is given.
-    Line next(QByteArrayView section, QByteArrayView key, bool keysWanted,
+    Line next(QByteArrayView section, KeyMatcher& keys, bool keysWanted,
               ValueCollector* value = nullptr) {
         Line line;
         skipBlanks();
@@ -253,12 +289,12 @@ public:
             line.kind = Line::Kind::Other;
             skipRest();
         } else {
-            NameMatcher name(key);
-            while (m_unit != kEnd && m_unit != '=' && !isLineEnd(m_unit) && !name.lost()) {
-                name.add(m_unit);
+            keys.start();
+            while (m_unit != kEnd && m_unit != '=' && !isLineEnd(m_unit) && !keys.lost()) {
+                keys.add(m_unit);
                 advance();
             }
-            if (m_unit == '=' && name.matches()) {
+            if (m_unit == '=' && (line.key = keys.matched()) >= 0) {
                 line.kind = Line::Kind::Key;
                 advance();
                 line.valueBegin = m_pos;
@@ -313,25 +349,35 @@ private:
     std::size_t m_pos = 0; // where the current unit starts
 };
 
-// The first key of that name in the first section of that name.
+// For each key, the first key of that name in the first section of that
+// name; one pass, ending once every key is found.
 template <bool Utf16>
-std::optional<std::u16string> findValue(ByteSource& bytes, QByteArrayView section,
-                                        QByteArrayView key) {
+std::vector<std::optional<std::u16string>>
+findValues(ByteSource& bytes, QByteArrayView section, std::span<const QByteArrayView> keys) {
     UnitSource<Utf16> units(bytes);
     LineScanner<UnitSource<Utf16>, false> scanner(units);
+    KeyMatcher matcher(keys);
+    std::vector<std::optional<std::u16string>> values(keys.size());
+    std::size_t missing = keys.size();
     bool inSection = false;
-    ValueCollector value; // filled by the one key line that ends the search
-    while (!scanner.atEnd()) {
-        const Line line = scanner.next(section, key, inSection, &value);
+    while (!scanner.atEnd() && missing > 0) {
+        ValueCollector value; // filled by a key line
+        const Line line = scanner.next(section, matcher, inSection, &value);
         if (line.kind == Line::Kind::Header) {
             if (inSection)
-                return std::nullopt; // only the first section of that name counts
+                break; // only the first section of that name counts
             inSection = line.matches;
         } else if (line.kind == Line::Kind::Key) {
-            return value.result();
+            // Every key looked up under this name, each once: the first wins.
+            for (std::size_t i = static_cast<std::size_t>(line.key); i < keys.size(); ++i) {
+                if (!values[i] && matcher.matchesAt(i)) {
+                    values[i] = value.result();
+                    --missing;
+                }
+            }
         }
     }
-    return std::nullopt;
+    return values;
 }
 
 // A byte that is no part of valid UTF-8 travels through a UTF-16LE file as
@@ -480,11 +526,12 @@ QByteArray updateText(QByteArray content, ByteSource& bytes, QByteArrayView sect
 
     UnitSource<Utf16> units(bytes);
     LineScanner<UnitSource<Utf16>, true> scanner(units);
+    KeyMatcher keys(std::span<const QByteArrayView>(&key, 1));
     bool inSection = false;
     std::optional<Line> lastFilled; // the header or the section's last line with something on it
     std::optional<Line> last;
     while (!scanner.atEnd()) {
-        const Line line = scanner.next(section, key, inSection);
+        const Line line = scanner.next(section, keys, inSection);
         last = line;
         if (line.kind == Line::Kind::Header) {
             if (inSection)
@@ -520,14 +567,24 @@ QByteArray updateText(QByteArray content, ByteSource& bytes, QByteArrayView sect
 
 QByteArray TIniFile::ReadString(QByteArrayView section, QByteArrayView key,
                                 const QByteArray& fallback) const {
+    const std::vector<std::optional<QByteArray>> values = ReadStrings(section, std::span(&key, 1));
+    return values.front().value_or(fallback);
+}
+
+std::vector<std::optional<QByteArray>>
+TIniFile::ReadStrings(QByteArrayView section, std::span<const QByteArrayView> keys) const {
+    std::vector<std::optional<QByteArray>> result(keys.size());
     NativeReadFile file(m_fileName);
     if (!file.isOpen())
-        return fallback;
+        return result;
     ByteSource bytes(file);
     const bool utf16 = takeByteOrderMark(bytes);
-    const std::optional<std::u16string> value =
-        utf16 ? findValue<true>(bytes, section, key) : findValue<false>(bytes, section, key);
-    return value ? toBytes(*value, utf16) : fallback;
+    const auto values =
+        utf16 ? findValues<true>(bytes, section, keys) : findValues<false>(bytes, section, keys);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i])
+            result[i] = toBytes(*values[i], utf16);
+    return result;
 }
 
 std::int32_t TIniFile::ReadInteger(QByteArrayView section, QByteArrayView key,

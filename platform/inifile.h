@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 // A profile (INI) file, named by its path. The object keeps nothing of the
 // file: every read and every write goes to the file itself. Section and key
@@ -26,6 +28,12 @@ public:
     // the file, the section or the key is missing. Never fails.
     QByteArray ReadString(QByteArrayView section, QByteArrayView key,
                           const QByteArray& fallback) const;
+
+    // The values of several keys of one section, each as ReadString finds
+    // it, from one reading of the file: a file written meanwhile never gives
+    // some old and some new values. Nothing for a key that is missing.
+    std::vector<std::optional<QByteArray>> ReadStrings(QByteArrayView section,
+                                                       std::span<const QByteArrayView> keys) const;
 
     // The key's value read by the integer syntax; the default when it is
     // missing or does not parse. Never fails.

@@ -2,24 +2,34 @@
 
 #include "handoff/editorhandoff.h"
 #include "palette/paletteformat.h"
-#include "shell/swatchgrid.h"
+#include "palette/palettetext.h"
 #include "platform/dirsearch.h"
 #include "platform/exception.h"
+#include "platform/nativefile.h"
 #include "platform/paths.h"
+#include "platform/systemerror.h"
 #include "settings/viewersettings.h"
 #include "shell/formaccessibility.h"
+#include "shell/swatchgrid.h"
 #include "ui_app.h"
 #include "widgets/application.h"
 #include "widgets/folderdialog.h"
+#include "widgets/savedialog.h"
 #include "widgets/svgicon.h"
 #include "widgets/tshape.h"
 
 #include <QApplication>
-#include <QSessionManager>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDrag>
+#include <QMenu>
+#include <QMimeData>
 #include <QScreen>
+#include <QSessionManager>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cstdio>
 
@@ -80,6 +90,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     configureWindow();
     attachImages();
     connectHandlers();
+    followFolder();
+    offerColours();
     nameForScreenReaders();
     Application::Run([this] { FormCreate(this); });
 }
@@ -172,10 +184,191 @@ void TForm1::connectHandlers() {
     key(QKeySequence(Qt::CTRL | Qt::Key_E), handle(ToolButton2, &TForm1::ToolButton2Click));
     key(QKeySequence(Qt::Key_F1), handle(ToolButton3, &TForm1::ToolButton3Click));
     key(QKeySequence(Qt::CTRL | Qt::Key_Q), handle(ToolButton4, &TForm1::ToolButton4Click));
+    key(QKeySequence(Qt::Key_F5), [this] { Application::Run([this] { ListeAktualisieren(); }); });
     key(QKeySequence(Qt::Key_Escape), [this, hide = handle(Button1, &TForm1::Button1Click)] {
         if (Panel1->isVisible())
             hide();
     });
+}
+
+void TForm1::followFolder() {
+    m_relistTimer.setSingleShot(true);
+    m_rereadTimer.setSingleShot(true);
+    connect(&m_relistTimer, &QTimer::timeout, this,
+            [this] { Application::Run([this] { ListeAktualisieren(); }); });
+    connect(&m_rereadTimer, &QTimer::timeout, this, [this] {
+        if (m_previewShown)
+            Application::Run([this] { PaletteOeffnen(); });
+    });
+    connect(&m_folderWatch, &FolderWatch::EntryChanged, this, &TForm1::folderEntryChanged);
+    connect(&m_folderWatch, &FolderWatch::AnythingChanged, this, [this] {
+        scheduleRelist();
+        scheduleReread();
+    });
+}
+
+void TForm1::folderEntryChanged(const QByteArray& name) {
+    if (NameEndsWith(name, kPalettePattern))
+        scheduleRelist();
+    if (name == PalettenDatei)
+        scheduleReread();
+}
+
+void TForm1::scheduleRelist() {
+    // A burst of changes (an archive unpacked) costs one re-list per 200 ms.
+    constexpr qint64 kInterval = 200;
+    if (m_relistTimer.isActive())
+        return;
+    const qint64 since = m_lastRelist.isValid() ? m_lastRelist.elapsed() : kInterval;
+    m_relistTimer.start(static_cast<int>(std::max<qint64>(0, kInterval - since)));
+}
+
+void TForm1::scheduleReread() {
+    // A save comes as several events close together: one read after them.
+    if (m_previewShown && !m_rereadTimer.isActive())
+        m_rereadTimer.start(20);
+}
+
+void TForm1::offerColours() {
+    const auto key = [this](QKeySequence sequence, auto slot) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this,
+                [slot] { Application::Run(slot); });
+    };
+    key(QKeySequence::Copy, [this] { FarbwerteKopieren(); });
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { GimpPaletteExportieren(); });
+    // The list's menu, by mouse and by the keyboard's menu keys.
+    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListBox1, &QWidget::customContextMenuRequested, this, &TForm1::showListMenu);
+    for (const QKeySequence& sequence :
+         {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto* shortcut = new QShortcut(sequence, ListBox1);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            const QModelIndex current = ListBox1->currentIndex();
+            showListMenu(current.isValid() ? ListBox1->visualRect(current).center() : QPoint(4, 4));
+        });
+    }
+}
+
+void TForm1::showListMenu(QPoint at) {
+    QMenu menu(this);
+    menu.setAccessibleName(QStringLiteral("Farbschema"));
+    QAction* copy = menu.addAction(QStringLiteral("Farbwerte kopieren"));
+    copy->setShortcut(QKeySequence::Copy);
+    QAction* gimp = menu.addAction(QStringLiteral("Als GIMP-Palette exportieren…"));
+    gimp->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    copy->setEnabled(m_previewShown);
+    gimp->setEnabled(m_previewShown);
+    QAction* chosen = menu.exec(ListBox1->viewport()->mapToGlobal(at));
+    if (chosen == copy)
+        Application::Run([this] { FarbwerteKopieren(); });
+    else if (chosen == gimp)
+        Application::Run([this] { GimpPaletteExportieren(); });
+}
+
+int TForm1::slotInUseAt(QPoint point) const {
+    const int slot = SwatchGrid::SlotAt(point);
+    if (slot == 0 || childAt(point) == nullptr || !qobject_cast<TShape*>(childAt(point)))
+        return 0; // another control lies over the grid there (the help panel)
+    const TShape* cover = shape(SwatchGrid::CoverLayer, slot);
+    return cover != nullptr && cover->isHidden() ? slot : 0;
+}
+
+TColor TForm1::slotColour(int slot) const {
+    const TShape* square = shape(SwatchGrid::InnerLayer, slot);
+    return square != nullptr ? square->brushColor() : clBlack;
+}
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // The value of the slot under the mouse, as the screen shows it now.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const int slot = slotInUseAt(help->pos())) {
+            const TColor colour = slotColour(slot);
+            QToolTip::showText(help->globalPos(),
+                               ColourValue(colour) + QLatin1Char('\n') + ColourDescription(colour),
+                               this, SwatchGrid::SlotRect(slot));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    const int slot = slotInUseAt(event->pos());
+    if (slot == 0)
+        return; // an empty slot has nothing to copy
+    QMenu menu(this);
+    menu.setAccessibleName(QStringLiteral("Farbe %1").arg(slot));
+    QAction* copy = menu.addAction(QStringLiteral("Farbwert kopieren"));
+    if (menu.exec(event->globalPos()) == copy)
+        Application::Run([this, slot] { FarbwertKopieren(slot); });
+}
+
+namespace {
+
+// A colour as the clipboard and a drag carry it: "#RRGGBB" as text, and as
+// the clipboard's colour type.
+QMimeData* colourData(TColor colour) {
+    auto* data = new QMimeData;
+    data->setText(ColourValue(colour));
+    data->setColorData(ToQColor(colour));
+    return data;
+}
+
+} // namespace
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+    m_dragSlot = event->button() == Qt::LeftButton ? slotInUseAt(event->position().toPoint()) : 0;
+    m_dragStart = event->position().toPoint();
+    QWidget::mousePressEvent(event);
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragSlot == 0 || !(event->buttons() & Qt::LeftButton) ||
+        (event->position().toPoint() - m_dragStart).manhattanLength() <
+            QApplication::startDragDistance()) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const int slot = std::exchange(m_dragSlot, 0);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(colourData(slotColour(slot)));
+    QPixmap swatch(24, 24);
+    swatch.fill(ToQColor(slotColour(slot)));
+    drag->setPixmap(swatch);
+    drag->exec(Qt::CopyAction);
+}
+
+void TForm1::FarbwertKopieren(int slot) {
+    QGuiApplication::clipboard()->setMimeData(colourData(slotColour(slot)));
+}
+
+void TForm1::FarbwerteKopieren() {
+    if (!m_previewShown)
+        return; // nothing shown, nothing to copy
+    QGuiApplication::clipboard()->setText(PaletteText(m_shownPalette));
+}
+
+void TForm1::GimpPaletteExportieren() {
+    if (!m_previewShown)
+        return;
+    const QString name = PaletteName(PalettenDatei);
+    const QByteArray folder =
+        m_exportFolder.isEmpty() ? QFile::encodeName(QDir::homePath()) : m_exportFolder;
+    QByteArray path;
+    if (!AskSavePath(this, QStringLiteral("Als GIMP-Palette exportieren"),
+                     QStringLiteral("GIMP-Palette (*.gpl)"), QStringLiteral("gpl"), folder,
+                     name + QStringLiteral(".gpl"), path))
+        return;
+    if (const int error = ReplaceFileAtomically(path, GimpPalette(m_shownPalette, name)); error != 0)
+        throw Exception(Application::WithReason(
+            QStringLiteral("In %1 kann nicht geschrieben werden").arg(QFile::decodeName(path)),
+            SystemErrorText(error)));
+    m_exportFolder = path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1));
 }
 
 void TForm1::nameForScreenReaders() {
@@ -255,12 +448,30 @@ void TForm1::ToolButton1Click(QObject*) {
         Verzeichnisladen();
     for (int slot = 1; slot <= SwatchGrid::Slots; ++slot)
         setCovered(slot, true);
+    m_previewShown = false;
 }
 
 void TForm1::Verzeichnisladen() {
     ListBox1->SetEntries(FindFiles(Verzeichnis, kPalettePattern));
     StatusBar1->SetPanelText(0, QStringLiteral("  %1 Einträge").arg(ListBox1->Count()));
     StatusBar1->SetPanelText(1, kChoosePalette);
+    // Refused (no such folder, the system's limits): the list stays as read,
+    // and F5 or a click reads again.
+    m_folderWatch.Watch(Verzeichnis);
+    m_lastRelist.start();
+}
+
+void TForm1::ListeAktualisieren() {
+    m_lastRelist.start();
+    if (Verzeichnis.isEmpty() || ListBox1 == nullptr)
+        return;
+    std::optional<NameList> names = FindFilesIfReadable(Verzeichnis, kPalettePattern);
+    if (!names)
+        return; // the folder vanished or cannot be read: keep what is shown
+    ListBox1->UpdateEntries(std::move(*names));
+    StatusBar1->SetPanelText(0, QStringLiteral("  %1 Einträge").arg(ListBox1->Count()));
+    if (!m_folderWatch.Watching())
+        m_folderWatch.Watch(Verzeichnis); // the folder came back
 }
 
 void TForm1::ListBox1Click(QObject*) {
@@ -274,6 +485,7 @@ void TForm1::ListBox1Click(QObject*) {
 
 void TForm1::PaletteOeffnen() {
     const Palette palette = ReadPalette(JoinPath(Verzeichnis, PalettenDatei));
+    m_shownPalette = palette;
     for (int slot = 1; slot <= SwatchGrid::Slots; ++slot) {
         const PaletteSlot& entry = palette[static_cast<std::size_t>(slot - 1)];
         if (!entry.inUse) {
@@ -285,6 +497,7 @@ void TForm1::PaletteOeffnen() {
             setFill(layer, slot, layers[static_cast<std::size_t>(layer - 1)]);
         setCovered(slot, false);
     }
+    m_previewShown = true;
 }
 
 void TForm1::ToolButton2Click(QObject*) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "palette/paletteformat.h"
 #include "platform/color.h"
+#include "platform/folderwatch.h"
 #include "widgets/tbutton.h"
 #include "widgets/timagelist.h"
 #include "widgets/tlistbox.h"
@@ -11,7 +13,9 @@
 #include "widgets/ttoolbar.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
+#include <QTimer>
 #include <QWidget>
 
 class TShape;
@@ -57,6 +61,16 @@ public:
     void Verzeichnisladen();
     void PaletteOeffnen();
 
+    // The shown palette's colours for other programs: one slot's value, all
+    // values as text (both on the clipboard), and a GIMP palette file.
+    void FarbwertKopieren(int slot);
+    void FarbwerteKopieren();
+    void GimpPaletteExportieren();
+
+    // Lists the folder again as it is now, keeping the selection and the
+    // scroll position; a folder that cannot be read leaves the list as it is.
+    void ListeAktualisieren();
+
     // The first owned component of that name, in the order of creation,
     // letter case of A to Z ignored; nullptr when none has it.
     QObject* FindComponent(const QString& name) const;
@@ -65,6 +79,10 @@ public:
     TColor Color() const { return clBtnFace; }
 
 protected:
+    bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -74,6 +92,14 @@ private:
     void applyBackground();
     void attachImages();
     void connectHandlers();
+    void followFolder();
+    void offerColours();
+    void showListMenu(QPoint at);
+    int slotInUseAt(QPoint point) const;
+    TColor slotColour(int slot) const;
+    void folderEntryChanged(const QByteArray& name);
+    void scheduleRelist();
+    void scheduleReread();
     void nameForScreenReaders();
     void buildSwatchGrid();
     TShape* shape(int layer, int slot) const;
@@ -82,6 +108,19 @@ private:
     void askForEditor();
 
     QList<QObject*> m_components;
+
+    // The listed folder as it changes on disk: re-lists at most once in any
+    // 200 ms, and the shown palette is read again when its file changes.
+    FolderWatch m_folderWatch;
+    QTimer m_relistTimer;
+    QTimer m_rereadTimer;
+    QElapsedTimer m_lastRelist;
+    bool m_previewShown = false; // the grid shows PalettenDatei, not covers
+    Palette m_shownPalette;      // what the grid shows while m_previewShown
+
+    QByteArray m_exportFolder; // where the last export went
+    int m_dragSlot = 0;        // the slot a press may drag out
+    QPoint m_dragStart;
 };
 
 // The unit's module values: the window, set as soon as it exists, and the

@@ -1,5 +1,6 @@
 #include "shell/formaccessibility.h"
 
+#include "palette/palettetext.h"
 #include "shell/swatchgrid.h"
 #include "shell/app.h"
 #include "widgets/standinroles.h"
@@ -113,11 +114,11 @@ void InstallAccessibility() {
 
 QString ColourDescription(TColor colour) {
     const QColor shown = ToQColor(colour);
-    return QStringLiteral("Rot %1, Grün %2, Blau %3 (#%4)")
+    return QStringLiteral("Rot %1, Grün %2, Blau %3 (%4)")
         .arg(shown.red())
         .arg(shown.green())
         .arg(shown.blue())
-        .arg(QString::asprintf("%02X%02X%02X", shown.red(), shown.green(), shown.blue()));
+        .arg(ColourValue(colour));
 }
 
 void AnnounceSlot(QObject* innerSquare, bool coverChanged) {

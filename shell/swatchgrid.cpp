@@ -20,6 +20,21 @@ constexpr int kStep = 80;
 
 } // namespace
 
+QRect SlotRect(int slot) {
+    const LayerGeometry& outer = kLayers[0];
+    const int column = (slot - 1) % 4;
+    const int row = (slot - 1) / 4;
+    return {outer.startLeft + kStep * (column + 1), outer.startTop + kStep * row, outer.size,
+            outer.size};
+}
+
+int SlotAt(QPoint point) {
+    for (int slot = 1; slot <= Slots; ++slot)
+        if (SlotRect(slot).contains(point))
+            return slot;
+    return 0;
+}
+
 QString ShapeName(int layer, int slot) {
     return QStringLiteral("Farbschema%1_%2").arg(layer).arg(slot);
 }

@@ -121,6 +121,12 @@ void TestIniFile::layoutRules() {
     writeFile(path("rules.qvp"), content);
     const TIniFile ini(bytes(path("rules.qvp")));
     QCOMPARE(ini.ReadString("Palette", key, "<default>"), expected);
+    // One reading for several keys finds each as a single read does, in
+    // whatever order the keys are asked for.
+    const QByteArrayView keys[] = {"FarbeGes1", key, "Farbe", "farbe1", key};
+    const std::vector<std::optional<QByteArray>> values = ini.ReadStrings("Palette", keys);
+    for (std::size_t i = 0; i < std::size(keys); ++i)
+        QCOMPARE(values[i].value_or("<default>"), ini.ReadString("Palette", keys[i], "<default>"));
 }
 
 void TestIniFile::missingFileGivesDefault() {

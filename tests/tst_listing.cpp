@@ -66,13 +66,6 @@ void TestListing::makeFolder() {
     QVERIFY(QDir(m_dir->path()).mkdir("dir.qvp"));
 }
 
-static QStringList entries(TForm1& form) {
-    QStringList texts;
-    for (int row = 0; row < form.ListBox1->Count(); ++row)
-        texts << form.ListBox1->Items().text(row);
-    return texts;
-}
-
 void TestListing::listsPaletteFiles() {
     Verzeichnis = bytes(m_dir->path());
     m_form->Verzeichnisladen();

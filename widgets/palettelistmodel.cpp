@@ -30,3 +30,10 @@ int PaletteListModel::findPrefix(const QString& prefix) const {
             return row;
     return -1;
 }
+
+int PaletteListModel::find(QByteArrayView name) const {
+    for (std::size_t row = 0; row < m_names.size(); ++row)
+        if (m_names.at(row) == name)
+            return static_cast<int>(row);
+    return -1;
+}

@@ -23,6 +23,8 @@ public:
         return m_names.at(static_cast<std::size_t>(row)).toByteArray();
     }
     QString text(int row) const;
+    // The row of the entry of exactly that name, or -1.
+    int find(QByteArrayView name) const;
 
     // The first row from the top whose text starts with prefix, letter case
     // ignored; -1 when none does.

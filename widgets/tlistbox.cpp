@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyleOptionFocusRect>
@@ -56,6 +58,35 @@ void TListBox::SetEntries(NameList names) {
     selectionModel()->clear();
     m_items.setNames(std::move(names));
     m_typed.clear();
+}
+
+void TListBox::UpdateEntries(NameList names) {
+    const QScopedValueRollback programChange(m_programChange, true);
+    const int selectedRow = ItemIndex();
+    const QByteArray selected = selectedRow >= 0 ? m_items.name(selectedRow) : QByteArray();
+    const QByteArray current =
+        currentIndex().isValid() ? m_items.name(currentIndex().row()) : QByteArray();
+    const int scrolled = verticalScrollBar()->value();
+    m_items.setNames(std::move(names));
+    if (const int row = selected.isNull() ? -1 : m_items.find(selected); row >= 0) {
+        selectionModel()->setCurrentIndex(m_items.index(row), QItemSelectionModel::ClearAndSelect);
+    } else if (const int row = current.isNull() ? -1 : m_items.find(current); row >= 0) {
+        selectionModel()->setCurrentIndex(m_items.index(row), QItemSelectionModel::NoUpdate);
+    }
+    // The rows are laid out now, so that the scroll range takes the old place.
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(scrolled);
+}
+
+void TListBox::mousePressEvent(QMouseEvent* event) {
+    // A click on the entry already selected changes no selection, yet it is
+    // a click: the user wants that palette shown again.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool again =
+        event->button() == Qt::LeftButton && index.isValid() && index.row() == ItemIndex();
+    QListView::mousePressEvent(event);
+    if (again && index.row() == ItemIndex())
+        emit Click();
 }
 
 QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index,

@@ -7,7 +7,8 @@
 
 // A single-selection list of file names. Click is raised when the user
 // changes the selection (mouse, arrow keys, Page Up/Down, Home/End,
-// type-ahead), never by the program's own changes to the list.
+// type-ahead), and by a click on the entry already selected; never by the
+// program's own changes to the list.
 class TListBox : public QListView {
     Q_OBJECT
     Q_PROPERTY(int ItemHeight READ ItemHeight WRITE setItemHeight)
@@ -21,6 +22,10 @@ public:
     int ItemIndex() const;
     // Replaces every entry; afterwards no entry is selected.
     void SetEntries(NameList names);
+    // Replaces every entry with the names as they are now: the selected
+    // entry stays selected when its name is still there, and the view keeps
+    // its scroll position.
+    void UpdateEntries(NameList names);
 
     int ItemHeight() const { return m_itemHeight; }
     void setItemHeight(int height);
@@ -32,6 +37,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -93,6 +93,13 @@ if [ -n "${E2E_SCREENSHOT:-}" ]; then
   import -window "$wid" -depth 8 "$E2E_SCREENSHOT"
 fi
 
+# Another program saves the shown palette as careful editors do (a new file
+# renamed over the old one): the grid follows without any input.
+printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=65280\r\n' > "$palettes/.Alpha.tmp"
+mv "$palettes/.Alpha.tmp" "$palettes/Alpha.qvp"
+expect_pixel $slot1_core '#00FF00' "slot 1 core after the palette was saved elsewhere"
+not_pixel 347 87 '#0000FF' "slot 2, no longer in the saved palette"
+
 # A second hand-off starts the editor without asking.
 rm "$work/editor-args.txt"
 click 54 15

@@ -133,6 +133,14 @@ inline void clickRow(TForm1& form, int row, Qt::KeyboardModifiers modifiers = {}
     QTest::mouseClick(form.ListBox1->viewport(), Qt::LeftButton, modifiers, rect.center());
 }
 
+// The list's entries as it shows them.
+inline QStringList entries(TForm1& form) {
+    QStringList texts;
+    for (int row = 0; row < form.ListBox1->Count(); ++row)
+        texts << form.ListBox1->Items().text(row);
+    return texts;
+}
+
 inline bool allCovered(TForm1& form) {
     for (int slot = 1; slot <= 16; ++slot)
         if (!covered(form, slot))

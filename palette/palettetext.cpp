@@ -1,0 +1,42 @@
+#include "palette/palettetext.h"
+
+#include <QColor>
+
+QString ColourValue(TColor colour) {
+    const QColor shown = ToQColor(colour);
+    return QString::asprintf("#%02X%02X%02X", shown.red(), shown.green(), shown.blue());
+}
+
+QString PaletteText(const Palette& palette) {
+    QString text;
+    for (int slot = 1; slot <= PaletteSlots; ++slot) {
+        const PaletteSlot& entry = palette[static_cast<std::size_t>(slot - 1)];
+        if (entry.inUse)
+            text += ColourValue(entry.colour) + QStringLiteral("\tFarbe %1\n").arg(slot);
+    }
+    return text;
+}
+
+QString PaletteName(const QByteArray& fileName) {
+    const qsizetype dot = fileName.lastIndexOf('.');
+    // A name that is only an extension (".qvp") keeps it: it is the name.
+    const QByteArray stem = dot > 0 ? fileName.left(dot) : fileName;
+    return QString::fromUtf8(stem);
+}
+
+QByteArray GimpPalette(const Palette& palette, const QString& name) {
+    // A line break in the name would start a line of its own.
+    QString oneLine = name;
+    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QByteArray file = "GIMP Palette\nName: " + oneLine.toUtf8() + "\nColumns: 4\n";
+    for (int slot = 1; slot <= PaletteSlots; ++slot) {
+        const PaletteSlot& entry = palette[static_cast<std::size_t>(slot - 1)];
+        if (!entry.inUse)
+            continue;
+        const QColor shown = ToQColor(entry.colour);
+        file += QString::asprintf("%3d %3d %3d\tFarbe %d\n", shown.red(), shown.green(),
+                                  shown.blue(), slot)
+                    .toUtf8();
+    }
+    return file;
+}

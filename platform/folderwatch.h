@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+#include <memory>
+
+class QSocketNotifier;
+
+// Tells when the entries of one folder change: created, deleted, renamed in,
+// out or over, written, or their attributes changed. The kernel's change
+// notification does the watching; nothing is polled, so a still folder costs
+// nothing. Paths and names are the file system's bytes.
+class FolderWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit FolderWatch(QObject* parent = nullptr);
+    ~FolderWatch() override;
+
+    // Watches this folder instead of the one before. False, watching
+    // nothing, when the system refuses (no such folder, the kernel's limits
+    // on watches reached).
+    bool Watch(const QByteArray& folder);
+    void Stop();
+    // False also once the folder itself is gone.
+    bool Watching() const;
+
+    // Makes every later Watch fail, as a system out of watches does; for tests.
+    static void RefuseForTesting(bool refuse);
+
+    // Receivers of the signals below must not call Watch or Stop directly:
+    // the notifier that emits them would go while it emits.
+signals:
+    // An entry of the folder changed; its name, without the folder.
+    void EntryChanged(const QByteArray& name);
+    // Changes were lost (the kernel's queue overflowed), or the folder itself
+    // was removed or moved: anything may have changed.
+    void AnythingChanged();
+
+private:
+    void readEvents();
+
+    int m_fd = -1;
+    int m_watch = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};

@@ -1,0 +1,318 @@
+// The list and the preview follow the folder as it changes on disk: real
+// file-system events in a temporary folder, bounded waits for their effect.
+#include "platform/folderwatch.h"
+#include "support/window.h"
+
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testsupport;
+
+namespace {
+
+// Generous: the speed itself is the benchmark's; this only sees it happen.
+constexpr int kFollow = 5000;
+
+QByteArray red() { return paletteText({{1, "255"}, {2, "255"}}); }
+QByteArray blue() { return paletteText({{1, "16711680"}, {2, "16711680"}}); }
+
+// A watch that the system refuses, for a scope.
+struct RefusedWatchScope {
+    RefusedWatchScope() { FolderWatch::RefuseForTesting(true); }
+    ~RefusedWatchScope() { FolderWatch::RefuseForTesting(false); }
+};
+
+// What the grid shows of slots 1 and 2: "red", "blue" or "covered" when
+// both show the same, otherwise both, as "blue+covered".
+QString picture(TForm1& form) {
+    QStringList seen;
+    for (int slot = 1; slot <= 2; ++slot) {
+        if (covered(form, slot))
+            seen << "covered";
+        else if (ToQColor(shapeOf(form, 4, slot)->brushColor()) == QColor(255, 0, 0))
+            seen << "red";
+        else if (ToQColor(shapeOf(form, 4, slot)->brushColor()) == QColor(0, 0, 255))
+            seen << "blue";
+        else
+            seen << "other";
+    }
+    return seen[0] == seen[1] ? seen[0] : seen.join('+');
+}
+
+} // namespace
+
+class TestFollow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void listFollowsFolder_data();
+    void listFollowsFolder();
+    void relistKeepsScrollPosition();
+    void previewFollowsPalette_data();
+    void previewFollowsPalette();
+    void secondClickReadsAgain();
+    void secondClickAfterCancelledChooser();
+    void refusedWatchAndF5();
+    void folderVanishes();
+    void burstKeepsWindowAnswering();
+
+private:
+    QByteArray path(const QByteArray& name) const { return bytes(m_dir->path()) + "/" + name; }
+    void openOnFolder();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestFollow::init() {
+    removeSettings();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    writeFileBytes(path("a.qvp"), red());
+    writeFileBytes(path("b.qvp"), blue());
+    writeFileBytes(path("z.qvp"), red());
+}
+
+void TestFollow::cleanup() {
+    m_form.reset();
+    removeSettings();
+    // A name that is no valid text is beyond QTemporaryDir's removal.
+    ::unlink(path("\xE4.qvp").constData());
+}
+
+void TestFollow::openOnFolder() {
+    m_form = openForm();
+    Verzeichnis = bytes(m_dir->path());
+    m_form->Verzeichnisladen();
+    clickRow(*m_form, 0);
+    QCOMPARE(PalettenDatei, QByteArray("a.qvp"));
+}
+
+void TestFollow::listFollowsFolder_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("listed");
+    // clang-format off
+    QTest::newRow("palette added")               << "add"     << QStringList{"a.qvp", "b.qvp", "c.qvp", "z.qvp"};
+    QTest::newRow("palette removed")             << "remove"  << QStringList{"a.qvp", "z.qvp"};
+    QTest::newRow("palette renamed")             << "rename"  << QStringList{"a.qvp", "d.qvp", "z.qvp"};
+    QTest::newRow("renamed to a non-palette")    << "txt"     << QStringList{"a.qvp", "z.qvp"};
+    QTest::newRow("added in upper case")         << "upper"   << QStringList{"a.qvp", "b.qvp", "E.QVP", "z.qvp"};
+    QTest::newRow("folder x.qvp, then a palette") << "folder" << QStringList{"a.qvp", "b.qvp", "c.qvp", "z.qvp"};
+    QTest::newRow("Latin-1 named palette")       << "latin1"  << QStringList{"a.qvp", "b.qvp", "z.qvp", QFile::decodeName("\xE4.qvp")};
+    // clang-format on
+}
+
+void TestFollow::listFollowsFolder() {
+    QFETCH(QString, change);
+    QFETCH(QStringList, listed);
+    openOnFolder();
+    if (change == "add")
+        writeFileBytes(path("c.qvp"), red());
+    else if (change == "remove")
+        QVERIFY(::unlink(path("b.qvp").constData()) == 0);
+    else if (change == "rename")
+        QVERIFY(::rename(path("b.qvp").constData(), path("d.qvp").constData()) == 0);
+    else if (change == "txt")
+        QVERIFY(::rename(path("b.qvp").constData(), path("b.txt").constData()) == 0);
+    else if (change == "upper")
+        writeFileBytes(path("E.QVP"), red());
+    else if (change == "latin1")
+        writeFileBytes(path("\xE4.qvp"), red());
+    else if (change == "folder") {
+        // The folder is no entry; the palette after it shows that the
+        // folder's own event has been taken in.
+        QVERIFY(::mkdir(path("x.qvp").constData(), 0755) == 0);
+        writeFileBytes(path("c.qvp"), red());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(entries(*m_form), listed, kFollow);
+    QCOMPARE(m_form->StatusBar1->PanelText(0), QStringLiteral("  %1 Einträge").arg(listed.size()));
+    // The selection stays, and a re-list is no click.
+    QCOMPARE(m_form->ListBox1->Items().name(m_form->ListBox1->ItemIndex()), QByteArray("a.qvp"));
+    QCOMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  a.qvp"));
+    QCOMPARE(PalettenDatei, QByteArray("a.qvp"));
+}
+
+void TestFollow::relistKeepsScrollPosition() {
+    for (int i = 0; i < 300; ++i)
+        writeFileBytes(path("p" + QByteArray::number(1000 + i) + ".qvp"), red());
+    openOnFolder();
+    m_form->ListBox1->setFocus();
+    QTest::keyClick(m_form->ListBox1, Qt::Key_End); // selects the last, scrolled to the end
+    const QByteArray selected = PalettenDatei;
+    QScrollBar* bar = m_form->ListBox1->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0);
+    writeFileBytes(path("p9999.qvp"), red());
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->ListBox1->Count(), 304, kFollow);
+    QCOMPARE(bar->value(), scrolled);
+    QCOMPARE(m_form->ListBox1->Items().name(m_form->ListBox1->ItemIndex()), selected);
+}
+
+void TestFollow::previewFollowsPalette_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("shown");
+    // clang-format off
+    QTest::newRow("rewritten in place")              << "inplace"  << "blue";
+    QTest::newRow("replaced by a rename")            << "rename"   << "blue";
+    QTest::newRow("deleted")                         << "delete"   << "covered";
+    QTest::newRow("deleted and created again")       << "recreate" << "blue";
+    QTest::newRow("truncated, then written in two steps") << "steps" << "blue";
+    // clang-format on
+}
+
+void TestFollow::previewFollowsPalette() {
+    QFETCH(QString, change);
+    QFETCH(QString, shown);
+    openOnFolder();
+    QCOMPARE(picture(*m_form), QStringLiteral("red"));
+
+    // Every picture shown while the file changes: never old and new slots together.
+    QStringList pictures;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, [&] {
+        if (pictures.isEmpty() || pictures.back() != picture(*m_form))
+            pictures << picture(*m_form);
+    });
+    watcher.start(1);
+
+    std::thread writer([&] {
+        const QByteArray file = path("a.qvp");
+        if (change == "inplace") {
+            const int fd = ::open(file.constData(), O_WRONLY | O_TRUNC);
+            [[maybe_unused]] auto n = ::write(fd, blue().constData(), blue().size());
+            ::close(fd);
+        } else if (change == "rename") {
+            writeFileBytes(path(".a.qvp.tmp"), blue());
+            ::rename(path(".a.qvp.tmp").constData(), file.constData());
+        } else if (change == "delete") {
+            ::unlink(file.constData());
+        } else if (change == "recreate") {
+            ::unlink(file.constData());
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            writeFileBytes(file, blue());
+        } else if (change == "steps") {
+            const QByteArray text = blue();
+            const qsizetype half = text.indexOf("FarbeGes2");
+            const int fd = ::open(file.constData(), O_WRONLY | O_TRUNC);
+            [[maybe_unused]] auto n = ::write(fd, text.constData(), half);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            n = ::write(fd, text.constData() + half, text.size() - half);
+            ::close(fd);
+        }
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(picture(*m_form), shown, kFollow);
+    writer.join();
+    QTest::qWait(100); // the last events of the change, taken in
+    QCOMPARE(picture(*m_form), shown);
+    // A file half written shows its new slots and covers; never old and new.
+    for (const QString& seen : pictures) {
+        const QStringList both = seen.split('+');
+        QVERIFY2(!(both.contains("red") && both.contains("blue")) && !both.contains("other"),
+                 qPrintable(pictures.join(',')));
+    }
+    if (change == "delete") {
+        QTRY_COMPARE_WITH_TIMEOUT(entries(*m_form), (QStringList{"b.qvp", "z.qvp"}), kFollow);
+        QCOMPARE(PalettenDatei, QByteArray("a.qvp"));
+    }
+}
+
+void TestFollow::secondClickReadsAgain() {
+    const RefusedWatchScope refused; // only the click can tell
+    openOnFolder();
+    QCOMPARE(picture(*m_form), QStringLiteral("red"));
+    writeFileBytes(path("a.qvp"), blue());
+    QTest::qWait(100);
+    QCOMPARE(picture(*m_form), QStringLiteral("red")); // nothing follows without a watch
+    clickRow(*m_form, 0);
+    QCOMPARE(picture(*m_form), QStringLiteral("blue"));
+}
+
+void TestFollow::secondClickAfterCancelledChooser() {
+    openOnFolder();
+    onModal<QDialog>([](QDialog* dialog) { dialog->reject(); });
+    QTest::mouseClick(m_form->ToolButton1, Qt::LeftButton);
+    QVERIFY(allCovered(*m_form));
+    // Covered by the chooser, the grid does not come back by itself...
+    writeFileBytes(path("a.qvp"), blue());
+    QTest::qWait(300);
+    QVERIFY(allCovered(*m_form));
+    // ...but by a click on the entry still selected.
+    clickRow(*m_form, 0);
+    QCOMPARE(picture(*m_form), QStringLiteral("blue"));
+}
+
+void TestFollow::refusedWatchAndF5() {
+    const RefusedWatchScope refused;
+    openOnFolder();
+    auto box = answerNextBox();
+    writeFileBytes(path("c.qvp"), red());
+    QTest::qWait(300);
+    QCOMPARE(m_form->ListBox1->Count(), 3); // nobody told the viewer
+    m_form->ListBox1->setFocus();
+    QTest::keyClick(m_form->ListBox1, Qt::Key_F5);
+    QCOMPARE(entries(*m_form), (QStringList{"a.qvp", "b.qvp", "c.qvp", "z.qvp"}));
+    QCOMPARE(m_form->StatusBar1->PanelText(0), QStringLiteral("  4 Einträge"));
+    QCOMPARE(m_form->ListBox1->Items().name(m_form->ListBox1->ItemIndex()), QByteArray("a.qvp"));
+    QCOMPARE(box->text, QString());
+}
+
+void TestFollow::folderVanishes() {
+    openOnFolder();
+    auto box = answerNextBox();
+    QVERIFY(m_dir->remove());
+    QTest::qWait(300);
+    QTest::keyClick(m_form->ListBox1, Qt::Key_F5);
+    QCOMPARE(entries(*m_form), (QStringList{"a.qvp", "b.qvp", "z.qvp"}));
+    QCOMPARE(m_form->StatusBar1->PanelText(0), QStringLiteral("  3 Einträge"));
+    QCOMPARE(box->text, QString());
+    QVERIFY(QDir().mkpath(m_dir->path())); // for cleanup
+}
+
+// 10,000 palettes appear within about a second (an archive unpacked): the
+// window keeps answering. The bound is generous; the figure is the benchmark's.
+void TestFollow::burstKeepsWindowAnswering() {
+    openOnFolder();
+    m_form->ListBox1->setFocus();
+    std::atomic<bool> done = false;
+    std::thread burst([&] {
+        for (int i = 0; i < 10000; ++i) {
+            const QByteArray name = path("burst" + QByteArray::number(10000 + i) + ".qvp");
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            ::close(fd);
+        }
+        done = true;
+    });
+    qint64 longest = 0;
+    int keys = 0;
+    while (!done) {
+        // How long a key press waits for the window, and how long it takes.
+        QElapsedTimer answered;
+        answered.start();
+        bool ran = false;
+        QTimer::singleShot(0, m_form.get(), [&] {
+            QTest::keyClick(m_form->ListBox1, keys++ % 2 == 0 ? Qt::Key_Down : Qt::Key_Up);
+            ran = true;
+        });
+        while (!ran)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        longest = std::max(longest, answered.elapsed());
+    }
+    burst.join();
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->ListBox1->Count(), 10003, kFollow);
+    QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
+    QVERIFY(keys > 0);
+}
+
+QTEST_MAIN(TestFollow)
+#include "tst_follow.moc"

@@ -268,8 +268,10 @@ void TForm1::showListMenu(QPoint at) {
 
 int TForm1::slotInUseAt(QPoint point) const {
     const int slot = SwatchGrid::SlotAt(point);
-    if (slot == 0 || childAt(point) == nullptr || !qobject_cast<TShape*>(childAt(point)))
-        return 0; // another control lies over the grid there (the help panel)
+    // The shapes let the mouse through; any control found there lies over
+    // the grid (the help panel).
+    if (slot == 0 || childAt(point) != nullptr)
+        return 0;
     const TShape* cover = shape(SwatchGrid::CoverLayer, slot);
     return cover != nullptr && cover->isHidden() ? slot : 0;
 }

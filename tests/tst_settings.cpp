@@ -147,19 +147,6 @@ void TestSettings::emptiedFolderIsSaved() {
 
 namespace {
 
-// Root may write anything: file permissions are checked as an unprivileged
-// user for the file system calls of this thread alone.
-struct UnprivilegedFiles {
-    UnprivilegedFiles() {
-        ::setfsuid(65534);
-        ::setfsgid(65534);
-    }
-    ~UnprivilegedFiles() {
-        ::setfsuid(::geteuid());
-        ::setfsgid(::getegid());
-    }
-};
-
 struct FileSizeLimit {
     rlimit old{};
     FileSizeLimit() {

@@ -100,6 +100,25 @@ mv "$palettes/.Alpha.tmp" "$palettes/Alpha.qvp"
 expect_pixel $slot1_core '#00FF00' "slot 1 core after the palette was saved elsewhere"
 not_pixel 347 87 '#0000FF' "slot 2, no longer in the saved palette"
 
+# The shown palette's values go to the clipboard as text, and into a GIMP
+# palette through the export dialog.
+xdotool windowfocus --sync "$wid" key ctrl+c
+copied=""
+for _ in $(seq 50); do
+  copied="$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)"
+  [ "$copied" = "$(printf '#00FF00\tFarbe 1')" ] && break
+  sleep 0.1
+done
+[ "$copied" = "$(printf '#00FF00\tFarbe 1')" ] || fail "clipboard: $copied"
+xdotool windowfocus --sync "$wid" key ctrl+shift+s
+export_dialog=$(find_window 'Als GIMP-Palette exportieren')
+xdotool windowfocus --sync "$export_dialog" key ctrl+a
+xdotool type --delay 5 "$work/Alpha-Export"
+xdotool key Return
+for _ in $(seq 50); do [ -s "$work/Alpha-Export.gpl" ] && break; sleep 0.1; done
+[ "$(cat "$work/Alpha-Export.gpl" 2>/dev/null)" = "$(printf 'GIMP Palette\nName: Alpha\nColumns: 4\n  0 255   0\tFarbe 1')" ] ||
+  fail "exported palette: $(od -c "$work/Alpha-Export.gpl" 2>/dev/null | head)"
+
 # A second hand-off starts the editor without asking.
 rm "$work/editor-args.txt"
 click 54 15

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -171,6 +172,21 @@ private:
     QByteArray m_path;
     mode_t m_old = 0;
     bool m_valid = false;
+};
+
+// Root may write anything: file permissions are checked as an unprivileged
+// user for the file system calls of this thread alone, for a scope.
+struct UnprivilegedFiles {
+    UnprivilegedFiles() {
+        ::setfsuid(65534);
+        ::setfsgid(65534);
+    }
+    ~UnprivilegedFiles() {
+        ::setfsuid(::geteuid());
+        ::setfsgid(::getegid());
+    }
+    UnprivilegedFiles(const UnprivilegedFiles&) = delete;
+    UnprivilegedFiles& operator=(const UnprivilegedFiles&) = delete;
 };
 
 } // namespace testsupport

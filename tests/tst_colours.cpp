@@ -1,0 +1,226 @@
+// The shown palette's colours for sighted users: tooltips, the copy of one
+// colour and of all, and the GIMP export, by mouse and by keyboard.
+#include "support/window.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QToolTip>
+
+using namespace testsupport;
+
+namespace {
+
+// Records the next popup menu's entries and chooses the one of that text
+// (none when empty); gives up after ten seconds, failing the test.
+std::shared_ptr<QStringList> answerNextMenu(const QString& choose) {
+    auto seen = std::make_shared<QStringList>();
+    auto* timer = new QTimer(&modalWatchers());
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr && started->elapsed() < 10000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (menu == nullptr)
+            return;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            *seen << action->text() + (action->isEnabled() ? "" : " (aus)");
+            if (action->text() == choose)
+                chosen = action;
+        }
+        if (chosen != nullptr) {
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            menu->close();
+        }
+    });
+    timer->start();
+    return seen;
+}
+
+QPoint slotCentre(int slot) {
+    return slotCorner(slot) + QPoint(38, 38);
+}
+
+} // namespace
+
+class TestColours : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void tooltip_data();
+    void tooltip();
+    void copyOneColour();
+    void noMenuOnEmptySlot();
+    void copyPaletteByKey();
+    void copyPaletteFromListMenu_data();
+    void copyPaletteFromListMenu();
+    void nothingShownNothingCopied();
+    void exportGimpPalette();
+    void exportRefused();
+
+private:
+    QByteArray path(const QByteArray& name) const { return bytes(m_dir->path()) + "/" + name; }
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestColours::init() {
+    removeSettings();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    writeFileBytes(path("Grüne Töne.qvp"),
+                   "[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\nFarbeGes3=1\r\nFarbe3=-16777201\r\n"
+                   "FarbeGes16=1\r\nFarbe16=$00123456\r\n");
+    m_form = openForm();
+    Verzeichnis = bytes(m_dir->path());
+    m_form->Verzeichnisladen();
+    clickRow(*m_form, 0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+}
+
+void TestColours::cleanup() {
+    m_form.reset();
+    removeSettings();
+}
+
+void TestColours::tooltip_data() {
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("expected"); // empty: no tooltip
+    const QColor face = background();
+    const QString faceHex = face.name(QColor::HexRgb).toUpper();
+    // clang-format off
+    QTest::newRow("plain colour")  << 1  << "#FF0000\nRot 255, Grün 0, Blau 0 (#FF0000)";
+    QTest::newRow("system colour") << 3  << QString("%1\nRot %2, Grün %3, Blau %4 (%1)").arg(faceHex).arg(face.red()).arg(face.green()).arg(face.blue());
+    QTest::newRow("$-hex colour")  << 16 << "#563412\nRot 86, Grün 52, Blau 18 (#563412)";
+    QTest::newRow("empty slot")    << 2  << "";
+    // clang-format on
+}
+
+void TestColours::tooltip() {
+    QFETCH(int, slot);
+    QFETCH(QString, expected);
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, slotCentre(slot), m_form->mapToGlobal(slotCentre(slot)));
+    QApplication::sendEvent(m_form.get(), &help);
+    if (expected.isEmpty())
+        QVERIFY(!QToolTip::isVisible());
+    else
+        QTRY_COMPARE(QToolTip::text(), expected);
+    QToolTip::hideText();
+}
+
+void TestColours::copyOneColour() {
+    auto seen = answerNextMenu(QStringLiteral("Farbwert kopieren"));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, slotCentre(1), m_form->mapToGlobal(slotCentre(1)));
+    QApplication::sendEvent(m_form.get(), &menu);
+    QCOMPARE(*seen, QStringList{"Farbwert kopieren"});
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(data->text(), QStringLiteral("#FF0000"));
+    QCOMPARE(qvariant_cast<QColor>(data->colorData()), QColor(255, 0, 0));
+}
+
+void TestColours::noMenuOnEmptySlot() {
+    auto seen = answerNextMenu(QString());
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, slotCentre(2), m_form->mapToGlobal(slotCentre(2)));
+    QApplication::sendEvent(m_form.get(), &menu);
+    QTest::qWait(100);
+    QCOMPARE(*seen, QStringList());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
+}
+
+void TestColours::copyPaletteByKey() {
+    m_form->ListBox1->setFocus();
+    QTest::keyClick(m_form->ListBox1, Qt::Key_C, Qt::ControlModifier);
+    const QString face = background().name(QColor::HexRgb).toUpper();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             "#FF0000\tFarbe 1\n" + face + "\tFarbe 3\n#563412\tFarbe 16\n");
+}
+
+void TestColours::copyPaletteFromListMenu_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+void TestColours::copyPaletteFromListMenu() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    m_form->ListBox1->setFocus();
+    auto seen = answerNextMenu(QStringLiteral("Farbwerte kopieren"));
+    QTest::keyClick(m_form->ListBox1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(*seen, (QStringList{"Farbwerte kopieren", "Als GIMP-Palette exportieren…"}));
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith("#FF0000\tFarbe 1\n"));
+}
+
+void TestColours::nothingShownNothingCopied() {
+    m_form.reset();
+    m_form = openForm(); // nothing selected in this run
+    QTest::keyClick(m_form.get(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
+}
+
+void TestColours::exportGimpPalette() {
+    auto seen = std::make_shared<QString>();
+    onModal<QFileDialog>([this, seen](QFileDialog* dialog) {
+        *seen = dialog->directory().absolutePath() + "|" +
+                dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(m_dir->filePath("Export"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QTest::keyClick(m_form->ListBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(*seen, QDir::homePath() + "|Grüne Töne.gpl");
+    const QString face = background().name(QColor::HexRgb).toUpper();
+    const QColor f = background();
+    QCOMPARE(readFile(m_dir->filePath("Export.gpl")),
+             QString("GIMP Palette\nName: Grüne Töne\nColumns: 4\n255   0   0\tFarbe 1\n%1 %2 %3\tFarbe 3\n 86  52  18\tFarbe 16\n")
+                 .arg(f.red(), 3).arg(f.green(), 3).arg(f.blue(), 3).toUtf8());
+    // The next export opens where the last one went.
+    m_form->activateWindow(); // as the window manager does once the dialog is gone
+    QTRY_VERIFY(m_form->isActiveWindow());
+    onModal<QFileDialog>([=](QFileDialog* dialog) {
+        *seen = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    QTest::keyClick(m_form->ListBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(*seen, m_dir->path());
+}
+
+void TestColours::exportRefused() {
+    QVERIFY(QDir(m_dir->path()).mkdir("schreibgeschützt"));
+    const QString folder = m_dir->filePath("schreibgeschützt");
+    const ModeScope mode(folder, 0555);
+    QVERIFY(mode.valid());
+    onModal<QFileDialog>([=](QFileDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(folder + "/p.gpl");
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    auto box = answerNextBox();
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", bytes(m_dir->path())); // the dialog opens where the user may look
+    {
+        const UnprivilegedFiles unprivileged;
+        QTest::keyClick(m_form->ListBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    qputenv("HOME", home);
+    QCOMPARE(box->text, QStringLiteral("In %1/p.gpl kann nicht geschrieben werden: Zugriff verweigert.").arg(folder));
+    QCOMPARE(box->icon, QMessageBox::Critical);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!covered(*m_form, 1)); // the palette and the window as they were
+}
+
+QTEST_MAIN(TestColours)
+#include "tst_colours.moc"

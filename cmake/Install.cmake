@@ -12,6 +12,12 @@ install(TARGETS tintaroviewer RUNTIME DESTINATION lib/tintaroviewer)
 install(FILES shell/icons/viewer.svg DESTINATION share/icons/hicolor/scalable/apps
         RENAME ${TINTARO_APP_ID}.svg)
 install(FILES shell/desktop/${TINTARO_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+# The palette files' type, so that the desktop knows them and offers the
+# viewer for them; its icon in the theme.
+install(FILES shell/desktop/${TINTARO_APP_ID}.mime.xml DESTINATION share/mime/packages
+        RENAME ${TINTARO_APP_ID}.xml)
+install(FILES shell/icons/application-x-tintaro-palette.svg
+        DESTINATION share/icons/hicolor/scalable/mimetypes)
 
 # The launcher and the desktop entry name the prefix given at install time.
 configure_file(cmake/InstallLauncher.cmake.in ${CMAKE_BINARY_DIR}/InstallLauncher.cmake @ONLY)

@@ -77,3 +77,19 @@ QByteArray PathBytesOf(const QString& shown) {
     }
     return exists(path) ? path : encoded;
 }
+
+QByteArray AbsolutePath(const QByteArray& given) {
+    QByteArray path = given;
+    if (!path.startsWith('/')) {
+        char buffer[PATH_MAX];
+        const QByteArray current = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
+        path = current + '/' + path;
+    }
+    QByteArray cleaned;
+    for (const QByteArray& name : path.split('/')) {
+        if (name.isEmpty() || name == ".")
+            continue;
+        cleaned += '/' + name;
+    }
+    return cleaned.isEmpty() ? QByteArray("/") : cleaned;
+}

@@ -21,3 +21,8 @@ class QString;
 // that names nothing comes back encoded as shown. Relative paths stay
 // relative.
 QByteArray PathBytesOf(const QString& shown);
+
+// The path made absolute against the current folder, as bytes: "." names and
+// doubled or trailing separators go, anything else (links, "..") stays as
+// given.
+QByteArray AbsolutePath(const QByteArray& given);

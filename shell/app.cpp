@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/systemerror.h"
 #include "settings/viewersettings.h"
+#include "shell/commandline.h"
 #include "shell/formaccessibility.h"
 #include "shell/swatchgrid.h"
 #include "ui_app.h"
@@ -23,6 +24,9 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QUrl>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
@@ -128,6 +132,7 @@ void TForm1::configureWindow() {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(564, 404);
+    setAcceptDrops(true); // a folder or a palette from the file manager
     applyBackground();
     QFont font = this->font();
     font.setPixelSize(11);
@@ -461,6 +466,66 @@ void TForm1::Verzeichnisladen() {
     // and F5 or a click reads again.
     m_folderWatch.Watch(Verzeichnis);
     m_lastRelist.start();
+}
+
+void TForm1::PfadOeffnen(const QByteArray& path) {
+    const OpenTarget target = ResolveOpenTarget(path);
+    if (!target.error.isEmpty())
+        throw Exception(target.error);
+    Verzeichnis = target.folder;
+    Verzeichnisladen();
+    for (int slot = 1; slot <= SwatchGrid::Slots; ++slot)
+        setCovered(slot, true);
+    m_previewShown = false;
+    if (!target.palette.isEmpty())
+        if (const int row = ListBox1->Items().find(target.palette); row >= 0)
+            ListBox1->SelectAsUser(row);
+}
+
+namespace {
+
+// The one local file or folder that a drop carries, as the file system's
+// bytes (taken from the URL's own percent-encoding, so that a name that is
+// no valid text keeps its bytes); nothing for anything else.
+std::optional<QByteArray> droppedPath(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls())
+        return std::nullopt;
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return std::nullopt;
+    const QByteArray path =
+        QByteArray::fromPercentEncoding(urls.first().path(QUrl::FullyEncoded).toLatin1());
+    return path.isEmpty() ? std::nullopt : std::optional<QByteArray>(path);
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedPath(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore(); // the cursor says no
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppedPath(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const std::optional<QByteArray> path = droppedPath(event->mimeData());
+    if (!path) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // After the drop has ended, so that an error box does not hold up the
+    // program the file came from.
+    QTimer::singleShot(0, this, [this, path = *path] {
+        Application::Run([&] { PfadOeffnen(path); });
+    });
 }
 
 void TForm1::ListeAktualisieren() {

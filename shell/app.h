@@ -67,6 +67,12 @@ public:
     void FarbwerteKopieren();
     void GimpPaletteExportieren();
 
+    // Opens a path given on the command line or dropped on the window: a
+    // folder is listed as a confirmed folder chooser would; a palette file's
+    // folder is listed and the palette selected as a click would. Raises the
+    // error (the path and the reason) for anything else, changing nothing.
+    void PfadOeffnen(const QByteArray& path);
+
     // Lists the folder again as it is now, keeping the selection and the
     // scroll position; a folder that cannot be read leaves the list as it is.
     void ListeAktualisieren();
@@ -83,6 +89,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 

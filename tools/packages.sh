@@ -3,5 +3,6 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl
 RUN_PACKAGES=(qt6-qpa-plugins libqt6svg6 fonts-dejavu-core)
 TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev
   dbus-daemon dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-  desktop-file-utils appstream xclip)
+  desktop-file-utils appstream xclip
+  shared-mime-info xdg-utils libfile-mimeinfo-perl)
 BENCH_PACKAGES=(libbenchmark-dev time)

@@ -26,6 +26,8 @@ public:
     // entry stays selected when its name is still there, and the view keeps
     // its scroll position.
     void UpdateEntries(NameList names);
+    // Selects the row as the user's click would, Click included.
+    void SelectAsUser(int row) { selectByUser(row); }
 
     int ItemHeight() const { return m_itemHeight; }
     void setItemHeight(int height);

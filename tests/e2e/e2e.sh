@@ -134,4 +134,13 @@ wait "$viewer_pid" || status=$?
 viewer_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status"
 [ "$(cat "$work/app/tintaroviewer.ini")" = "$settings" ] || fail "settings file: $(od -c "$work/app/tintaroviewer.ini" | head)"
+# Started with a palette's path, as "Open with" in a file manager does: its
+# folder is listed and its colours shown at once.
+XDG_RUNTIME_DIR="$work" "$work/app/tintaroviewer" "$palettes/beta.QVP" >"$work/viewer2.log" 2>&1 &
+viewer_pid=$!
+wid=$(find_window "$caption")
+expect_pixel 427 87 '#00FF00' "slot 3 core of the palette given on the command line"
+kill "$viewer_pid"
+wait "$viewer_pid" 2>/dev/null || true
+viewer_pid=""
 echo "e2e: 1 passed, 0 failed"

@@ -22,7 +22,22 @@ grep -q "outside your home folder" "$work/install.log" && fail "warned about a p
 [ "$(readlink "$prefix/bin/tintaroviewer")" = "../lib/tintaroviewer/tintaroviewer" ] || fail "launcher is no relative link"
 desktop="$prefix/share/applications/$app_id.desktop"
 desktop-file-validate "$desktop" || fail "desktop entry"
-grep -qx "Exec=\"$prefix/bin/tintaroviewer\"" "$desktop" || fail "Exec names the launcher: $(grep Exec "$desktop")"
+grep -qx "Exec=\"$prefix/bin/tintaroviewer\" %f" "$desktop" || fail "Exec names the launcher: $(grep Exec "$desktop")"
+grep -qx "MimeType=application/x-tintaro-palette;" "$desktop" || fail "no MimeType in the desktop entry"
+[ -f "$prefix/share/icons/hicolor/scalable/mimetypes/application-x-tintaro-palette.svg" ] || fail "no icon for the type"
+# The desktop knows palette files by name, in any letter case, and by content.
+filetype() { XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS=/usr/share xdg-mime query filetype "$1"; }
+mkdir -p "$work/typed"
+printf '[Palette]\r\nFarbeGes1=1\r\n' > "$work/typed/Herbst.qvp"
+printf '[Palette]\r\n' > "$work/typed/WINTER.QVP"
+printf '; ohne Endung\r\n[Palette]\r\nFarbeGes1=1\r\n' > "$work/typed/ohne-endung"
+for file in Herbst.qvp WINTER.QVP ohne-endung; do
+  [ "$(filetype "$work/typed/$file")" = "application/x-tintaro-palette" ] ||
+    fail "type of $file: $(filetype "$work/typed/$file")"
+done
+grep -q "application/x-tintaro-palette=$app_id.desktop" "$prefix/share/applications/mimeinfo.cache" ||
+  fail "the desktop database does not offer the viewer for palettes"
+grep -q "inode/directory" "$desktop" && fail "the viewer claims folders"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "metainfo"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "scalable icon"
 for size in 16 24 32 48 64 128 256; do
@@ -60,6 +75,8 @@ grep -q "QVP=" "$settings" || fail "settings not saved beside the program: $(cat
 [ ! -e "$prefix/bin/tintaroviewer.ini" ] || fail "settings saved in bin/"
 
 cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log"; fail "uninstall"; }
+[ "$(filetype "$work/typed/Herbst.qvp")" = "application/x-tintaro-palette" ] &&
+  fail "the type is still known after the uninstall"
 left="$(cd "$prefix" && find . \( -type f -o -type l \) | sort)"
 [ "$left" = "./lib/tintaroviewer/tintaroviewer.ini" ] || fail "left after uninstall: $left"
 echo "install: 1 passed, 0 failed"

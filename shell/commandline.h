@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The program's command line: "tintaroviewer [FOLDER | FILE.qvp]", with
+// --help and --version as command-line programs have them.
+struct CommandLine {
+    enum class Action { Run, Help, Version, Usage };
+    Action action = Action::Run;
+    std::optional<QByteArray> path; // the first path given, as its bytes
+    QByteArray unknown;             // the option not known, for Usage
+};
+
+// The arguments after the program's name. "--" ends the options; of several
+// paths the first counts.
+CommandLine ParseCommandLine(const QList<QByteArray>& arguments);
+
+QString UsageText();
+QString VersionText();
+
+// What a path given to the viewer (on the command line or by a drop) opens:
+// a folder to list, or a palette file in its folder to select. Error: the
+// message naming the path and the reason, and nothing else set.
+struct OpenTarget {
+    QByteArray folder;
+    QByteArray palette; // empty: the folder alone
+    QString error;
+};
+
+OpenTarget ResolveOpenTarget(const QByteArray& given);

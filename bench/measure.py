@@ -1,8 +1,13 @@
 """Measures the viewer against its yardsticks and prints one table.
 
-Start-up is the time from starting the process to its window being mapped,
-seen as the X server's MapNotify; peak memory is the process's VmHWM at that
-moment. Each figure is the median of interleaved runs.
+Start-up is measured from starting the process, as an outsider sees it, to
+two moments: the window being mapped (the X server's MapNotify), and the
+first full picture. The X Damage extension reports every drawing on the
+screen; the first full picture is the last drawing after the mapping that is
+followed by 150 ms without any drawing. Every program starts the same way:
+from a folder of its own, with the same environment. Peak memory is the
+process's VmHWM once the picture is complete. Each figure is the median of
+interleaved runs, with the spread of the runs (lowest to highest).
 """
 import json
 import os
@@ -13,10 +18,14 @@ import sys
 import tempfile
 import time
 
+import select
+
 from Xlib import X, display
+from Xlib.ext import damage
 
 build = sys.argv[1]
-runs = 11
+runs = 15
+quiet = 0.150  # seconds without drawing that end the first picture
 
 
 def make_folder(root):
@@ -31,25 +40,41 @@ def make_folder(root):
 
 
 def start_and_measure(command, cwd):
+    """Mapping time, first-full-picture time (seconds) and peak memory (MB)."""
     d = display.Display()
     root = d.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    d.damage_query_version()
+    # Every drawing anywhere on the screen, as it happens.
+    root.damage_create(damage.DamageReportRawRectangles)
     d.sync()
     env = dict(os.environ, XDG_RUNTIME_DIR=cwd)
     started = time.perf_counter()
     process = subprocess.Popen(command, cwd=cwd, env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    mapped = None
+    drawn = None
     while True:
-        event = d.next_event()
-        if event.type == X.MapNotify:
-            elapsed = time.perf_counter() - started
+        while d.pending_events():
+            event = d.next_event()
+            now = time.perf_counter()
+            if event.type == X.MapNotify and mapped is None:
+                mapped = now
+            elif type(event).__name__ == "DamageNotify" and mapped is not None:
+                drawn = now
+        now = time.perf_counter()
+        if drawn is not None and now - drawn >= quiet:
             break
+        if now - started > 20:
+            raise RuntimeError(f"no full picture from {command}")
+        wait = quiet - (now - drawn) if drawn is not None else 0.5
+        select.select([d.fileno()], [], [], max(wait, 0.001))
     with open(f"/proc/{process.pid}/status") as status:
         peak_kb = next(int(line.split()[1]) for line in status if line.startswith("VmHWM"))
     process.kill()
     process.wait()
     d.close()
-    return elapsed, peak_kb / 1024
+    return mapped - started, drawn - started, peak_kb / 1024
 
 
 def main():
@@ -65,17 +90,24 @@ def main():
                 with open(os.path.join(place, "tintaroviewer.ini"), "wb") as f:
                     f.write(b"[Data]\r\nVerzeichnis=" + settings.encode() + b"\r\n")
             setups[name] = [os.path.join(place, "tintaroviewer")]
-        bare = os.path.abspath(os.path.join(build, "bench", "barewindow"))
-        setups["bare"] = [bare]
-        setups["text"] = [bare, "--text"]
-        setups["floor"] = [os.path.abspath(os.path.join(build, "bench", "floor"))]
+        # The yardsticks start from a folder of their own too.
+        for name, program, arguments in (("bare", "barewindow", []), ("text", "barewindow", ["--text"]),
+                                         ("floor", "floor", [])):
+            place = os.path.join(work, name)
+            os.makedirs(place, exist_ok=True)
+            shutil.copy(os.path.join(build, "bench", program), place)
+            setups[name] = [os.path.join(place, program)] + arguments
 
         results = {name: [] for name in setups}
         for _ in range(runs):
             for name, command in setups.items():
                 results[name].append(start_and_measure(command, os.path.dirname(command[0])))
         start = {n: statistics.median(r[0] for r in rs) * 1000 for n, rs in results.items()}
-        memory = {n: statistics.median(r[1] for r in rs) for n, rs in results.items()}
+        frame = {n: statistics.median(r[1] for r in rs) * 1000 for n, rs in results.items()}
+        memory = {n: statistics.median(r[2] for r in rs) for n, rs in results.items()}
+        # The runs were interleaved: the ratio of each run's pair.
+        frame_ratios = [v[1] / f[1] for v, f in zip(results["empty"], results["floor"])]
+        map_ratios = [v[0] / f[0] for v, f in zip(results["empty"], results["floor"])]
 
         out = subprocess.run(
             [os.path.join(build, "bench", "bm_viewer"), "--benchmark_format=json",
@@ -94,13 +126,22 @@ def main():
 
         bare_read = ms("BM_BareDirectoryRead")
         listing_share = start["listed"] - start["empty"]
+        def spread(ratios):
+            return f"{min(ratios):.2f}-{max(ratios):.2f}"
+
         rows = [
-            ("start-up, empty settings", f"{start['empty']:.1f} ms", f"floor {start['floor']:.1f} ms",
-             start["empty"] / start["floor"], "<= 1.15"),
+            ("start-up to the first full picture, empty settings", f"{frame['empty']:.1f} ms",
+             f"floor {frame['floor']:.1f} ms", statistics.median(frame_ratios),
+             f"<= 1.05 (runs {spread(frame_ratios)})"),
+            ("start-up to the window mapped, empty settings", f"{start['empty']:.1f} ms",
+             f"floor {start['floor']:.1f} ms", statistics.median(map_ratios),
+             f"<= 1.15 (runs {spread(map_ratios)})"),
             ("start-up, empty settings", f"{start['empty']:.1f} ms", f"bare window {start['bare']:.1f} ms",
              start["empty"] / start["bare"], ""),
             ("start-up, empty settings", f"{start['empty']:.1f} ms", f"bare window with text {start['text']:.1f} ms",
              start["empty"] / start["text"], ""),
+            ("start-up to the first full picture, empty settings", f"{frame['empty']:.1f} ms",
+             f"bare window with text {frame['text']:.1f} ms", frame["empty"] / frame["text"], ""),
             ("start-up listing share, 100,000 entries", f"{listing_share:.1f} ms",
              f"bare directory read {bare_read:.1f} ms", listing_share / bare_read, "<= 2.5"),
             ("listing in process (Verzeichnisladen)", f"{ms('BM_Verzeichnisladen'):.1f} ms",

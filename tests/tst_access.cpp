@@ -1,7 +1,11 @@
 #include "shell/formaccessibility.h"
 #include "support/window.h"
 
+#include "widgets/svgicon.h"
+
 #include <QAccessible>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QFileDialog>
 #include <QTest>
 
@@ -24,6 +28,8 @@ private slots:
     void statusPanelsAnnounceChanges();
     void iconsSharpAtRatio2();
     void outlineEvenAtRatio15();
+    void drawnIconsMatchTheSvg_data();
+    void drawnIconsMatchTheSvg();
 
 private:
     QAccessibleInterface* accessible(QObject* object) {
@@ -241,6 +247,39 @@ void TestAccess::iconsSharpAtRatio2() {
     QVERIFY(!enlarged(QApplication::windowIcon().pixmap(QSize(128, 128), 2.0).toImage()));
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         QCOMPARE(QApplication::windowIcon().pixmap(QSize(size, size)).size(), QSize(size, size));
+}
+
+namespace {
+
+QImage imageOf(const QString& svg, int size) {
+    return SvgIcon(svg).pixmap(QSize(size, size)).toImage();
+}
+
+} // namespace
+
+void TestAccess::drawnIconsMatchTheSvg_data() {
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<int>("size");
+    for (const char* icon : {"folder", "editor", "help", "exit"})
+        for (int size : {24, 30, 36, 48, 72, 42}) // 42: no picture drawn at build time
+            QTest::addRow("%s at %d", icon, size) << QString::fromLatin1(icon) << size;
+}
+
+// The toolbar's icons come as pictures drawn at build time for the usual
+// ratios, and from the SVG for any other: the same pixels either way.
+void TestAccess::drawnIconsMatchTheSvg() {
+    QFETCH(QString, icon);
+    QFETCH(int, size);
+    const QString svg = QStringLiteral(":/icons/%1.svg").arg(icon);
+    const bool drawn = QFile::exists(QStringLiteral(":/icons/drawn/%1-%2.png").arg(icon).arg(size));
+    QCOMPARE(drawn, size != 42);
+    QImage expected(size, size, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QPainter painter(&expected);
+    QSvgRenderer(svg).render(&painter);
+    painter.end();
+    const QImage shown = imageOf(svg, size);
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
 }
 
 void TestAccess::outlineEvenAtRatio15() {

@@ -17,6 +17,10 @@ public:
         renderer().render(painter, rect);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        // The usual sizes were drawn at build time: loading one is quicker
+        // than reading and drawing the SVG, and gives the same pixels.
+        if (QPixmap drawn; size.width() == size.height() && drawn.load(drawnFile(size.width())))
+            return drawn;
         QPixmap picture(size);
         picture.fill(Qt::transparent);
         QPainter painter(&picture);
@@ -27,6 +31,15 @@ public:
     QString key() const override { return QStringLiteral("TintaroSvgIcon"); }
 
 private:
+    // ":/icons/folder.svg" drawn 36 pixels wide is ":/icons/drawn/folder-36.png".
+    QString drawnFile(int size) const {
+        const qsizetype slash = m_file.lastIndexOf(QLatin1Char('/'));
+        QString name = m_file.mid(slash + 1);
+        name.chop(4); // ".svg"
+        return m_file.left(slash) + QStringLiteral("/drawn/") + name + QLatin1Char('-') +
+               QString::number(size) + QStringLiteral(".png");
+    }
+
     QSvgRenderer& renderer() {
         if (!m_renderer)
             m_renderer = std::make_unique<QSvgRenderer>(m_file);

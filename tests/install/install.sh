@@ -19,6 +19,15 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "
 grep -q "outside your home folder" "$work/install.log" && fail "warned about a prefix in the home folder"
 
 [ -x "$prefix/lib/tintaroviewer/tintaroviewer" ] || fail "program not in lib/tintaroviewer"
+# No library search in whatever folder the program starts from: a run path,
+# if there is one, names no empty entry (the current folder).
+for program in "$build/tintaroviewer" "$prefix/lib/tintaroviewer/tintaroviewer"; do
+  runpath="$(readelf -d "$program" | sed -n 's/.*(R\(UN\)\?PATH).*\[\(.*\)\]/\2/p')"
+  case ":$runpath:" in
+    "::" ) [ -z "$(readelf -d "$program" | grep -E 'R(UN)?PATH')" ] || fail "$program has an empty run path" ;;
+    *::* ) fail "$program searches the current folder: run path [$runpath]" ;;
+  esac
+done
 [ "$(readlink "$prefix/bin/tintaroviewer")" = "../lib/tintaroviewer/tintaroviewer" ] || fail "launcher is no relative link"
 desktop="$prefix/share/applications/$app_id.desktop"
 desktop-file-validate "$desktop" || fail "desktop entry"

@@ -395,6 +395,17 @@ void TForm1::FormCreate(QObject*) {
 }
 
 void TForm1::buildSwatchGrid() {
+    // All 16 covers are shown at start, in the window's own colour: the
+    // first picture is the same without them. The shapes come when anything
+    // first looks for one (the first preview, a screen reader), and the
+    // first picture costs no shape.
+    m_gridWanted = true;
+}
+
+void TForm1::ensureSwatchGrid() {
+    if (!m_gridWanted || m_gridBuilt)
+        return;
+    m_gridBuilt = true;
     // Every control of the form lies over the shapes.
     const std::vector<TShape*> shapes = SwatchGrid::Build(this, Color(), ToolBar1);
     m_components.append(QList<QObject*>(shapes.begin(), shapes.end()));
@@ -600,6 +611,9 @@ bool sameName(const QString& a, const QString& b) {
 } // namespace
 
 QObject* TForm1::FindComponent(const QString& name) const {
+    // A look-up is what brings the grid: its shapes are owned components
+    // from the start on, whenever they are made.
+    const_cast<TForm1*>(this)->ensureSwatchGrid();
     for (QObject* component : m_components)
         if (sameName(component->objectName(), name))
             return component;

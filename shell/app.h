@@ -111,12 +111,15 @@ private:
     void scheduleReread();
     void nameForScreenReaders();
     void buildSwatchGrid();
+    void ensureSwatchGrid();
     TShape* shape(int layer, int slot) const;
     void setFill(int layer, int slot, TColor colour) const;
     void setCovered(int slot, bool covered) const;
     void askForEditor();
 
     QList<QObject*> m_components;
+    bool m_gridWanted = false; // the start got as far as the grid
+    bool m_gridBuilt = false;
 
     // The listed folder as it changes on disk: re-lists at most once in any
     // 200 ms, and the shown palette is read again when its file changes.

@@ -14,6 +14,7 @@ private slots:
     void cleanup() { removeSettings(); }
 
     void windowAtFirstStart();
+    void firstPictureWithoutShapesIsTheSame();
     void componentGeometry_data();
     void componentGeometry();
     void toolbar_data();
@@ -376,6 +377,18 @@ void TestMainWindow::tabLeavesHelpText() {
     form->Button1->setFocus();
     QTest::keyClick(form->Button1, Qt::Key_Space);
     QVERIFY(form->Panel1->isHidden());
+}
+
+// The grid's shapes come when first looked for; the window's picture before
+// is the picture with all 16 slots covered.
+void TestMainWindow::firstPictureWithoutShapesIsTheSame() {
+    auto form = openForm();
+    QVERIFY(form->findChildren<TShape*>().isEmpty()); // nothing has looked yet
+    const QImage before = grabForm(*form);
+    QVERIFY(form->FindComponent(QStringLiteral("Farbschema5_16")) != nullptr);
+    QCOMPARE(form->findChildren<TShape*>().size(), 80);
+    QVERIFY(allCovered(*form));
+    QCOMPARE(grabForm(*form), before);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -5,7 +5,6 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <QString>
 
 #include <vector>
 
@@ -67,11 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!after)
         std::abort();
 
+    // Any value reads back as its bytes, in a UTF-16LE file too.
     writeScratch(*after);
-    const bool utf16 = before.startsWith("\xFF\xFE");
-    const bool representable = !utf16 || QString::fromUtf8(value).toUtf8() == value;
-    if (representable &&
-        TIniFile(scratchFile()).ReadString(section.c_str(), key.c_str(), "\x01") != value)
+    if (TIniFile(scratchFile()).ReadString(section.c_str(), key.c_str(), "\x01") != value)
         std::abort();
 
     // Every old line but the key's own is there in its order: the new file

@@ -429,14 +429,14 @@ QByteArray toBytes(const std::u16string& units, bool utf16) {
 }
 
 // The length of the valid UTF-8 sequence at the start of bytes, 0 when the
-// first byte starts none.
-int utf8SequenceLength(QByteArrayView bytes) {
+// first byte starts none; its code point goes to code.
+int utf8Sequence(QByteArrayView bytes, char32_t& code) {
     const auto at = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
     const unsigned char lead = at(0);
+    code = lead;
     if (lead < 0x80)
         return 1;
     int length = 0;
-    char32_t code = 0;
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
         code = lead & 0x1F;
@@ -470,16 +470,19 @@ QByteArray toUtf16Le(const QByteArray& utf8) {
         wide.append(static_cast<char>(u >> 8));
     };
     for (qsizetype i = 0; i < utf8.size();) {
-        const int length = utf8SequenceLength(QByteArrayView(utf8).sliced(i));
+        char32_t code = 0;
+        const int length = utf8Sequence(QByteArrayView(utf8).sliced(i), code);
         if (length == 0) {
             unit(static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(utf8[i])));
             ++i;
-            continue;
+        } else if (code >= 0x10000) {
+            unit(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            unit(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+            i += length;
+        } else {
+            unit(static_cast<char16_t>(code)); // a byte-order mark inside stays too
+            i += length;
         }
-        const QString text = QString::fromUtf8(utf8.constData() + i, length);
-        for (const QChar c : text)
-            unit(c.unicode());
-        i += length;
     }
     return wide;
 }

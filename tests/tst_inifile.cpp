@@ -212,6 +212,7 @@ void TestIniFile::writtenValueReadsBack_data() {
         QTest::addRow("%s: umlaut and a four-byte sign", file) << QByteArray("/F\xC3\xBCr \xF0\x9F\x8E\xA8") << utf16;
         QTest::addRow("%s: cut sequence at the end", file)     << QByteArray("/a\xE2\x82") << utf16;
         QTest::addRow("%s: overlong and surrogate forms", file) << QByteArray("/\xC0\xAF\xED\xA0\x80") << utf16;
+        QTest::addRow("%s: a byte-order mark inside", file)   << QByteArray("e\xEF\xBB\xBF\0u", 6) << utf16;
     }
     // clang-format on
 }

@@ -39,8 +39,10 @@ bool exists(const QByteArray& path) {
     return ::lstat(path.constData(), &st) == 0;
 }
 
-// The one entry of the folder whose name shows as shown; empty when none or
-// several do.
+// The one entry of the folder whose name shows as shown: decoded as the
+// dialogs decode it (with replacement characters), or, for a name that is
+// no valid UTF-8, read as Latin-1, as a user types it. Empty when none or
+// several match.
 QByteArray entryShownAs(const QByteArray& folder, const QString& shown) {
     DIR* dir = ::opendir(folder.constData());
     if (dir == nullptr)
@@ -49,7 +51,10 @@ QByteArray entryShownAs(const QByteArray& folder, const QString& shown) {
     int matches = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
-        if (QFile::decodeName(name) == shown && ++matches == 1)
+        const QString decoded = QFile::decodeName(name);
+        const bool latin1 = decoded.contains(QChar::ReplacementCharacter) &&
+                            QString::fromLatin1(name) == shown;
+        if ((decoded == shown || latin1) && ++matches == 1)
             found = name;
     }
     ::closedir(dir);
@@ -60,7 +65,7 @@ QByteArray entryShownAs(const QByteArray& folder, const QString& shown) {
 
 QByteArray PathBytesOf(const QString& shown) {
     const QByteArray encoded = QFile::encodeName(shown);
-    if (!shown.contains(QChar::ReplacementCharacter) || exists(encoded))
+    if (shown.isEmpty() || exists(encoded))
         return encoded;
     // Name by name from the start; each found name keeps its own bytes.
     const QStringList names = shown.split(QLatin1Char('/'));
@@ -70,7 +75,7 @@ QByteArray PathBytesOf(const QString& shown) {
         const QByteArray folder = i == 0 ? QByteArray(".") : path.isEmpty() ? "/" : path;
         QByteArray part = QFile::encodeName(name);
         const auto joined = [&] { return i == 0 ? part : path + '/' + part; };
-        if (name.contains(QChar::ReplacementCharacter) && !exists(joined()))
+        if (!name.isEmpty() && !exists(joined()))
             if (const QByteArray found = entryShownAs(folder, name); !found.isEmpty())
                 part = found;
         path = joined();

@@ -14,12 +14,13 @@ QByteArray ProgramFolder();
 
 class QString;
 
-// The file system's bytes for a path as a dialog shows it. A name that is
-// no valid UTF-8 (a Latin-1 folder) shows with replacement characters, and
-// its shown text does not encode back; each such name is found among its
-// folder's entries by how it shows, when exactly one entry shows so. A path
-// that names nothing comes back encoded as shown. Relative paths stay
-// relative.
+// The file system's bytes for a path as a dialog shows it or a user types
+// it. A name that is no valid UTF-8 (a Latin-1 folder) shows with
+// replacement characters, and its text does not encode back; each name that
+// is not there as encoded is looked for among its folder's entries by how it
+// shows, or as its Latin-1 reading ("Farben_ä" for the bytes "Farben_\xE4"),
+// when exactly one entry matches. A path that names nothing comes back
+// encoded as given. Relative paths stay relative.
 QByteArray PathBytesOf(const QString& shown);
 
 // The path made absolute against the current folder, as bytes: "." names and

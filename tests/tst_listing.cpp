@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <QFileSystemModel>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -30,6 +32,8 @@ private slots:
     void chooserConfirmLists();
     void chooserConfirmsRoot();
     void chooserKeepsLatin1Folder();
+    void chooserTakesTypedLatin1Folder_data();
+    void chooserTakesTypedLatin1Folder();
     void selectByMouse();
     void selectByKeyboard();
     void typeAhead();
@@ -190,6 +194,41 @@ void TestListing::chooserKeepsLatin1Folder() {
     m_form->close(); // the save keeps the bytes
     QCOMPARE(ReadSettings(SettingsPath()).verzeichnis, folder);
     removeSettings();
+    QVERIFY(::unlink((folder + "/r.qvp").constData()) == 0 && ::rmdir(folder.constData()) == 0);
+}
+
+void TestListing::chooserTakesTypedLatin1Folder_data() {
+    QTest::addColumn<QString>("typed"); // empty: confirmed as the chooser opened
+    QTest::newRow("typed as it reads") << QString("/Farben_ä");
+    QTest::newRow("typed as the dialog shows it") << QString("/Farben_") + QChar::ReplacementCharacter;
+    QTest::newRow("the stored folder, confirmed") << QString();
+}
+
+void TestListing::chooserTakesTypedLatin1Folder() {
+    QFETCH(QString, typed);
+    const QByteArray folder = bytes(m_dir->path()) + "/Farben_\xE4";
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    writeFileBytes(folder + "/r.qvp", "");
+    Verzeichnis = typed.isEmpty() ? folder : bytes(m_dir->path());
+    onModal<QDialog>([&](QDialog* dialog) {
+        auto* path = dialog->findChild<QLineEdit*>(QStringLiteral("path"));
+        if (!typed.isEmpty()) {
+            path->clear();
+            // Typed key by key, as a keyboard gives each character.
+            for (const QChar c : m_dir->path() + typed) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(path, &press);
+            }
+        }
+        for (auto* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("OK"))
+                button->click();
+        if (dialog->isVisible())
+            dialog->reject(); // not taken: the checks below fail
+    });
+    QTest::mouseClick(m_form->ToolButton1, Qt::LeftButton);
+    QCOMPARE(Verzeichnis, folder);
+    QCOMPARE(entries(*m_form), QStringList{"r.qvp"});
     QVERIFY(::unlink((folder + "/r.qvp").constData()) == 0 && ::rmdir(folder.constData()) == 0);
 }
 

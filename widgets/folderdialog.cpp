@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -56,12 +58,39 @@ public:
             buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        // The folder may be typed too: also one whose name is no valid text,
+        // which the tree cannot show, typed as it reads ("Farben_ä").
+        auto* pathLabel = new QLabel(QStringLiteral("&Ordner:"), this);
+        m_path.setObjectName(QStringLiteral("path"));
+        pathLabel->setBuddy(&m_path);
+        connect(&m_path, &QLineEdit::textEdited, this, [this] {
+            m_typed = true;
+            m_ok->setEnabled(!chosen().isEmpty());
+        });
         connect(m_tree.selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this] { m_ok->setEnabled(!chosen().isEmpty()); });
+                [this](const QModelIndex& current) {
+                    // Until the user moves, only the start folder itself is
+                    // taken from the tree (not the row the tree's focus picks).
+                    if (!m_start.isEmpty() && current.isValid() &&
+                        QDir::cleanPath(m_model.filePath(current)) != m_start)
+                        return;
+                    m_typed = false;
+                    m_path.setText(current.isValid() ? m_model.filePath(current) : QString());
+                    m_ok->setEnabled(!chosen().isEmpty());
+                });
+        if (!start.isEmpty()) {
+            // Until the tree finds it: a start folder the tree cannot show stays choosable.
+            m_path.setText(start);
+            m_typed = true;
+        }
 
+        auto* pathRow = new QHBoxLayout;
+        pathRow->addWidget(pathLabel);
+        pathRow->addWidget(&m_path);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(text);
         layout->addWidget(&m_tree);
+        layout->addLayout(pathRow);
         layout->addWidget(buttons);
 
         if (!start.isEmpty()) {
@@ -88,13 +117,19 @@ public:
             cancel->setFocus();
     }
 
-    // The folder under the cursor as the file system's bytes, when it still
-    // exists: a name that is no valid text keeps its own bytes.
+    // The folder typed, or else the one under the cursor, as the file
+    // system's bytes, when it exists: a name that is no valid text keeps its
+    // own bytes.
     QByteArray chosen() const {
-        const QModelIndex index = m_tree.currentIndex();
-        if (!index.isValid())
+        QString shown;
+        if (m_typed) {
+            shown = m_path.text().trimmed();
+        } else if (const QModelIndex index = m_tree.currentIndex(); index.isValid()) {
+            shown = m_model.filePath(index);
+        }
+        if (shown.isEmpty())
             return {};
-        const QByteArray path = PathBytesOf(QDir::cleanPath(m_model.filePath(index)));
+        const QByteArray path = PathBytesOf(QDir::cleanPath(QDir::current().absoluteFilePath(shown)));
         return FolderExists(path) ? path : QByteArray();
     }
 
@@ -116,7 +151,9 @@ private:
         if (m_start.isEmpty())
             return;
         const QModelIndex index = m_model.index(m_start);
-        if (!index.isValid())
+        // The model answers a path it cannot show (a name that is no valid
+        // text) with a folder above it: that is not the start.
+        if (!index.isValid() || QDir::cleanPath(m_model.filePath(index)) != m_start)
             return;
         for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
             m_tree.expand(parent);
@@ -126,6 +163,8 @@ private:
     }
 
     QString m_start; // followed until the user moves
+    QLineEdit m_path;
+    bool m_typed = false; // the path field, not the tree, says which folder
     QFileSystemModel m_model;
     QTreeView m_tree{this};
     QPushButton* m_ok = nullptr;

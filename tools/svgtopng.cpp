@@ -1,5 +1,7 @@
 // Renders an SVG file into a square PNG of the given size, with Qt's SVG
-// renderer, for the icon sizes that the install puts into the icon theme.
+// renderer, for the icon sizes that the install puts into the icon theme;
+// or, for a target named .argb, into the raw pixels the program shows.
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -21,5 +23,16 @@ int main(int argc, char* argv[]) {
     QPainter painter(&image);
     renderer.render(&painter);
     painter.end();
-    return image.save(QString::fromLocal8Bit(argv[3]), "PNG") ? 0 : 1;
+    const QString target = QString::fromLocal8Bit(argv[3]);
+    if (target.endsWith(QLatin1String(".argb"))) {
+        // The pixels as they lie in memory, premultiplied ARGB32: shown
+        // without any decoding.
+        QFile raw(target);
+        const auto size = static_cast<qint64>(image.sizeInBytes());
+        return raw.open(QIODevice::WriteOnly) &&
+                       raw.write(reinterpret_cast<const char*>(image.constBits()), size) == size
+                   ? 0
+                   : 1;
+    }
+    return image.save(target, "PNG") ? 0 : 1;
 }

@@ -2,7 +2,9 @@
 
 #include <QIconEngine>
 #include <QPainter>
+#include <QImage>
 #include <QPixmap>
+#include <QResource>
 #include <QSvgRenderer>
 
 #include <memory>
@@ -17,10 +19,19 @@ public:
         renderer().render(painter, rect);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        // The usual sizes were drawn at build time: loading one is quicker
-        // than reading and drawing the SVG, and gives the same pixels.
-        if (QPixmap drawn; size.width() == size.height() && drawn.load(drawnFile(size.width())))
-            return drawn;
+        // The usual sizes were drawn at build time, as raw pixels: taking
+        // them is quicker than reading and drawing the SVG (or decoding an
+        // image file), and gives the same pixels.
+        if (size.width() == size.height()) {
+            const QResource drawn(drawnFile(size.width()));
+            const qint64 bytes = qint64(size.width()) * size.height() * 4;
+            if (drawn.isValid() && drawn.size() == bytes &&
+                drawn.compressionAlgorithm() == QResource::NoCompression) {
+                const QImage pixels(drawn.data(), size.width(), size.height(),
+                                    QImage::Format_ARGB32_Premultiplied);
+                return QPixmap::fromImage(pixels.copy());
+            }
+        }
         QPixmap picture(size);
         picture.fill(Qt::transparent);
         QPainter painter(&picture);
@@ -31,13 +42,13 @@ public:
     QString key() const override { return QStringLiteral("TintaroSvgIcon"); }
 
 private:
-    // ":/icons/folder.svg" drawn 36 pixels wide is ":/icons/drawn/folder-36.png".
+    // ":/icons/folder.svg" drawn 36 pixels wide is ":/icons/drawn/folder-36.argb".
     QString drawnFile(int size) const {
         const qsizetype slash = m_file.lastIndexOf(QLatin1Char('/'));
         QString name = m_file.mid(slash + 1);
         name.chop(4); // ".svg"
         return m_file.left(slash) + QStringLiteral("/drawn/") + name + QLatin1Char('-') +
-               QString::number(size) + QStringLiteral(".png");
+               QString::number(size) + QStringLiteral(".argb");
     }
 
     QSvgRenderer& renderer() {

@@ -24,7 +24,7 @@ from Xlib import X, display
 from Xlib.ext import damage
 
 build = sys.argv[1]
-runs = 15
+runs = 31
 quiet = 0.150  # seconds without drawing that end the first picture
 
 

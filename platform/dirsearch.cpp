@@ -99,6 +99,13 @@ NameList FindFiles(const QByteArray& folder, QByteArrayView suffix) {
     return names ? std::move(*names) : NameList();
 }
 
+std::int64_t FolderChangeStamp(const QByteArray& folder) {
+    struct stat st {};
+    if (::stat(folder.isEmpty() ? "." : folder.constData(), &st) != 0)
+        return 0;
+    return std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
 bool NameEndsWith(QByteArrayView name, QByteArrayView suffix) {
     return endsWithNoCase(name.data(), static_cast<std::size_t>(name.size()), suffix);
 }

@@ -42,6 +42,11 @@ NameList FindFiles(const QByteArray& folder, QByteArrayView suffix);
 // no permission), rather than an empty list.
 std::optional<NameList> FindFilesIfReadable(const QByteArray& folder, QByteArrayView suffix);
 
+// When the folder's list of entries last changed (its modification time, in
+// nanoseconds); 0 when the folder cannot be looked at. A name added, removed
+// or renamed there changes it.
+std::int64_t FolderChangeStamp(const QByteArray& folder);
+
 // Whether the name ends in the suffix, in any letter case, as the search
 // matches it.
 bool NameEndsWith(QByteArrayView name, QByteArrayView suffix);

@@ -30,10 +30,13 @@ void FolderWatch::RefuseForTesting(bool refuse) {
 }
 
 bool FolderWatch::Watching() const {
-    return m_watch >= 0;
+    return m_watch != -1;
 }
 
 void FolderWatch::Stop() {
+    // The descriptor stays open until the watch being added to it is there.
+    if (m_adder.joinable())
+        m_adder.join();
     m_notifier.reset();
     if (m_fd >= 0)
         ::close(m_fd); // ends its watch too
@@ -48,12 +51,15 @@ bool FolderWatch::Watch(const QByteArray& folder) {
     m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0)
         return false;
-    m_watch = ::inotify_add_watch(m_fd, folder.constData(),
-                                  kEntryEvents | kFolderEvents | IN_ONLYDIR | IN_EXCL_UNLINK);
-    if (m_watch < 0) {
-        Stop();
-        return false;
-    }
+    m_watch = kAdding;
+    m_adder = std::thread([this, fd = m_fd, folder] {
+        const int watch = ::inotify_add_watch(
+            fd, folder.constData(), kEntryEvents | kFolderEvents | IN_ONLYDIR | IN_EXCL_UNLINK);
+        int adding = kAdding;
+        m_watch.compare_exchange_strong(adding, watch); // -1 when refused
+        if (watch >= 0)
+            QMetaObject::invokeMethod(this, &FolderWatch::Ready, Qt::QueuedConnection);
+    });
     m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &FolderWatch::readEvents);
     return true;

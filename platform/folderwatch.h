@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 class QSocketNotifier;
 
@@ -17,9 +19,11 @@ public:
     explicit FolderWatch(QObject* parent = nullptr);
     ~FolderWatch() override;
 
-    // Watches this folder instead of the one before. False, watching
-    // nothing, when the system refuses (no such folder, the kernel's limits
-    // on watches reached).
+    // Watches this folder instead of the one before. Adding the watch walks
+    // the folder's entries in the kernel (milliseconds for a folder of many
+    // thousand files), so it is done beside the window's thread; a refusal
+    // found there (no such folder, the kernel's limits on watches reached)
+    // ends the watch. False when the system refuses at once.
     bool Watch(const QByteArray& folder);
     void Stop();
     // False also once the folder itself is gone.
@@ -31,6 +35,8 @@ public:
     // Receivers of the signals below must not call Watch or Stop directly:
     // the notifier that emits them would go while it emits.
 signals:
+    // The watch is in place: what changed before it was cannot be told by it.
+    void Ready();
     // An entry of the folder changed; its name, without the folder.
     void EntryChanged(const QByteArray& name);
     // Changes were lost (the kernel's queue overflowed), or the folder itself
@@ -40,7 +46,9 @@ signals:
 private:
     void readEvents();
 
+    static constexpr int kAdding = -2;
     int m_fd = -1;
-    int m_watch = -1;
+    std::atomic<int> m_watch = -1; // kAdding while the watch is being added
+    std::thread m_adder;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };

@@ -206,6 +206,14 @@ void TForm1::followFolder() {
             Application::Run([this] { PaletteOeffnen(); });
     });
     connect(&m_folderWatch, &FolderWatch::EntryChanged, this, &TForm1::folderEntryChanged);
+    // The watch comes a moment after the listing: a change of the list in
+    // between shows in the folder's change stamp; the shown palette, one
+    // small file, is simply read again.
+    connect(&m_folderWatch, &FolderWatch::Ready, this, [this] {
+        if (FolderChangeStamp(Verzeichnis) != m_listedStamp)
+            scheduleRelist();
+        scheduleReread();
+    });
     connect(&m_folderWatch, &FolderWatch::AnythingChanged, this, [this] {
         scheduleRelist();
         scheduleReread();
@@ -470,6 +478,7 @@ void TForm1::ToolButton1Click(QObject*) {
 }
 
 void TForm1::Verzeichnisladen() {
+    m_listedStamp = FolderChangeStamp(Verzeichnis);
     ListBox1->SetEntries(FindFiles(Verzeichnis, kPalettePattern));
     StatusBar1->SetPanelText(0, QStringLiteral("  %1 Einträge").arg(ListBox1->Count()));
     StatusBar1->SetPanelText(1, kChoosePalette);
@@ -543,6 +552,7 @@ void TForm1::ListeAktualisieren() {
     m_lastRelist.start();
     if (Verzeichnis.isEmpty() || ListBox1 == nullptr)
         return;
+    m_listedStamp = FolderChangeStamp(Verzeichnis);
     std::optional<NameList> names = FindFilesIfReadable(Verzeichnis, kPalettePattern);
     if (!names)
         return; // the folder vanished or cannot be read: keep what is shown

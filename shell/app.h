@@ -127,6 +127,7 @@ private:
     QTimer m_relistTimer;
     QTimer m_rereadTimer;
     QElapsedTimer m_lastRelist;
+    std::int64_t m_listedStamp = 0; // the folder's change stamp when last read
     bool m_previewShown = false; // the grid shows PalettenDatei, not covers
     Palette m_shownPalette;      // what the grid shows while m_previewShown
 

@@ -200,6 +200,9 @@ void TestColours::exportGimpPalette() {
 }
 
 void TestColours::exportRefused() {
+    // The palette stays readable to the unprivileged user below: the grid
+    // may read it again meanwhile (the folder changed).
+    const ModeScope top(m_dir->path(), 0755);
     QVERIFY(QDir(m_dir->path()).mkdir("schreibgeschützt"));
     const QString folder = m_dir->filePath("schreibgeschützt");
     const ModeScope mode(folder, 0555);

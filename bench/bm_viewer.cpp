@@ -155,8 +155,8 @@ void BM_Verzeichnisladen(benchmark::State& state) {
 }
 BENCHMARK(BM_Verzeichnisladen)->Unit(benchmark::kMillisecond);
 
-// The folder changed by one file: the re-list that follows, selection and
-// scroll position kept, against the bare directory read.
+// The folder changed by one file: the list's update that follows (the one
+// entry, without reading the folder), against the bare directory read.
 void BM_RelistAfterOneFile(benchmark::State& state) {
     TForm1 form;
     Verzeichnis = benchFolder();
@@ -174,7 +174,7 @@ void BM_RelistAfterOneFile(benchmark::State& state) {
             QFile::remove(QFile::decodeName(added));
         }
         state.ResumeTiming();
-        form.ListeAktualisieren();
+        form.EintragAktualisieren("zz-added.qvp");
         benchmark::DoNotOptimize(form.ListBox1->Count());
     }
     QFile::remove(QFile::decodeName(added));

@@ -148,7 +148,7 @@ def main():
              f"bare directory read {bare_read:.1f} ms", ms("BM_Verzeichnisladen") / bare_read, "<= 2.5"),
             ("directory search alone", f"{ms('BM_DirectorySearch'):.1f} ms",
              f"bare directory read {bare_read:.1f} ms", ms("BM_DirectorySearch") / bare_read, ""),
-            ("re-list of 100,000 entries after one added file", f"{ms('BM_RelistAfterOneFile'):.1f} ms",
+            ("list update in 100,000 entries after one added file", f"{ms('BM_RelistAfterOneFile'):.1f} ms",
              f"bare directory read {bare_read:.1f} ms", ms("BM_RelistAfterOneFile") / bare_read, "<= 1.5"),
             ("longest pause of the window, 10,000 files created",
              f"{bench['BM_BurstLongestPause/iterations:3']['longest_pause_ms']:.1f} ms", "", None, "<= 50 ms"),

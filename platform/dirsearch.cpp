@@ -52,6 +52,14 @@ bool isListed(int dirFd, const dirent& entry) {
     return ::fstatat(dirFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
+// The same for a name looked up by itself.
+bool isListedName(const char* path) {
+    struct stat st {};
+    if (::stat(path, &st) == 0)
+        return S_ISREG(st.st_mode);
+    return ::lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 // Closes the folder on every way out.
 struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
@@ -61,12 +69,61 @@ using DirHandle = std::unique_ptr<DIR, DirCloser>;
 } // namespace
 
 void NameList::append(const char* name, std::size_t length) {
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        key = (key << 8) | (i < length ? foldCase(static_cast<unsigned char>(name[i])) : 0u);
-    m_entries.push_back(
-        {key, static_cast<std::uint32_t>(m_buffer.size()), static_cast<std::uint32_t>(length)});
+    m_entries.push_back(entryOf(QByteArrayView(name, static_cast<qsizetype>(length))));
     m_buffer.append(name, static_cast<qsizetype>(length));
+}
+
+NameList::Entry NameList::entryOf(QByteArrayView name) const {
+    std::uint64_t key = 0;
+    for (qsizetype i = 0; i < 8; ++i)
+        key = (key << 8) | (i < name.size() ? foldCase(static_cast<unsigned char>(name[i])) : 0u);
+    return {key, static_cast<std::uint32_t>(m_buffer.size()), static_cast<std::uint32_t>(name.size())};
+}
+
+namespace {
+
+bool sortsBefore(std::uint64_t keyA, QByteArrayView a, std::uint64_t keyB, QByteArrayView b) {
+    if (keyA != keyB)
+        return keyA < keyB;
+    const int byCase = compareNoCase(a, b);
+    return byCase != 0 ? byCase < 0 : a < b;
+}
+
+} // namespace
+
+bool NameList::less(const Entry& a, const Entry& b) const {
+    return sortsBefore(a.key, QByteArrayView(m_buffer.constData() + a.offset, a.length), b.key,
+                       QByteArrayView(m_buffer.constData() + b.offset, b.length));
+}
+
+std::size_t NameList::insertionPoint(QByteArrayView name) const {
+    const std::uint64_t key = entryOf(name).key;
+    const auto at = std::lower_bound(
+        m_entries.begin(), m_entries.end(), name, [this, key](const Entry& e, QByteArrayView n) {
+            return sortsBefore(e.key, QByteArrayView(m_buffer.constData() + e.offset, e.length),
+                               key, n);
+        });
+    return static_cast<std::size_t>(at - m_entries.begin());
+}
+
+std::size_t NameList::insertSorted(QByteArrayView name) {
+    const std::size_t index = insertionPoint(name);
+    const Entry entry = entryOf(name);
+    m_buffer.append(name.data(), name.size());
+    m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(index), entry);
+    return index;
+}
+
+void NameList::removeAt(std::size_t index) {
+    // The name's bytes stay in the buffer; only its entry goes.
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+std::optional<std::size_t> NameList::find(QByteArrayView name) const {
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (at(i) == name)
+            return i;
+    return std::nullopt;
 }
 
 QByteArrayView NameList::at(std::size_t index) const {
@@ -83,20 +140,21 @@ QList<QByteArray> NameList::toList() const {
 }
 
 void NameList::sortNoCase() {
-    const char* base = m_buffer.constData();
-    std::sort(m_entries.begin(), m_entries.end(), [base](const Entry& a, const Entry& b) {
-        if (a.key != b.key)
-            return a.key < b.key;
-        const QByteArrayView first(base + a.offset, a.length);
-        const QByteArrayView second(base + b.offset, b.length);
-        const int byCase = compareNoCase(first, second);
-        return byCase != 0 ? byCase < 0 : first < second;
-    });
+    std::sort(m_entries.begin(), m_entries.end(),
+              [this](const Entry& a, const Entry& b) { return less(a, b); });
 }
 
 NameList FindFiles(const QByteArray& folder, QByteArrayView suffix) {
     std::optional<NameList> names = FindFilesIfReadable(folder, suffix);
     return names ? std::move(*names) : NameList();
+}
+
+bool IsListedEntry(const QByteArray& folder, QByteArrayView name, QByteArrayView suffix) {
+    if (name.isEmpty() || name.contains('/') ||
+        !endsWithNoCase(name.data(), static_cast<std::size_t>(name.size()), suffix))
+        return false;
+    const QByteArray path = (folder.isEmpty() ? QByteArray(".") : folder) + '/' + name.toByteArray();
+    return isListedName(path.constData());
 }
 
 std::int64_t FolderChangeStamp(const QByteArray& folder) {

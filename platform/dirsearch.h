@@ -20,6 +20,11 @@ public:
     // Alphabetical, letter case of A to Z ignored; names that differ in
     // case only keep a fixed order.
     void sortNoCase();
+    // For a sorted list: where the sort puts the name, and adding it there.
+    std::size_t insertionPoint(QByteArrayView name) const;
+    std::size_t insertSorted(QByteArrayView name);
+    void removeAt(std::size_t index);
+    std::optional<std::size_t> find(QByteArrayView name) const;
 
 private:
     struct Entry {
@@ -27,6 +32,9 @@ private:
         std::uint32_t offset;
         std::uint32_t length;
     };
+    Entry entryOf(QByteArrayView name) const; // for bytes about to go to the buffer's end
+    bool less(const Entry& a, const Entry& b) const;
+
     QByteArray m_buffer;
     std::vector<Entry> m_entries;
 };
@@ -41,6 +49,10 @@ NameList FindFiles(const QByteArray& folder, QByteArrayView suffix);
 // The same, but nothing at all when the folder cannot be read (missing,
 // no permission), rather than an empty list.
 std::optional<NameList> FindFilesIfReadable(const QByteArray& folder, QByteArrayView suffix);
+
+// Whether the folder's entry of that name is one that FindFiles lists, as it
+// is now: a name with the suffix that is a regular file or a dangling link.
+bool IsListedEntry(const QByteArray& folder, QByteArrayView name, QByteArrayView suffix);
 
 // When the folder's list of entries last changed (its modification time, in
 // nanoseconds); 0 when the folder cannot be looked at. A name added, removed

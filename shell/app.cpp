@@ -200,7 +200,7 @@ void TForm1::followFolder() {
     m_relistTimer.setSingleShot(true);
     m_rereadTimer.setSingleShot(true);
     connect(&m_relistTimer, &QTimer::timeout, this,
-            [this] { Application::Run([this] { ListeAktualisieren(); }); });
+            [this] { Application::Run([this] { applyFolderChanges(); }); });
     connect(&m_rereadTimer, &QTimer::timeout, this, [this] {
         if (m_previewShown)
             Application::Run([this] { PaletteOeffnen(); });
@@ -210,21 +210,47 @@ void TForm1::followFolder() {
     // between shows in the folder's change stamp; the shown palette, one
     // small file, is simply read again.
     connect(&m_folderWatch, &FolderWatch::Ready, this, [this] {
-        if (FolderChangeStamp(Verzeichnis) != m_listedStamp)
+        if (FolderChangeStamp(Verzeichnis) != m_listedStamp) {
+            m_relistAll = true;
             scheduleRelist();
+        }
         scheduleReread();
     });
     connect(&m_folderWatch, &FolderWatch::AnythingChanged, this, [this] {
+        m_relistAll = true;
         scheduleRelist();
         scheduleReread();
     });
 }
 
 void TForm1::folderEntryChanged(const QByteArray& name) {
-    if (NameEndsWith(name, kPalettePattern))
+    if (NameEndsWith(name, kPalettePattern)) {
+        m_changedNames.insert(name);
         scheduleRelist();
+    }
     if (name == PalettenDatei)
         scheduleReread();
+}
+
+void TForm1::applyFolderChanges() {
+    // Names one by one, without reading the folder; many at once (an archive
+    // unpacked), or changes the watch could not name, by reading it whole.
+    constexpr qsizetype kOneByOne = 256;
+    if (m_relistAll || m_changedNames.size() > kOneByOne) {
+        ListeAktualisieren();
+        return;
+    }
+    m_lastRelist.start();
+    const QSet<QByteArray> names = std::exchange(m_changedNames, {});
+    for (const QByteArray& name : names)
+        EintragAktualisieren(name);
+}
+
+void TForm1::EintragAktualisieren(const QByteArray& name) {
+    if (Verzeichnis.isEmpty() || ListBox1 == nullptr)
+        return;
+    ListBox1->UpdateEntry(name, IsListedEntry(Verzeichnis, name, kPalettePattern));
+    StatusBar1->SetPanelText(0, QStringLiteral("  %1 Einträge").arg(ListBox1->Count()));
 }
 
 void TForm1::scheduleRelist() {
@@ -479,6 +505,8 @@ void TForm1::ToolButton1Click(QObject*) {
 
 void TForm1::Verzeichnisladen() {
     m_listedStamp = FolderChangeStamp(Verzeichnis);
+    m_relistAll = false;
+    m_changedNames.clear();
     ListBox1->SetEntries(FindFiles(Verzeichnis, kPalettePattern));
     StatusBar1->SetPanelText(0, QStringLiteral("  %1 Einträge").arg(ListBox1->Count()));
     StatusBar1->SetPanelText(1, kChoosePalette);
@@ -550,6 +578,8 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 void TForm1::ListeAktualisieren() {
     m_lastRelist.start();
+    m_relistAll = false;
+    m_changedNames.clear();
     if (Verzeichnis.isEmpty() || ListBox1 == nullptr)
         return;
     m_listedStamp = FolderChangeStamp(Verzeichnis);

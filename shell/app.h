@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -76,6 +77,9 @@ public:
     // Lists the folder again as it is now, keeping the selection and the
     // scroll position; a folder that cannot be read leaves the list as it is.
     void ListeAktualisieren();
+    // One entry of the folder as it is now, without reading the folder:
+    // added to the list where the sort puts it, or taken away.
+    void EintragAktualisieren(const QByteArray& name);
 
     // The first owned component of that name, in the order of creation,
     // letter case of A to Z ignored; nullptr when none has it.
@@ -108,6 +112,7 @@ private:
     TColor slotColour(int slot) const;
     void folderEntryChanged(const QByteArray& name);
     void scheduleRelist();
+    void applyFolderChanges();
     void scheduleReread();
     void nameForScreenReaders();
     void buildSwatchGrid();
@@ -128,6 +133,8 @@ private:
     QTimer m_rereadTimer;
     QElapsedTimer m_lastRelist;
     std::int64_t m_listedStamp = 0; // the folder's change stamp when last read
+    QSet<QByteArray> m_changedNames; // palette names changed since the last update
+    bool m_relistAll = false;        // changes the watch could not name
     bool m_previewShown = false; // the grid shows PalettenDatei, not covers
     Palette m_shownPalette;      // what the grid shows while m_previewShown
 

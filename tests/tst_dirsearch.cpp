@@ -19,6 +19,8 @@ private slots:
     void sortOrder();
     void specialFiles_data();
     void specialFiles();
+    void oneNameAtATime_data();
+    void oneNameAtATime();
 };
 
 void TestDirSearch::listsPaletteFilesInNameOrder() {
@@ -87,6 +89,41 @@ void TestDirSearch::specialFiles() {
     const QList<QByteArray> expected =
         listed ? QList<QByteArray>{"a.qvp", "x.qvp"} : QList<QByteArray>{"a.qvp"};
     QCOMPARE(FindFiles(bytes(dir.path()), ".qvp").toList(), expected);
+}
+
+void TestDirSearch::oneNameAtATime_data() {
+    QTest::addColumn<QByteArray>("name");
+    // clang-format off
+    QTest::newRow("first")                     << QByteArray("0.qvp");
+    QTest::newRow("between, other case")       << QByteArray("Beta.qvp");
+    QTest::newRow("same but for case")         << QByteArray("ALPHA.qvp");
+    QTest::newRow("underscore after letters")  << QByteArray("_.qvp");
+    QTest::newRow("long shared beginning")     << QByteArray("Herbstfarben-2.qvp");
+    QTest::newRow("Latin-1")                   << QByteArray("\xE4pfel.qvp");
+    // clang-format on
+}
+
+// A name added to a sorted list stands where sorting the whole list puts
+// it; taken away again, the list is as before.
+void TestDirSearch::oneNameAtATime() {
+    QFETCH(QByteArray, name);
+    NameList list;
+    const QList<QByteArray> names = {"alpha.qvp", "Herbstfarben-1.qvp", "Herbstfarben-3.qvp",
+                                     "zeta.qvp", "Gamma.qvp"};
+    for (const QByteArray& n : names)
+        list.append(n.constData(), static_cast<std::size_t>(n.size()));
+    list.sortNoCase();
+    const QList<QByteArray> before = list.toList();
+    NameList whole = list;
+    whole.append(name.constData(), static_cast<std::size_t>(name.size()));
+    whole.sortNoCase();
+    const std::size_t at = list.insertSorted(name);
+    QCOMPARE(list.toList(), whole.toList());
+    QCOMPARE(list.at(at).toByteArray(), name);
+    QCOMPARE(list.find(name), std::optional<std::size_t>(at));
+    list.removeAt(at);
+    QCOMPARE(list.toList(), before);
+    QCOMPARE(list.find(name), std::optional<std::size_t>());
 }
 
 QTEST_APPLESS_MAIN(TestDirSearch)

@@ -32,8 +32,19 @@ int PaletteListModel::findPrefix(const QString& prefix) const {
 }
 
 int PaletteListModel::find(QByteArrayView name) const {
-    for (std::size_t row = 0; row < m_names.size(); ++row)
-        if (m_names.at(row) == name)
-            return static_cast<int>(row);
-    return -1;
+    const std::optional<std::size_t> row = m_names.find(name);
+    return row ? static_cast<int>(*row) : -1;
+}
+
+void PaletteListModel::insertName(QByteArrayView name) {
+    const int row = static_cast<int>(m_names.insertionPoint(name));
+    beginInsertRows(QModelIndex(), row, row);
+    m_names.insertSorted(name);
+    endInsertRows();
+}
+
+void PaletteListModel::removeName(int row) {
+    beginRemoveRows(QModelIndex(), row, row);
+    m_names.removeAt(static_cast<std::size_t>(row));
+    endRemoveRows();
 }

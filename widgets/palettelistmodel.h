@@ -25,6 +25,9 @@ public:
     QString text(int row) const;
     // The row of the entry of exactly that name, or -1.
     int find(QByteArrayView name) const;
+    // Adds the name where the sort puts it, or takes the row away.
+    void insertName(QByteArrayView name);
+    void removeName(int row);
 
     // The first row from the top whose text starts with prefix, letter case
     // ignored; -1 when none does.

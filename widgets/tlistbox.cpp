@@ -78,6 +78,20 @@ void TListBox::UpdateEntries(NameList names) {
     verticalScrollBar()->setValue(scrolled);
 }
 
+void TListBox::UpdateEntry(QByteArrayView name, bool present) {
+    const QScopedValueRollback programChange(m_programChange, true);
+    const int scrolled = verticalScrollBar()->value();
+    const int row = m_items.find(name);
+    if (present && row < 0)
+        m_items.insertName(name);
+    else if (!present && row >= 0)
+        m_items.removeName(row);
+    else
+        return;
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(scrolled);
+}
+
 void TListBox::mousePressEvent(QMouseEvent* event) {
     // A click on the entry already selected changes no selection, yet it is
     // a click: the user wants that palette shown again.

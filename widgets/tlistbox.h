@@ -26,6 +26,9 @@ public:
     // entry stays selected when its name is still there, and the view keeps
     // its scroll position.
     void UpdateEntries(NameList names);
+    // One entry as it is now: added where the sort puts it, or taken away;
+    // the other rows, the selection and the scroll position stay.
+    void UpdateEntry(QByteArrayView name, bool present);
     // Selects the row as the user's click would, Click included.
     void SelectAsUser(int row) { selectByUser(row); }
 

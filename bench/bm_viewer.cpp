@@ -1,6 +1,6 @@
-#include "shell/app.h"
 #include "platform/dirsearch.h"
 #include "platform/inifile.h"
+#include "shell/app.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,9 +18,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
 

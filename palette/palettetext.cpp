@@ -27,7 +27,8 @@ QString PaletteName(const QByteArray& fileName) {
 QByteArray GimpPalette(const Palette& palette, const QString& name) {
     // A line break in the name would start a line of its own.
     QString oneLine = name;
-    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
     QByteArray file = "GIMP Palette\nName: " + oneLine.toUtf8() + "\nColumns: 4\n";
     for (int slot = 1; slot <= PaletteSlots; ++slot) {
         const PaletteSlot& entry = palette[static_cast<std::size_t>(slot - 1)];

@@ -77,7 +77,8 @@ NameList::Entry NameList::entryOf(QByteArrayView name) const {
     std::uint64_t key = 0;
     for (qsizetype i = 0; i < 8; ++i)
         key = (key << 8) | (i < name.size() ? foldCase(static_cast<unsigned char>(name[i])) : 0u);
-    return {key, static_cast<std::uint32_t>(m_buffer.size()), static_cast<std::uint32_t>(name.size())};
+    return {key, static_cast<std::uint32_t>(m_buffer.size()),
+            static_cast<std::uint32_t>(name.size())};
 }
 
 namespace {
@@ -153,7 +154,8 @@ bool IsListedEntry(const QByteArray& folder, QByteArrayView name, QByteArrayView
     if (name.isEmpty() || name.contains('/') ||
         !endsWithNoCase(name.data(), static_cast<std::size_t>(name.size()), suffix))
         return false;
-    const QByteArray path = (folder.isEmpty() ? QByteArray(".") : folder) + '/' + name.toByteArray();
+    const QByteArray path =
+        (folder.isEmpty() ? QByteArray(".") : folder) + '/' + name.toByteArray();
     return isListedName(path.constData());
 }
 

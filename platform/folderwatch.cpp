@@ -13,8 +13,8 @@ bool refused = false;
 // Every change of an entry that can change what the folder lists or what a
 // palette holds; IN_CLOSE_WRITE and IN_MODIFY both, as a writer that keeps
 // its file open still changes it.
-constexpr std::uint32_t kEntryEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                       IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB;
+constexpr std::uint32_t kEntryEvents =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB;
 constexpr std::uint32_t kFolderEvents = IN_DELETE_SELF | IN_MOVE_SELF;
 
 } // namespace

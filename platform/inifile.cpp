@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QString>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <span>
 #include <string>
@@ -352,8 +352,8 @@ private:
 // For each key, the first key of that name in the first section of that
 // name; one pass, ending once every key is found.
 template <bool Utf16>
-std::vector<std::optional<std::u16string>>
-findValues(ByteSource& bytes, QByteArrayView section, std::span<const QByteArrayView> keys) {
+std::vector<std::optional<std::u16string>> findValues(ByteSource& bytes, QByteArrayView section,
+                                                      std::span<const QByteArrayView> keys) {
     UnitSource<Utf16> units(bytes);
     LineScanner<UnitSource<Utf16>, false> scanner(units);
     KeyMatcher matcher(keys);
@@ -415,7 +415,8 @@ QByteArray toBytes(const std::u16string& units, bool utf16) {
         const char16_t unit = units[i];
         if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
             units[i + 1] < 0xE000) {
-            appendUtf8(bytes, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            appendUtf8(bytes,
+                       0x10000 + ((char32_t(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else if (unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF) {
             bytes += static_cast<char>(unit - kEscapeBase);

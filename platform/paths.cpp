@@ -52,8 +52,8 @@ QByteArray entryShownAs(const QByteArray& folder, const QString& shown) {
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
         const QString decoded = QFile::decodeName(name);
-        const bool latin1 = decoded.contains(QChar::ReplacementCharacter) &&
-                            QString::fromLatin1(name) == shown;
+        const bool latin1 =
+            decoded.contains(QChar::ReplacementCharacter) && QString::fromLatin1(name) == shown;
         if ((decoded == shown || latin1) && ++matches == 1)
             found = name;
     }

@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 extern char** environ;
 
 namespace {
@@ -96,8 +96,7 @@ ForkFunction SetForkFunctionForTesting(ForkFunction fork) {
     return std::exchange(forkFunction, fork);
 }
 
-std::optional<StartFailure> StartDetached(const QByteArray& program,
-                                          const QByteArray& parameter) {
+std::optional<StartFailure> StartDetached(const QByteArray& program, const QByteArray& parameter) {
     if (program.isEmpty())
         return StartFailure{StartFailure::Step::Run, ENOENT};
     QByteArray programCopy = program;
@@ -133,7 +132,8 @@ std::optional<StartFailure> StartDetached(const QByteArray& program,
         if (grandchild < 0) {
             // The parent reads why from the pipe, like any other failure.
             const Report report{StartFailure::Step::Prepare, errno};
-            [[maybe_unused]] const ssize_t written = ::write(launch.reportFd, &report, sizeof report);
+            [[maybe_unused]] const ssize_t written =
+                ::write(launch.reportFd, &report, sizeof report);
         }
         ::_exit(0);
     }

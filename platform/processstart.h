@@ -9,10 +9,10 @@
 // error number for it.
 struct StartFailure {
     enum class Step {
-        Prepare,     // the pipe or a fork for the start could not be made
-        Run,         // the program itself could not be run
+        Prepare,        // the pipe or a fork for the start could not be made
+        Run,            // the program itself could not be run
         RunThroughWine, // a Windows program, and wine could not be run
-        NoWine,      // a Windows program, and no wine on the search path
+        NoWine,         // a Windows program, and no wine on the search path
     };
     Step step;
     int error; // errno; 0 for NoWine

@@ -26,7 +26,6 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QUrl>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
@@ -34,6 +33,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolTip>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -405,7 +405,8 @@ void TForm1::GimpPaletteExportieren() {
                      QStringLiteral("GIMP-Palette (*.gpl)"), QStringLiteral("gpl"), folder,
                      name + QStringLiteral(".gpl"), path))
         return;
-    if (const int error = ReplaceFileAtomically(path, GimpPalette(m_shownPalette, name)); error != 0)
+    if (const int error = ReplaceFileAtomically(path, GimpPalette(m_shownPalette, name));
+        error != 0)
         throw Exception(Application::WithReason(
             QStringLiteral("In %1 kann nicht geschrieben werden").arg(QFile::decodeName(path)),
             SystemErrorText(error)));
@@ -453,7 +454,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
         FormClose(this);
         leave = true;
     } catch (const EIniFileException& error) {
-        leave = Application::AskToQuitUnsaved(Application::WithReason(error.Message(), error.Reason()));
+        leave =
+            Application::AskToQuitUnsaved(Application::WithReason(error.Message(), error.Reason()));
     } catch (...) {
         Application::ShowCurrentException();
     }
@@ -472,8 +474,8 @@ void TForm1::SessionEnds() {
         std::fprintf(stderr, "Die Einstellungen wurden nicht gespeichert\n");
     }
     std::fflush(stderr);
-    PalettenDatei.clear(); // saved, or given up: the close below saves nothing
-    close();               // the last window: the application ends
+    PalettenDatei.clear();    // saved, or given up: the close below saves nothing
+    close();                  // the last window: the application ends
     QCoreApplication::quit(); // and so do the loops of any dialog still open
 }
 
@@ -571,9 +573,8 @@ void TForm1::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     // After the drop has ended, so that an error box does not hold up the
     // program the file came from.
-    QTimer::singleShot(0, this, [this, path = *path] {
-        Application::Run([&] { PfadOeffnen(path); });
-    });
+    QTimer::singleShot(0, this,
+                       [this, path = *path] { Application::Run([&] { PfadOeffnen(path); }); });
 }
 
 void TForm1::ListeAktualisieren() {

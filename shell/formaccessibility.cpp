@@ -1,8 +1,8 @@
 #include "shell/formaccessibility.h"
 
 #include "palette/palettetext.h"
-#include "shell/swatchgrid.h"
 #include "shell/app.h"
+#include "shell/swatchgrid.h"
 #include "widgets/standinroles.h"
 #include "widgets/tshape.h"
 

@@ -23,8 +23,9 @@ int main(int argc, char* argv[]) {
     // Help and version need no display.
     const CommandLine early = ParseCommandLine(argumentsOf(argc, argv));
     if (early.action == CommandLine::Action::Help || early.action == CommandLine::Action::Version) {
-        std::fputs(qPrintable(early.action == CommandLine::Action::Help ? UsageText() : VersionText()),
-                   stdout);
+        std::fputs(
+            qPrintable(early.action == CommandLine::Action::Help ? UsageText() : VersionText()),
+            stdout);
         return 0;
     }
     QApplication application(argc, argv); // takes Qt's own options out

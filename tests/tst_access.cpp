@@ -4,9 +4,9 @@
 #include "widgets/svgicon.h"
 
 #include <QAccessible>
+#include <QFileDialog>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QFileDialog>
 #include <QTest>
 
 using namespace testsupport;
@@ -271,7 +271,8 @@ void TestAccess::drawnIconsMatchTheSvg() {
     QFETCH(QString, icon);
     QFETCH(int, size);
     const QString svg = QStringLiteral(":/icons/%1.svg").arg(icon);
-    const bool drawn = QFile::exists(QStringLiteral(":/icons/drawn/%1-%2.argb").arg(icon).arg(size));
+    const bool drawn =
+        QFile::exists(QStringLiteral(":/icons/drawn/%1-%2.argb").arg(icon).arg(size));
     QCOMPARE(drawn, size != 42);
     QImage expected(size, size, QImage::Format_ARGB32_Premultiplied);
     expected.fill(Qt::transparent);

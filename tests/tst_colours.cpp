@@ -124,7 +124,8 @@ void TestColours::tooltip() {
 
 void TestColours::copyOneColour() {
     auto seen = answerNextMenu(QStringLiteral("Farbwert kopieren"));
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, slotCentre(1), m_form->mapToGlobal(slotCentre(1)));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, slotCentre(1),
+                           m_form->mapToGlobal(slotCentre(1)));
     QApplication::sendEvent(m_form.get(), &menu);
     QCOMPARE(*seen, QStringList{"Farbwert kopieren"});
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -134,7 +135,8 @@ void TestColours::copyOneColour() {
 
 void TestColours::noMenuOnEmptySlot() {
     auto seen = answerNextMenu(QString());
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, slotCentre(2), m_form->mapToGlobal(slotCentre(2)));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, slotCentre(2),
+                           m_form->mapToGlobal(slotCentre(2)));
     QApplication::sendEvent(m_form.get(), &menu);
     QTest::qWait(100);
     QCOMPARE(*seen, QStringList());
@@ -178,7 +180,8 @@ void TestColours::exportGimpPalette() {
     onModal<QFileDialog>([this, seen](QFileDialog* dialog) {
         *seen = dialog->directory().absolutePath() + "|" +
                 dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
-        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(m_dir->filePath("Export"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(m_dir->filePath("Export"));
         QMetaObject::invokeMethod(dialog, "accept");
     });
     QTest::keyClick(m_form->ListBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
@@ -186,8 +189,12 @@ void TestColours::exportGimpPalette() {
     const QString face = background().name(QColor::HexRgb).toUpper();
     const QColor f = background();
     QCOMPARE(readFile(m_dir->filePath("Export.gpl")),
-             QString("GIMP Palette\nName: Grüne Töne\nColumns: 4\n255   0   0\tFarbe 1\n%1 %2 %3\tFarbe 3\n 86  52  18\tFarbe 16\n")
-                 .arg(f.red(), 3).arg(f.green(), 3).arg(f.blue(), 3).toUtf8());
+             QString("GIMP Palette\nName: Grüne Töne\nColumns: 4\n255   0   0\tFarbe 1\n%1 %2 "
+                     "%3\tFarbe 3\n 86  52  18\tFarbe 16\n")
+                 .arg(f.red(), 3)
+                 .arg(f.green(), 3)
+                 .arg(f.blue(), 3)
+                 .toUtf8());
     // The next export opens where the last one went.
     m_form->activateWindow(); // as the window manager does once the dialog is gone
     QTRY_VERIFY(m_form->isActiveWindow());
@@ -219,9 +226,12 @@ void TestColours::exportRefused() {
         QTest::keyClick(m_form->ListBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     }
     qputenv("HOME", home);
-    QCOMPARE(box->text, QStringLiteral("In %1/p.gpl kann nicht geschrieben werden: Zugriff verweigert.").arg(folder));
+    QCOMPARE(box->text,
+             QStringLiteral("In %1/p.gpl kann nicht geschrieben werden: Zugriff verweigert.")
+                 .arg(folder));
     QCOMPARE(box->icon, QMessageBox::Critical);
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
     QVERIFY(!covered(*m_form, 1)); // the palette and the window as they were
 }
 

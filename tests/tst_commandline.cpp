@@ -145,7 +145,8 @@ void TestCommandLine::unreadableFile() {
         const UnprivilegedFiles unprivileged;
         Application::Run([&] { m_form->PfadOeffnen("Farben/Alpha.qvp"); });
     }
-    QCOMPARE(box->text, QStringLiteral("Farben/Alpha.qvp kann nicht gelesen werden: Zugriff verweigert."));
+    QCOMPARE(box->text,
+             QStringLiteral("Farben/Alpha.qvp kann nicht gelesen werden: Zugriff verweigert."));
     QVERIFY(PalettenDatei.isEmpty());
 }
 
@@ -218,12 +219,14 @@ void TestCommandLine::drops() {
     m_form->ToolButton3->click(); // the help panel is shown: drops work all the same
     QVERIFY(m_form->Panel1->isVisible());
     const QPoint at(300, 200); // over the help panel
-    QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
     QApplication::sendEvent(m_form.get(), &enter);
     QCOMPARE(enter.isAccepted(), taken);
     if (!taken)
         return;
-    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton,
+                    Qt::NoModifier);
     QApplication::sendEvent(m_form.get(), &drop);
     QVERIFY(drop.isAccepted());
     QTest::qWait(50);

@@ -21,8 +21,12 @@ namespace {
 // Generous: the speed itself is the benchmark's; this only sees it happen.
 constexpr int kFollow = 5000;
 
-QByteArray red() { return paletteText({{1, "255"}, {2, "255"}}); }
-QByteArray blue() { return paletteText({{1, "16711680"}, {2, "16711680"}}); }
+QByteArray red() {
+    return paletteText({{1, "255"}, {2, "255"}});
+}
+QByteArray blue() {
+    return paletteText({{1, "16711680"}, {2, "16711680"}});
+}
 
 // A watch that the system refuses, for a scope.
 struct RefusedWatchScope {

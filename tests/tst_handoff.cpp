@@ -354,7 +354,6 @@ void TestHandoff::nativeProgramNeverThroughWine() {
     QCOMPARE(recordedArgs(), QList<QByteArray>{"/f/a.qvp"});
 }
 
-
 namespace {
 
 pid_t failingFork() {
@@ -397,7 +396,8 @@ void TestHandoff::failedStartSaysWhy() {
     QFETCH(QString, reason);
     QByteArray program = editor();
     if (kind == "text") {
-        writeFile(m_dir->filePath("plain.txt"), "#!/bin/sh\necho start >> '" + bytes(startsFile()) + "'\n");
+        writeFile(m_dir->filePath("plain.txt"),
+                  "#!/bin/sh\necho start >> '" + bytes(startsFile()) + "'\n");
         program = bytes(m_dir->filePath("plain.txt"));
     } else if (kind == "folder") {
         program = bytes(m_dir->path());
@@ -441,7 +441,8 @@ void TestHandoff::missingEditorIsAskedAgain() {
     QFETCH(QString, stored);
     QFETCH(QString, dialogFolder);
     QVERIFY(QDir(m_dir->path()).mkpath("old") && QDir(m_dir->path()).mkpath("link"));
-    QVERIFY(QFile::link("/nonexistent/TintaroStudio.exe", m_dir->filePath("link/TintaroStudio.exe")));
+    QVERIFY(
+        QFile::link("/nonexistent/TintaroStudio.exe", m_dir->filePath("link/TintaroStudio.exe")));
     EditorPfad = bytes(m_dir->filePath(stored));
     Verzeichnis = bytes(m_dir->path());
     PalettenDatei = "Herbst.qvp";
@@ -478,10 +479,11 @@ void TestHandoff::editorStartsClean() {
     PrepareProcessForFileWrites();
     const int leaked = ::open("/dev/null", O_RDONLY); // no O_CLOEXEC
     QVERIFY(leaked > 2);
-    writeFile(m_dir->filePath("probe.sh"),
-              "#!/bin/sh\ngrep SigIgn /proc/self/status > '" + bytes(m_dir->filePath("sigign.txt")) +
-                  "'\nls /proc/self/fd > '" + bytes(m_dir->filePath("fds.txt")) + "'\necho start >> '" +
-                  bytes(startsFile()) + "'\n");
+    writeFile(m_dir->filePath("probe.sh"), "#!/bin/sh\ngrep SigIgn /proc/self/status > '" +
+                                               bytes(m_dir->filePath("sigign.txt")) +
+                                               "'\nls /proc/self/fd > '" +
+                                               bytes(m_dir->filePath("fds.txt")) +
+                                               "'\necho start >> '" + bytes(startsFile()) + "'\n");
     QVERIFY(::chmod(bytes(m_dir->filePath("probe.sh")).constData(), 0755) == 0);
     EditorPfad = bytes(m_dir->filePath("probe.sh"));
     QTest::mouseClick(m_form->ToolButton2, Qt::LeftButton);

@@ -284,7 +284,8 @@ int writeInChild(const QByteArray& file, Cause cause, QByteArray& reason) {
             ini.WriteString("Data", "Verzeichnis", QByteArray(200, 'n'));
         } catch (const EIniFileException& error) {
             const QByteArray why = error.Reason().toUtf8();
-            [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], why.constData(), why.size());
+            [[maybe_unused]] const ssize_t written =
+                ::write(pipeFds[1], why.constData(), why.size());
             ::_exit(1);
         }
         ::_exit(0);

@@ -200,7 +200,8 @@ void TestListing::chooserKeepsLatin1Folder() {
 void TestListing::chooserTakesTypedLatin1Folder_data() {
     QTest::addColumn<QString>("typed"); // empty: confirmed as the chooser opened
     QTest::newRow("typed as it reads") << QString("/Farben_ä");
-    QTest::newRow("typed as the dialog shows it") << QString("/Farben_") + QChar::ReplacementCharacter;
+    QTest::newRow("typed as the dialog shows it")
+        << QString("/Farben_") + QChar::ReplacementCharacter;
     QTest::newRow("the stored folder, confirmed") << QString();
 }
 

@@ -46,8 +46,10 @@ GimpFile readGimp(const QByteArray& content) {
             if (parts.size() < 3)
                 return file;
             bool ok[3] = {};
-            const int r = parts[0].toInt(&ok[0]), g = parts[1].toInt(&ok[1]), b = parts[2].toInt(&ok[2]);
-            if (!ok[0] || !ok[1] || !ok[2] || r > 255 || g > 255 || b > 255 || r < 0 || g < 0 || b < 0)
+            const int r = parts[0].toInt(&ok[0]), g = parts[1].toInt(&ok[1]),
+                      b = parts[2].toInt(&ok[2]);
+            if (!ok[0] || !ok[1] || !ok[2] || r > 255 || g > 255 || b > 255 || r < 0 || g < 0 ||
+                b < 0)
                 return file;
             file.colours.append({QColor(r, g, b), QString::fromUtf8(parts.mid(3).join(' '))});
         }

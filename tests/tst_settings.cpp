@@ -207,12 +207,13 @@ void TestSettings::refusedSaveKeepsWindowOpen() {
                 limit.emplace();
             QCOMPARE(form->close(), leave);
         }
-        QCOMPARE(seen->text, QStringLiteral("In %1 kann nicht geschrieben werden: %2.")
-                                 .arg(settingsFile(), reason));
+        QCOMPARE(
+            seen->text,
+            QStringLiteral("In %1 kann nicht geschrieben werden: %2.").arg(settingsFile(), reason));
         QCOMPARE(seen->icon, QMessageBox::Critical);
         seen->buttons.sort();
-        QCOMPARE(seen->buttons,
-                 QStringList({QStringLiteral("Abbrechen"), QStringLiteral("Ohne Speichern beenden")}));
+        QCOMPARE(seen->buttons, QStringList({QStringLiteral("Abbrechen"),
+                                             QStringLiteral("Ohne Speichern beenden")}));
         QCOMPARE(form->isVisible(), !leave);
         if (cause != "path")
             QCOMPARE(readFile(settingsFile()), before);
@@ -238,8 +239,9 @@ void TestSettings::settingsFileIsAPipe() {
         const Deadline deadline("save to a pipe", std::chrono::seconds(5));
         QVERIFY(!form->close());
     }
-    QCOMPARE(seen->text, QStringLiteral("In %1 kann nicht geschrieben werden: Keine gewöhnliche Datei.")
-                             .arg(settingsFile()));
+    QCOMPARE(seen->text,
+             QStringLiteral("In %1 kann nicht geschrieben werden: Keine gewöhnliche Datei.")
+                 .arg(settingsFile()));
     QVERIFY(QFileInfo(settingsFile()).exists() && !QFileInfo(settingsFile()).isFile());
     QFile::remove(settingsFile());
 }
@@ -263,7 +265,8 @@ void TestSettings::sessionEndNeverWaits() {
     const QString said = m_dir->filePath("stderr.txt");
     {
         const int saved = ::dup(2);
-        const int fd = ::open(QFile::encodeName(said).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int fd =
+            ::open(QFile::encodeName(said).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(fd, 2);
         ::close(fd);
         const Deadline deadline("session end", std::chrono::seconds(5));
@@ -276,8 +279,11 @@ void TestSettings::sessionEndNeverWaits() {
     QTest::qWait(100);
     QCOMPARE(box->text, QString()); // nothing asked
     if (saveFails) {
-        QCOMPARE(readFile(said), (QStringLiteral("In %1 kann nicht geschrieben werden: Ist ein Verzeichnis")
-                                      .arg(settingsFile()) + "\n").toUtf8());
+        QCOMPARE(readFile(said),
+                 (QStringLiteral("In %1 kann nicht geschrieben werden: Ist ein Verzeichnis")
+                      .arg(settingsFile()) +
+                  "\n")
+                     .toUtf8());
         QDir().rmdir(settingsFile());
     } else {
         QCOMPARE(readFile(said), QByteArray());

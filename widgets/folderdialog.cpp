@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,7 +129,8 @@ public:
         }
         if (shown.isEmpty())
             return {};
-        const QByteArray path = PathBytesOf(QDir::cleanPath(QDir::current().absoluteFilePath(shown)));
+        const QByteArray path =
+            PathBytesOf(QDir::cleanPath(QDir::current().absoluteFilePath(shown)));
         return FolderExists(path) ? path : QByteArray();
     }
 

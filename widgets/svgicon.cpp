@@ -1,8 +1,8 @@
 #include "widgets/svgicon.h"
 
 #include <QIconEngine>
-#include <QPainter>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QResource>
 #include <QSvgRenderer>

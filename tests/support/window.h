@@ -5,8 +5,8 @@
 
 #include "support/files.h"
 
-#include "shell/app.h"
 #include "settings/viewersettings.h"
+#include "shell/app.h"
 #include "widgets/tshape.h"
 
 #include <QApplication>

@@ -250,7 +250,7 @@ void TForm1::EintragAktualisieren(const QByteArray& name) {
     if (Verzeichnis.isEmpty() || ListBox1 == nullptr)
         return;
     ListBox1->UpdateEntry(name, IsListedEntry(Verzeichnis, name, kPalettePattern));
-    StatusBar1->SetPanelText(0, QStringLiteral("  %1 Einträge").arg(ListBox1->Count()));
+    showCount();
 }
 
 void TForm1::scheduleRelist() {
@@ -500,22 +500,35 @@ void TForm1::ToolButton4Click(QObject*) {
 void TForm1::ToolButton1Click(QObject*) {
     if (SelectDirectory(kFolderPrompt, QString(), Verzeichnis))
         Verzeichnisladen();
+    coverGrid();
+}
+
+void TForm1::showCount() {
+    StatusBar1->SetPanelText(0, QStringLiteral("  %1 Einträge").arg(ListBox1->Count()));
+}
+
+void TForm1::coverGrid() {
     for (int slot = 1; slot <= SwatchGrid::Slots; ++slot)
         setCovered(slot, true);
     m_previewShown = false;
 }
 
-void TForm1::Verzeichnisladen() {
+void TForm1::startListing() {
+    // Read from here on: a change seen later is a change after this reading.
     m_listedStamp = FolderChangeStamp(Verzeichnis);
     m_relistAll = false;
     m_changedNames.clear();
+    m_lastRelist.start();
+}
+
+void TForm1::Verzeichnisladen() {
+    startListing();
     ListBox1->SetEntries(FindFiles(Verzeichnis, kPalettePattern));
-    StatusBar1->SetPanelText(0, QStringLiteral("  %1 Einträge").arg(ListBox1->Count()));
+    showCount();
     StatusBar1->SetPanelText(1, kChoosePalette);
     // Refused (no such folder, the system's limits): the list stays as read,
     // and F5 or a click reads again.
     m_folderWatch.Watch(Verzeichnis);
-    m_lastRelist.start();
 }
 
 void TForm1::PfadOeffnen(const QByteArray& path) {
@@ -524,9 +537,7 @@ void TForm1::PfadOeffnen(const QByteArray& path) {
         throw Exception(target.error);
     Verzeichnis = target.folder;
     Verzeichnisladen();
-    for (int slot = 1; slot <= SwatchGrid::Slots; ++slot)
-        setCovered(slot, true);
-    m_previewShown = false;
+    coverGrid();
     if (!target.palette.isEmpty())
         if (const int row = ListBox1->Items().find(target.palette); row >= 0)
             ListBox1->SelectAsUser(row);
@@ -578,17 +589,14 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 void TForm1::ListeAktualisieren() {
-    m_lastRelist.start();
-    m_relistAll = false;
-    m_changedNames.clear();
+    startListing();
     if (Verzeichnis.isEmpty() || ListBox1 == nullptr)
         return;
-    m_listedStamp = FolderChangeStamp(Verzeichnis);
     std::optional<NameList> names = FindFilesIfReadable(Verzeichnis, kPalettePattern);
     if (!names)
         return; // the folder vanished or cannot be read: keep what is shown
     ListBox1->UpdateEntries(std::move(*names));
-    StatusBar1->SetPanelText(0, QStringLiteral("  %1 Einträge").arg(ListBox1->Count()));
+    showCount();
     if (!m_folderWatch.Watching())
         m_folderWatch.Watch(Verzeichnis); // the folder came back
 }

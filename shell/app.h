@@ -111,6 +111,9 @@ private:
     int slotInUseAt(QPoint point) const;
     TColor slotColour(int slot) const;
     void folderEntryChanged(const QByteArray& name);
+    void showCount();
+    void coverGrid();
+    void startListing();
     void scheduleRelist();
     void applyFolderChanges();
     void scheduleReread();

@@ -262,31 +262,23 @@ void TestSettings::sessionEndNeverWaits() {
     PalettenDatei = "a.qvp";
     Verzeichnis = "/farben";
     auto box = answerNextBox(QStringLiteral("Abbrechen"));
-    const QString said = m_dir->filePath("stderr.txt");
+    StderrCapture capture(m_dir->filePath("stderr.txt"));
     {
-        const int saved = ::dup(2);
-        const int fd =
-            ::open(QFile::encodeName(said).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, 2);
-        ::close(fd);
         const Deadline deadline("session end", std::chrono::seconds(5));
         form->SessionEnds();
-        std::fflush(stderr);
-        ::dup2(saved, 2);
-        ::close(saved);
     }
+    const QByteArray said = capture.text();
     QVERIFY(!form->isVisible()); // closed: the last window, so the program ends
     QTest::qWait(100);
     QCOMPARE(box->text, QString()); // nothing asked
     if (saveFails) {
-        QCOMPARE(readFile(said),
-                 (QStringLiteral("In %1 kann nicht geschrieben werden: Ist ein Verzeichnis")
-                      .arg(settingsFile()) +
-                  "\n")
-                     .toUtf8());
+        QCOMPARE(said, (QStringLiteral("In %1 kann nicht geschrieben werden: Ist ein Verzeichnis")
+                            .arg(settingsFile()) +
+                        "\n")
+                           .toUtf8());
         QDir().rmdir(settingsFile());
     } else {
-        QCOMPARE(readFile(said), QByteArray());
+        QCOMPARE(said, QByteArray());
         QCOMPARE(ReadSettings(SettingsPath()).verzeichnis, QByteArray("/farben"));
     }
 }

@@ -189,4 +189,34 @@ struct UnprivilegedFiles {
     UnprivilegedFiles& operator=(const UnprivilegedFiles&) = delete;
 };
 
+// What the process writes to standard error within a scope.
+class StderrCapture {
+public:
+    explicit StderrCapture(const QString& file) : m_file(file) {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        const int fd = ::open(QFile::encodeName(file).constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
+    ~StderrCapture() { restore(); }
+    QByteArray text() {
+        restore();
+        return readFile(m_file);
+    }
+
+private:
+    void restore() {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QString m_file;
+    int m_saved = -1;
+};
+
 } // namespace testsupport

@@ -35,13 +35,13 @@ private:
     QAccessibleInterface* accessible(QObject* object) {
         return QAccessible::queryAccessibleInterface(object);
     }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchDir> m_dir;
     std::unique_ptr<TForm1> m_form;
 };
 
 void TestAccess::init() {
     removeSettings();
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<ScratchDir>();
     writeFile(m_dir->filePath("Alpha.qvp"), paletteText({{1, "255"}, {2, "$00FF0000"}}));
     writeFile(m_dir->filePath("beta.qvp"), paletteText({{3, "65280"}}));
     m_form = openForm();

@@ -73,13 +73,13 @@ private slots:
 
 private:
     QByteArray path(const QByteArray& name) const { return bytes(m_dir->path()) + "/" + name; }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchDir> m_dir;
     std::unique_ptr<TForm1> m_form;
 };
 
 void TestColours::init() {
     removeSettings();
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<ScratchDir>();
     QVERIFY(m_dir->isValid());
     writeFileBytes(path("Grüne Töne.qvp"),
                    "[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\nFarbeGes3=1\r\nFarbe3=-16777201\r\n"

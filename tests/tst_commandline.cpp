@@ -33,14 +33,14 @@ private slots:
 
 private:
     QByteArray path(const QByteArray& name) const { return bytes(m_dir->path()) + "/" + name; }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchDir> m_dir;
     std::unique_ptr<TForm1> m_form;
     QString m_oldCurrent;
 };
 
 void TestCommandLine::init() {
     removeSettings();
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<ScratchDir>();
     QVERIFY(m_dir->isValid());
     QVERIFY(::mkdir(path("Farben").constData(), 0755) == 0);
     QVERIFY(::mkdir(path("Farben_\xE4").constData(), 0755) == 0);
@@ -60,8 +60,6 @@ void TestCommandLine::cleanup() {
     m_form.reset();
     QDir::setCurrent(m_oldCurrent);
     removeSettings();
-    ::unlink(path("Farben_\xE4/Gr\xFCn.qvp").constData());
-    ::rmdir(path("Farben_\xE4").constData());
 }
 
 void TestCommandLine::parse_data() {

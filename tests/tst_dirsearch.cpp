@@ -1,13 +1,13 @@
 #include "platform/dirsearch.h"
 #include "support/files.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
 #include <utime.h>
 
 using testsupport::bytes;
+using testsupport::ScratchDir;
 using testsupport::writeFile;
 
 class TestDirSearch : public QObject {
@@ -24,7 +24,7 @@ private slots:
 };
 
 void TestDirSearch::listsPaletteFilesInNameOrder() {
-    QTemporaryDir dir;
+    ScratchDir dir;
     QVERIFY(dir.isValid());
     // A sub-folder and an old file come first in name order: neither hides
     // the palettes after them.
@@ -49,7 +49,7 @@ void TestDirSearch::listsPaletteFilesInNameOrder() {
 }
 
 void TestDirSearch::emptyAndMissingFolders() {
-    QTemporaryDir dir;
+    ScratchDir dir;
     QVERIFY(FindFiles(bytes(dir.path()), ".qvp").empty());
     QVERIFY(FindFiles(bytes(dir.filePath("missing")), ".qvp").empty());
     writeFile(dir.filePath("file.qvp"), "");
@@ -57,7 +57,7 @@ void TestDirSearch::emptyAndMissingFolders() {
 }
 
 void TestDirSearch::namesAreBytes() {
-    QTemporaryDir dir;
+    ScratchDir dir;
     const QByteArray odd = "bad\xFF\xFEname.qvp";
     const QByteArray path = bytes(dir.path()) + "/" + odd;
     FILE* file = std::fopen(path.constData(), "w");
@@ -82,7 +82,7 @@ void TestDirSearch::specialFiles_data() {
 void TestDirSearch::specialFiles() {
     QFETCH(int, kind);
     QFETCH(bool, listed);
-    QTemporaryDir dir;
+    ScratchDir dir;
     writeFile(dir.filePath("a.qvp"), "[Palette]\r\n");
     QVERIFY(testsupport::makeSpecial(dir.filePath("x.qvp"), testsupport::Special(kind)));
     const testsupport::Deadline deadline("listing a folder", std::chrono::seconds(2));

@@ -74,13 +74,13 @@ private:
     QByteArray path(const QByteArray& name) const { return bytes(m_dir->path()) + "/" + name; }
     void openOnFolder();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchDir> m_dir;
     std::unique_ptr<TForm1> m_form;
 };
 
 void TestFollow::init() {
     removeSettings();
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<ScratchDir>();
     QVERIFY(m_dir->isValid());
     writeFileBytes(path("a.qvp"), red());
     writeFileBytes(path("b.qvp"), blue());
@@ -90,8 +90,6 @@ void TestFollow::init() {
 void TestFollow::cleanup() {
     m_form.reset();
     removeSettings();
-    // A name that is no valid text is beyond QTemporaryDir's removal.
-    ::unlink(path("\xE4.qvp").constData());
 }
 
 void TestFollow::openOnFolder() {

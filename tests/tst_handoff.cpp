@@ -54,13 +54,13 @@ private:
     QList<QByteArray> recordedArgs() const;
     void waitForStarts(int count);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchDir> m_dir;
     std::unique_ptr<TForm1> m_form;
 };
 
 void TestHandoff::init() {
     removeSettings();
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<ScratchDir>();
     QVERIFY(m_dir->isValid());
     writeRecorder(m_dir->filePath("editor.sh"), "start");
     m_form = openForm();

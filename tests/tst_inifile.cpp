@@ -2,7 +2,6 @@
 #include "platform/inifile.h"
 #include "support/files.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -13,6 +12,7 @@
 
 using namespace std::chrono_literals;
 using testsupport::bytes;
+using testsupport::ScratchDir;
 using testsupport::Deadline;
 using testsupport::readFile;
 using testsupport::Special;
@@ -49,7 +49,7 @@ private slots:
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
-    QTemporaryDir m_dir;
+    ScratchDir m_dir;
 };
 
 void TestIniFile::examplePalette_data() {

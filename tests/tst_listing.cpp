@@ -48,12 +48,12 @@ private slots:
 private:
     void makeFolder();
     QString pickInChooser(const QString& chooseFolder, bool confirm);
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchDir> m_dir;
     std::unique_ptr<TForm1> m_form;
 };
 
 void TestListing::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<ScratchDir>();
     QVERIFY(m_dir->isValid());
     makeFolder();
     m_form = openForm();
@@ -194,7 +194,6 @@ void TestListing::chooserKeepsLatin1Folder() {
     m_form->close(); // the save keeps the bytes
     QCOMPARE(ReadSettings(SettingsPath()).verzeichnis, folder);
     removeSettings();
-    QVERIFY(::unlink((folder + "/r.qvp").constData()) == 0 && ::rmdir(folder.constData()) == 0);
 }
 
 void TestListing::chooserTakesTypedLatin1Folder_data() {
@@ -230,7 +229,6 @@ void TestListing::chooserTakesTypedLatin1Folder() {
     QTest::mouseClick(m_form->ToolButton1, Qt::LeftButton);
     QCOMPARE(Verzeichnis, folder);
     QCOMPARE(entries(*m_form), QStringList{"r.qvp"});
-    QVERIFY(::unlink((folder + "/r.qvp").constData()) == 0 && ::rmdir(folder.constData()) == 0);
 }
 
 void TestListing::selectByMouse() {
@@ -301,7 +299,7 @@ void TestListing::backspace() {
 }
 
 void TestListing::oddNames() {
-    QTemporaryDir dir;
+    ScratchDir dir;
     const QList<QByteArray> names{"-rf.qvp", "bad\xFF\xFEname.qvp", "line\nbreak.qvp",
                                   QByteArray(251, 'x') + ".qvp"};
     for (const QByteArray& name : names) {
@@ -367,7 +365,7 @@ void TestListing::paletteGoneBeforeSelection() {
 }
 
 void TestListing::hundredThousandEntries() {
-    QTemporaryDir dir;
+    ScratchDir dir;
     for (int i = 0; i < 100000; ++i) {
         const QByteArray name = bytes(dir.path()) + QByteArray("/p") +
                                 QByteArray::number(i).rightJustified(6, '0') +

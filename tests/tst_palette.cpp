@@ -14,7 +14,7 @@ private slots:
     void layerColours();
 
 private:
-    QTemporaryDir m_dir;
+    ScratchDir m_dir;
 };
 
 void TestPalette::slotRules_data() {

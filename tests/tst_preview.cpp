@@ -24,12 +24,12 @@ private slots:
 private:
     void show(const QByteArray& name, const QByteArray& content);
     void verifySlotPicture(const QImage& shot, int slot, TColor colour);
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchDir> m_dir;
     std::unique_ptr<TForm1> m_form;
 };
 
 void TestPreview::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<ScratchDir>();
     QVERIFY(m_dir->isValid());
     m_form = openForm();
     Verzeichnis = bytes(m_dir->path());

@@ -34,7 +34,7 @@ private slots:
 private:
     QString settingsFile() const { return QFile::decodeName(SettingsPath()); }
     QString programFolder() const { return QFileInfo(settingsFile()).absolutePath(); }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchDir> m_dir;
 };
 
 void TestSettings::init() {
@@ -42,7 +42,7 @@ void TestSettings::init() {
     for (const QString& left :
          QDir(programFolder()).entryList({".tintaroviewer-*"}, QDir::Files | QDir::Hidden))
         QFile::remove(programFolder() + "/" + left);
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<ScratchDir>();
     writeFile(m_dir->filePath("a.qvp"), paletteText({{1, "255"}}));
     writeFile(m_dir->filePath("b.qvp"), paletteText({{2, "255"}}));
     writeFile(m_dir->filePath("c.qvp"), paletteText({{3, "255"}}));

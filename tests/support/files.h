@@ -18,6 +18,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/fsuid.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -57,6 +58,23 @@ private:
     std::condition_variable m_done;
     bool m_finished = false;
     std::thread m_watch;
+};
+
+// A temporary folder that also goes when it holds names that are no valid
+// UTF-8: QTemporaryDir removes by text and would leave those behind.
+class ScratchDir : public QTemporaryDir {
+public:
+    using QTemporaryDir::QTemporaryDir;
+    ~ScratchDir() {
+        if (!isValid() || !autoRemove())
+            return;
+        const auto removeOne = [](const char* path, const struct stat*, int, FTW*) {
+            return ::remove(path) == 0 ? 0 : 0; // what stays, QTemporaryDir reports
+        };
+        ::nftw(QFile::encodeName(path()).constData(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
 };
 
 // Things that bear a palette's name but are no regular file to read.

@@ -12,9 +12,9 @@
 
 using namespace std::chrono_literals;
 using testsupport::bytes;
-using testsupport::ScratchDir;
 using testsupport::Deadline;
 using testsupport::readFile;
+using testsupport::ScratchDir;
 using testsupport::Special;
 using testsupport::writeFile;
 

@@ -69,7 +69,8 @@ public:
         if (!isValid() || !autoRemove())
             return;
         const auto removeOne = [](const char* path, const struct stat*, int, FTW*) {
-            return ::remove(path) == 0 ? 0 : 0; // what stays, QTemporaryDir reports
+            ::remove(path); // whatever stays, QTemporaryDir's own removal reports
+            return 0;
         };
         ::nftw(QFile::encodeName(path()).constData(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
     }

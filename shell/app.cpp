@@ -13,6 +13,7 @@
 #include "shell/formaccessibility.h"
 #include "shell/swatchgrid.h"
 #include "ui_app.h"
+#include "ui_helppanel.h"
 #include "widgets/application.h"
 #include "widgets/folderdialog.h"
 #include "widgets/savedialog.h"
@@ -36,6 +37,8 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 TForm1* Form1 = nullptr;
 QByteArray Verzeichnis;
@@ -54,16 +57,20 @@ const QString kNoEditorYet =
                    "Bitte geben Sie den Pfad nun an.");
 constexpr QByteArrayView kPalettePattern = ".qvp";
 
-// Gives the application its icon once the first window has been exposed.
-class IconOnceShown : public QObject {
+// Runs a job once the first window has been exposed and painted, as soon as
+// the event loop is free: work that nothing in the first picture needs.
+class AfterFirstPicture : public QObject {
 public:
-    using QObject::QObject;
+    AfterFirstPicture(QObject* owner, std::function<void()> job)
+        : QObject(owner), m_job(std::move(job)) {
+        qApp->installEventFilter(this);
+    }
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Expose && !m_done) {
             m_done = true;
             qApp->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
-                QApplication::setWindowIcon(SvgIcon(QStringLiteral(":/icons/viewer.svg")));
+                m_job();
                 deleteLater();
             });
         }
@@ -71,6 +78,7 @@ public:
     }
 
 private:
+    std::function<void()> m_job;
     bool m_done = false;
 };
 
@@ -83,8 +91,8 @@ void InitApplication() {
     // Drawn from the SVG at whatever size and pixel ratio it is shown. The
     // window system takes it in several sizes at once; that drawing waits
     // until the window is on the screen, as nothing inside it shows the icon.
-    auto* icon = new IconOnceShown(qApp);
-    qApp->installEventFilter(icon);
+    new AfterFirstPicture(
+        qApp, [] { QApplication::setWindowIcon(SvgIcon(QStringLiteral(":/icons/viewer.svg"))); });
     InstallAccessibility();
 }
 
@@ -94,6 +102,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     configureWindow();
     attachImages();
     connectHandlers();
+    deferHelpPanel();
     followFolder();
     offerColours();
     nameForScreenReaders();
@@ -120,12 +129,34 @@ void TForm1::loadForm() {
     ToolButton7 = form.ToolButton7;
     StatusBar1 = form.StatusBar1;
     Panel1 = form.Panel1;
-    Memo1 = form.Memo1;
-    Button1 = form.Button1;
     OpenDialog1 = form.OpenDialog1;
     m_components = {ToolBar1,    ToolButton1, ListBox1,    ImageList1,  ToolButton2,
                     ToolButton3, ToolButton4, ToolButton5, ToolButton6, ToolButton7,
-                    StatusBar1,  Panel1,      Memo1,       Button1,     OpenDialog1};
+                    StatusBar1,  Panel1,      OpenDialog1};
+}
+
+void TForm1::deferHelpPanel() {
+    // The help panel is hidden at start and its text is long: its memo and
+    // button are made before the panel first shows, when anything first
+    // looks for them, or once the first picture is on the screen.
+    Panel1->SetContentMaker([this] { loadHelpPanel(); });
+    Memo1.SetMaker([this] { Panel1->EnsureContent(); });
+    Button1.SetMaker([this] { Panel1->EnsureContent(); });
+    new AfterFirstPicture(this, [this] { Panel1->EnsureContent(); });
+}
+
+void TForm1::loadHelpPanel() {
+    Ui::HelpPanel form;
+    form.setupUi(Panel1);
+    Memo1.Set(form.Memo1);
+    Button1.Set(form.Button1);
+    // In the order of creation the form declares: after the panel.
+    const qsizetype after = m_components.indexOf(Panel1) + 1;
+    m_components.insert(after, form.Button1);
+    m_components.insert(after, form.Memo1);
+    form.Memo1->setAccessibleName(QStringLiteral("Hilfe"));
+    connect(form.Button1, &QPushButton::clicked, this,
+            [this, button = form.Button1] { Application::Run([&] { Button1Click(button); }); });
 }
 
 void TForm1::configureWindow() {
@@ -179,7 +210,6 @@ void TForm1::connectHandlers() {
             handle(ToolButton3, &TForm1::ToolButton3Click));
     connect(ToolButton4, &QToolButton::clicked, this,
             handle(ToolButton4, &TForm1::ToolButton4Click));
-    connect(Button1, &QPushButton::clicked, this, handle(Button1, &TForm1::Button1Click));
     connect(ListBox1, &TListBox::Click, this, handle(ListBox1, &TForm1::ListBox1Click));
 
     const auto key = [this](QKeySequence sequence, auto slot) {
@@ -190,9 +220,9 @@ void TForm1::connectHandlers() {
     key(QKeySequence(Qt::Key_F1), handle(ToolButton3, &TForm1::ToolButton3Click));
     key(QKeySequence(Qt::CTRL | Qt::Key_Q), handle(ToolButton4, &TForm1::ToolButton4Click));
     key(QKeySequence(Qt::Key_F5), [this] { Application::Run([this] { ListeAktualisieren(); }); });
-    key(QKeySequence(Qt::Key_Escape), [this, hide = handle(Button1, &TForm1::Button1Click)] {
+    key(QKeySequence(Qt::Key_Escape), [this] {
         if (Panel1->isVisible())
-            hide();
+            Application::Run([this] { Button1Click(Button1); });
     });
 }
 
@@ -415,7 +445,6 @@ void TForm1::GimpPaletteExportieren() {
 
 void TForm1::nameForScreenReaders() {
     ListBox1->setAccessibleName(QStringLiteral("Farbschemata"));
-    Memo1->setAccessibleName(QStringLiteral("Hilfe"));
 }
 
 void TForm1::FormCreate(QObject*) {
@@ -666,6 +695,11 @@ QObject* TForm1::FindComponent(const QString& name) const {
     for (QObject* component : m_components)
         if (sameName(component->objectName(), name))
             return component;
+    // Nor does any name miss the help panel's content before it is made.
+    if (!Memo1.Made()) {
+        Panel1->EnsureContent();
+        return FindComponent(name);
+    }
     return nullptr;
 }
 

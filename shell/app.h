@@ -3,6 +3,7 @@
 #include "palette/paletteformat.h"
 #include "platform/color.h"
 #include "platform/folderwatch.h"
+#include "widgets/firstuse.h"
 #include "widgets/tbutton.h"
 #include "widgets/timagelist.h"
 #include "widgets/tlistbox.h"
@@ -42,8 +43,8 @@ public:
     TToolButton* ToolButton7 = nullptr;
     TStatusBar* StatusBar1 = nullptr;
     TPanel* Panel1 = nullptr;
-    TMemo* Memo1 = nullptr;
-    TButton* Button1 = nullptr;
+    FirstUse<TMemo> Memo1; // made when first needed, see deferHelpPanel
+    FirstUse<TButton> Button1;
     TOpenDialog* OpenDialog1 = nullptr;
 
     void FormCreate(QObject* Sender);
@@ -105,6 +106,8 @@ private:
     void applyBackground();
     void attachImages();
     void connectHandlers();
+    void deferHelpPanel();
+    void loadHelpPanel();
     void followFolder();
     void offerColours();
     void showListMenu(QPoint at);

@@ -2,6 +2,7 @@
 #include "support/window.h"
 #include "widgets/application.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QTest>
 
@@ -15,6 +16,8 @@ private slots:
 
     void windowAtFirstStart();
     void firstPictureWithoutShapesIsTheSame();
+    void helpPanelMadeOnFirstNeed_data();
+    void helpPanelMadeOnFirstNeed();
     void componentGeometry_data();
     void componentGeometry();
     void toolbar_data();
@@ -389,6 +392,64 @@ void TestMainWindow::firstPictureWithoutShapesIsTheSame() {
     QCOMPARE(form->findChildren<TShape*>().size(), 80);
     QVERIFY(allCovered(*form));
     QCOMPARE(grabForm(*form), before);
+}
+
+// The ways anything first needs the help panel's content.
+enum class HelpNeed { HelpButton, Shown, LookUp, Member, ScreenReader, FirstPicture };
+
+void TestMainWindow::helpPanelMadeOnFirstNeed_data() {
+    QTest::addColumn<HelpNeed>("need");
+    // clang-format off
+    QTest::newRow("help button")         << HelpNeed::HelpButton;
+    QTest::newRow("panel shown")         << HelpNeed::Shown;
+    QTest::newRow("look-up by name")     << HelpNeed::LookUp;
+    QTest::newRow("component member")    << HelpNeed::Member;
+    QTest::newRow("screen reader")       << HelpNeed::ScreenReader;
+    QTest::newRow("first picture shown") << HelpNeed::FirstPicture;
+    // clang-format on
+}
+
+void TestMainWindow::helpPanelMadeOnFirstNeed() {
+    QFETCH(HelpNeed, need);
+    InitApplication();
+    TForm1 form; // not shown yet: nothing has needed the help panel
+    QVERIFY(form.Panel1->findChildren<QWidget*>().isEmpty());
+    const QImage before = grabForm(form);
+    switch (need) {
+    case HelpNeed::HelpButton:
+        form.ToolButton3->click();
+        QVERIFY(form.Panel1->isVisibleTo(&form));
+        break;
+    case HelpNeed::Shown:
+        form.Panel1->show();
+        break;
+    case HelpNeed::LookUp:
+        QCOMPARE(form.FindComponent(QStringLiteral("button1"))->objectName(), "Button1");
+        break;
+    case HelpNeed::Member:
+        QCOMPARE(form.Memo1->objectName(), QStringLiteral("Memo1"));
+        break;
+    case HelpNeed::ScreenReader:
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.Panel1)->childCount(), 2);
+        break;
+    case HelpNeed::FirstPicture:
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(!form.Panel1->findChildren<QWidget*>().isEmpty());
+        break;
+    }
+    // Made whole, in place, and working.
+    QCOMPARE(form.Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly),
+             (QList<QWidget*>{form.Memo1, form.Button1}));
+    QCOMPARE(form.FindComponent(QStringLiteral("Memo1")), form.Memo1.get());
+    QCOMPARE(form.Memo1->Lines().size(), 22);
+    QCOMPARE(form.Memo1->accessibleName(), QStringLiteral("Hilfe"));
+    QCOMPARE(form.Button1->text(), QStringLiteral("OK"));
+    if (need != HelpNeed::HelpButton && need != HelpNeed::Shown)
+        QCOMPARE(grabForm(form), before); // hidden, the panel changes no pixel
+    form.Panel1->show();
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QVERIFY(form.Panel1->isHidden());
 }
 
 QTEST_MAIN(TestMainWindow)

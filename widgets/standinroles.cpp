@@ -1,5 +1,6 @@
 #include "widgets/standinroles.h"
 
+#include "widgets/tpanel.h"
 #include "widgets/tstatusbar.h"
 #include "widgets/ttoolbar.h"
 
@@ -15,6 +16,9 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolBar);
     if (className == QLatin1String("TStatusBar"))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
+    // A screen reader's look at a panel finds all it holds, made or not yet.
+    if (className == QLatin1String("TPanel"))
+        static_cast<TPanel*>(object)->EnsureContent();
     return nullptr; // Qt's own interface for the base class
 }
 

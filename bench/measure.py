@@ -24,7 +24,7 @@ from Xlib import X, display
 from Xlib.ext import damage
 
 build = sys.argv[1]
-runs = 31
+runs = 51
 quiet = 0.150  # seconds without drawing that end the first picture
 
 
@@ -125,7 +125,9 @@ def main():
             return b["real_time"] * unit[b["time_unit"]]
 
         bare_read = ms("BM_BareDirectoryRead")
-        listing_share = start["listed"] - start["empty"]
+        # What listing adds to the first picture (the mapping moves with
+        # whatever needs the fonts first, the list's rows among them).
+        listing_share = frame["listed"] - frame["empty"]
         def spread(ratios):
             return f"{min(ratios):.2f}-{max(ratios):.2f}"
 
@@ -142,7 +144,7 @@ def main():
              start["empty"] / start["text"], ""),
             ("start-up to the first full picture, empty settings", f"{frame['empty']:.1f} ms",
              f"bare window with text {frame['text']:.1f} ms", frame["empty"] / frame["text"], ""),
-            ("start-up listing share, 100,000 entries", f"{listing_share:.1f} ms",
+            ("start-up listing share to the first full picture, 100,000 entries", f"{listing_share:.1f} ms",
              f"bare directory read {bare_read:.1f} ms", listing_share / bare_read, "<= 2.5"),
             ("listing in process (Verzeichnisladen)", f"{ms('BM_Verzeichnisladen'):.1f} ms",
              f"bare directory read {bare_read:.1f} ms", ms("BM_Verzeichnisladen") / bare_read, "<= 2.5"),

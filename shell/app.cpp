@@ -695,7 +695,7 @@ QObject* TForm1::FindComponent(const QString& name) const {
     for (QObject* component : m_components)
         if (sameName(component->objectName(), name))
             return component;
-    // Nor does any name miss the help panel's content before it is made.
+    // The help panel's memo and button are found before they are made, too.
     if (!Memo1.Made()) {
         Panel1->EnsureContent();
         return FindComponent(name);

@@ -2,12 +2,12 @@
 
 #include <QIconEngine>
 #include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
 #include <QResource>
-#include <QSvgRenderer>
 
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -15,10 +15,15 @@ class SvgIconEngine : public QIconEngine {
 public:
     explicit SvgIconEngine(QString file) : m_file(std::move(file)) {}
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
-        renderer().render(painter, rect);
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        // At the device's own pixels, as Qt's icons are painted.
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, picture);
     }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
         // The usual sizes were drawn at build time, as raw pixels: taking
         // them is quicker than reading and drawing the SVG (or decoding an
         // image file), and gives the same pixels.
@@ -32,10 +37,16 @@ public:
                 return QPixmap::fromImage(pixels.copy());
             }
         }
-        QPixmap picture(size);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        paint(&painter, picture.rect(), mode, state);
+        // Any other size is drawn from the SVG by Qt's SVG icon engine, a
+        // plugin loaded the first time it is needed (and at the usual
+        // ratios never): the program need not load Qt's SVG library at start.
+        if (!m_svg)
+            m_svg = QIcon(m_file);
+        QPixmap picture = m_svg->pixmap(size, 1.0, QIcon::Normal, QIcon::Off);
+        if (picture.size() != size) { // no SVG engine: an empty picture of the size asked
+            picture = QPixmap(size);
+            picture.fill(Qt::transparent);
+        }
         return picture;
     }
     QIconEngine* clone() const override { return new SvgIconEngine(m_file); }
@@ -51,14 +62,8 @@ private:
                QString::number(size) + QStringLiteral(".argb");
     }
 
-    QSvgRenderer& renderer() {
-        if (!m_renderer)
-            m_renderer = std::make_unique<QSvgRenderer>(m_file);
-        return *m_renderer;
-    }
-
     QString m_file;
-    std::unique_ptr<QSvgRenderer> m_renderer;
+    std::optional<QIcon> m_svg;
 };
 
 } // namespace

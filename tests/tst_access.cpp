@@ -260,20 +260,24 @@ QImage imageOf(const QString& svg, int size) {
 void TestAccess::drawnIconsMatchTheSvg_data() {
     QTest::addColumn<QString>("icon");
     QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("drawn"); // at build time, or now from the SVG
     for (const char* icon : {"folder", "editor", "help", "exit"})
-        for (int size : {24, 30, 36, 48, 72, 42}) // 42: no picture drawn at build time
-            QTest::addRow("%s at %d", icon, size) << QString::fromLatin1(icon) << size;
+        for (int size : {24, 30, 36, 48, 72, 42})
+            QTest::addRow("%s at %d", icon, size)
+                << QString::fromLatin1(icon) << size << (size != 42);
+    for (int size : {16, 32, 64, 128, 48})
+        QTest::addRow("viewer at %d", size) << QStringLiteral("viewer") << size << (size != 48);
 }
 
-// The toolbar's icons come as pictures drawn at build time for the usual
-// ratios, and from the SVG for any other: the same pixels either way.
+// The toolbar's icons and the window icon come as pictures drawn at build
+// time for the usual sizes, and from the SVG for any other: the same pixels
+// either way.
 void TestAccess::drawnIconsMatchTheSvg() {
     QFETCH(QString, icon);
     QFETCH(int, size);
+    QFETCH(bool, drawn);
     const QString svg = QStringLiteral(":/icons/%1.svg").arg(icon);
-    const bool drawn =
-        QFile::exists(QStringLiteral(":/icons/drawn/%1-%2.argb").arg(icon).arg(size));
-    QCOMPARE(drawn, size != 42);
+    QCOMPARE(QFile::exists(QStringLiteral(":/icons/drawn/%1-%2.argb").arg(icon).arg(size)), drawn);
     QImage expected(size, size, QImage::Format_ARGB32_Premultiplied);
     expected.fill(Qt::transparent);
     QPainter painter(&expected);

@@ -103,6 +103,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     attachImages();
     connectHandlers();
     deferHelpPanel();
+    deferPastFirstPicture();
     followFolder();
     offerColours();
     nameForScreenReaders();
@@ -142,7 +143,25 @@ void TForm1::deferHelpPanel() {
     Panel1->SetContentMaker([this] { loadHelpPanel(); });
     Memo1.SetMaker([this] { Panel1->EnsureContent(); });
     Button1.SetMaker([this] { Panel1->EnsureContent(); });
-    new AfterFirstPicture(this, [this] { Panel1->EnsureContent(); });
+}
+
+void TForm1::deferPastFirstPicture() {
+    // What nothing in the first picture needs waits until it is on the
+    // screen: the help panel's content, and the watch on a folder listed at
+    // start (adding it walks the folder's entries in the kernel; a change in
+    // between shows in the folder's change stamp when the watch is ready).
+    new AfterFirstPicture(this, [this] {
+        m_firstPictureShown = true;
+        Panel1->EnsureContent();
+        if (m_watchWanted)
+            watchFolder();
+    });
+}
+
+void TForm1::watchFolder() {
+    m_watchWanted = !m_firstPictureShown;
+    if (!m_watchWanted)
+        m_folderWatch.Watch(Verzeichnis);
 }
 
 void TForm1::loadHelpPanel() {
@@ -557,7 +576,7 @@ void TForm1::Verzeichnisladen() {
     StatusBar1->SetPanelText(1, kChoosePalette);
     // Refused (no such folder, the system's limits): the list stays as read,
     // and F5 or a click reads again.
-    m_folderWatch.Watch(Verzeichnis);
+    watchFolder();
 }
 
 void TForm1::PfadOeffnen(const QByteArray& path) {
@@ -627,7 +646,7 @@ void TForm1::ListeAktualisieren() {
     ListBox1->UpdateEntries(std::move(*names));
     showCount();
     if (!m_folderWatch.Watching())
-        m_folderWatch.Watch(Verzeichnis); // the folder came back
+        watchFolder(); // the folder came back
 }
 
 void TForm1::ListBox1Click(QObject*) {

@@ -107,6 +107,8 @@ private:
     void attachImages();
     void connectHandlers();
     void deferHelpPanel();
+    void deferPastFirstPicture();
+    void watchFolder();
     void loadHelpPanel();
     void followFolder();
     void offerColours();
@@ -141,8 +143,10 @@ private:
     std::int64_t m_listedStamp = 0;  // the folder's change stamp when last read
     QSet<QByteArray> m_changedNames; // palette names changed since the last update
     bool m_relistAll = false;        // changes the watch could not name
-    bool m_previewShown = false;     // the grid shows PalettenDatei, not covers
-    Palette m_shownPalette;          // what the grid shows while m_previewShown
+    bool m_firstPictureShown = false;
+    bool m_watchWanted = false;  // a folder listed before the first picture
+    bool m_previewShown = false; // the grid shows PalettenDatei, not covers
+    Palette m_shownPalette;      // what the grid shows while m_previewShown
 
     QByteArray m_exportFolder; // where the last export went
     int m_dragSlot = 0;        // the slot a press may drag out

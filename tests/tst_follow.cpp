@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 using namespace testsupport;
 
@@ -62,6 +63,8 @@ private slots:
     void listFollowsFolder_data();
     void listFollowsFolder();
     void relistKeepsScrollPosition();
+    void folderListedAtStartFollows_data();
+    void folderListedAtStartFollows();
     void previewFollowsPalette_data();
     void previewFollowsPalette();
     void secondClickReadsAgain();
@@ -142,6 +145,35 @@ void TestFollow::listFollowsFolder() {
     QCOMPARE(m_form->ListBox1->Items().name(m_form->ListBox1->ItemIndex()), QByteArray("a.qvp"));
     QCOMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  a.qvp"));
     QCOMPARE(PalettenDatei, QByteArray("a.qvp"));
+}
+
+void TestFollow::folderListedAtStartFollows_data() {
+    QTest::addColumn<bool>("beforeFirstPicture"); // the change comes before the window shows
+    QTest::newRow("change before the first picture") << true;
+    QTest::newRow("change after the first picture") << false;
+}
+
+// A folder listed at start is watched once the first picture is on the
+// screen; what changed before that is not lost.
+void TestFollow::folderListedAtStartFollows() {
+    QFETCH(bool, beforeFirstPicture);
+    writeFileBytes(SettingsPath(), "[Data]\r\nVerzeichnis=" + bytes(m_dir->path()) + "\r\n");
+    // Listed with the folder's stamp in the past, so that the change below
+    // differs from it whatever the clock's granularity.
+    const utimbuf old{170000000, 170000000};
+    QVERIFY(::utime(bytes(m_dir->path()).constData(), &old) == 0);
+    InitApplication();
+    m_form = std::make_unique<TForm1>();
+    QCOMPARE(entries(*m_form), (QStringList{"a.qvp", "b.qvp", "z.qvp"}));
+    if (beforeFirstPicture)
+        QVERIFY(::unlink(path("b.qvp").constData()) == 0);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    if (!beforeFirstPicture)
+        QVERIFY(::unlink(path("b.qvp").constData()) == 0);
+    QTRY_COMPARE_WITH_TIMEOUT(entries(*m_form), (QStringList{"a.qvp", "z.qvp"}), kFollow);
+    writeFileBytes(path("c.qvp"), red()); // and it goes on following
+    QTRY_COMPARE_WITH_TIMEOUT(entries(*m_form), (QStringList{"a.qvp", "c.qvp", "z.qvp"}), kFollow);
 }
 
 void TestFollow::relistKeepsScrollPosition() {

@@ -121,9 +121,11 @@ void NameList::removeAt(std::size_t index) {
 }
 
 std::optional<std::size_t> NameList::find(QByteArrayView name) const {
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        if (at(i) == name)
-            return i;
+    // The sort is a total order on the bytes: the name, if listed, stands
+    // where it would be inserted.
+    const std::size_t index = insertionPoint(name);
+    if (index < m_entries.size() && at(index) == name)
+        return index;
     return std::nullopt;
 }
 
@@ -151,8 +153,7 @@ NameList FindFiles(const QByteArray& folder, QByteArrayView suffix) {
 }
 
 bool IsListedEntry(const QByteArray& folder, QByteArrayView name, QByteArrayView suffix) {
-    if (name.isEmpty() || name.contains('/') ||
-        !endsWithNoCase(name.data(), static_cast<std::size_t>(name.size()), suffix))
+    if (name.isEmpty() || name.contains('/') || !NameEndsWith(name, suffix))
         return false;
     const QByteArray path =
         (folder.isEmpty() ? QByteArray(".") : folder) + '/' + name.toByteArray();

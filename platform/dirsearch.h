@@ -24,7 +24,7 @@ public:
     std::size_t insertionPoint(QByteArrayView name) const;
     std::size_t insertSorted(QByteArrayView name);
     void removeAt(std::size_t index);
-    std::optional<std::size_t> find(QByteArrayView name) const;
+    std::optional<std::size_t> find(QByteArrayView name) const; // for a sorted list
 
 private:
     struct Entry {

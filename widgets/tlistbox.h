@@ -20,7 +20,8 @@ public:
     int Count() const { return m_items.count(); }
     // The selected row, -1 when none is selected.
     int ItemIndex() const;
-    // Replaces every entry; afterwards no entry is selected.
+    // Replaces every entry; afterwards no entry is selected. The names come
+    // sorted, as FindFiles gives them: entries are found by that order.
     void SetEntries(NameList names);
     // Replaces every entry with the names as they are now: the selected
     // entry stays selected when its name is still there, and the view keeps

@@ -18,9 +18,10 @@ bool MustAskForEditor(const QByteArray& editor) {
 }
 
 QByteArray EditorSearchFolder(const QByteArray& editor) {
-    const qsizetype slash = editor.lastIndexOf(PathSeparator());
-    const QByteArray folder = slash == 0 ? editor.left(1) : editor.left(slash);
-    return slash >= 0 && FolderExists(folder) ? folder : QByteArray();
+    if (!editor.contains(PathSeparator()))
+        return {};
+    const QByteArray folder = FolderOf(editor);
+    return FolderExists(folder) ? folder : QByteArray();
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/nativefile.h"
 
+#include "platform/paths.h"
+
 #include <QScopeGuard>
 
 #include <cerrno>
@@ -45,15 +47,6 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-QByteArray folderOf(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    if (slash == 0)
-        return QByteArrayLiteral("/");
-    return path.left(slash);
-}
-
 // The file that a chain of symbolic links ends at, so that the links
 // survive the rename; a dangling link names the file to create. Empty for a
 // loop or a chain too long to follow.
@@ -69,7 +62,7 @@ QByteArray resolveLink(QByteArray path) {
         if (length <= 0 || length >= target.size())
             return {};
         target.truncate(length);
-        path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
+        path = target.startsWith('/') ? target : FolderOf(path) + '/' + target;
     }
     return {};
 }
@@ -144,7 +137,7 @@ int ReplaceFileAtomically(const QByteArray& linkPath, const QByteArray& data) {
     }
 
     QByteArray temp;
-    FileDescriptor file = createTemporary(folderOf(path), temp);
+    FileDescriptor file = createTemporary(FolderOf(path), temp);
     if (!file.valid())
         return errno;
     auto removeTemp = qScopeGuard([&temp] { ::unlink(temp.constData()); });
@@ -169,7 +162,7 @@ int ReplaceFileAtomically(const QByteArray& linkPath, const QByteArray& data) {
     if (!ok)
         return error;
     removeTemp.dismiss();
-    if (const FileDescriptor dir = openFile(folderOf(path), O_RDONLY | O_DIRECTORY); dir.valid()) {
+    if (const FileDescriptor dir = openFile(FolderOf(path), O_RDONLY | O_DIRECTORY); dir.valid()) {
         // Makes the rename itself durable; the new content is in place either way.
         [[maybe_unused]] const int synced = ::fsync(dir.get());
     }

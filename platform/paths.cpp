@@ -32,6 +32,13 @@ QByteArray ProgramFolder() {
     return folder;
 }
 
+QByteArray FolderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
 namespace {
 
 bool exists(const QByteArray& path) {

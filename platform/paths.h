@@ -9,6 +9,10 @@ char PathSeparator();
 // folder does not already end in one), then the name.
 QByteArray JoinPath(const QByteArray& folder, const QByteArray& name);
 
+// The folder that holds the path's last name: "/" for a name in the root,
+// "." for a bare name.
+QByteArray FolderOf(const QByteArray& path);
+
 // The folder of the running program file, ending in a separator.
 QByteArray ProgramFolder();
 

@@ -459,7 +459,7 @@ void TForm1::GimpPaletteExportieren() {
         throw Exception(Application::WithReason(
             QStringLiteral("In %1 kann nicht geschrieben werden").arg(QFile::decodeName(path)),
             SystemErrorText(error)));
-    m_exportFolder = path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1));
+    m_exportFolder = FolderOf(path);
 }
 
 void TForm1::nameForScreenReaders() {
@@ -610,17 +610,14 @@ std::optional<QByteArray> droppedPath(const QMimeData* data) {
 } // namespace
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (droppedPath(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore(); // the cursor says no
+    dragMoveEvent(event); // the same answer on entering as on moving
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event) {
     if (droppedPath(event->mimeData()))
         event->acceptProposedAction();
     else
-        event->ignore();
+        event->ignore(); // the cursor says no
 }
 
 void TForm1::dropEvent(QDropEvent* event) {

@@ -91,7 +91,7 @@ OpenTarget ResolveOpenTarget(const QByteArray& given) {
         return target;
     }
     ::close(fd);
-    target.folder = slash == 0 ? QByteArray("/") : path.left(slash);
+    target.folder = FolderOf(path);
     target.palette = name;
     return target;
 }

@@ -20,14 +20,6 @@
 
 namespace {
 
-// The folder as an absolute path, in bytes: a relative one counts from the
-// current folder.
-QByteArray absoluteFolder(const QByteArray& folder) {
-    if (folder.startsWith('/'))
-        return folder;
-    return JoinPath(QFile::encodeName(QDir::currentPath()), folder);
-}
-
 class FolderDialog : public QDialog {
 public:
     FolderDialog(const QString& caption, const QString& root, const QString& start)
@@ -178,7 +170,7 @@ bool SelectDirectory(const QString& caption, const QString& root, QByteArray& fo
     if (!FolderExists(folder))
         folder.clear();
     const QString start =
-        folder.isEmpty() ? QString() : QDir::cleanPath(QFile::decodeName(absoluteFolder(folder)));
+        folder.isEmpty() ? QString() : QDir::cleanPath(QFile::decodeName(AbsolutePath(folder)));
     FolderDialog dialog(caption, root, start);
     if (dialog.exec() != QDialog::Accepted)
         return false;

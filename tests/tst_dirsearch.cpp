@@ -1,4 +1,5 @@
 #include "platform/dirsearch.h"
+#include "platform/paths.h"
 #include "support/files.h"
 
 #include <QTest>
@@ -21,6 +22,8 @@ private slots:
     void specialFiles();
     void oneNameAtATime_data();
     void oneNameAtATime();
+    void folderOfPath_data();
+    void folderOfPath();
 };
 
 void TestDirSearch::listsPaletteFilesInNameOrder() {
@@ -124,6 +127,24 @@ void TestDirSearch::oneNameAtATime() {
     list.removeAt(at);
     QCOMPARE(list.toList(), before);
     QCOMPARE(list.find(name), std::optional<std::size_t>());
+}
+
+void TestDirSearch::folderOfPath_data() {
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("folder");
+    // clang-format off
+    QTest::newRow("in a folder")      << QByteArray("/home/u/a.qvp")  << QByteArray("/home/u");
+    QTest::newRow("in the root")      << QByteArray("/a.qvp")         << QByteArray("/");
+    QTest::newRow("relative")         << QByteArray("Farben/a.qvp")   << QByteArray("Farben");
+    QTest::newRow("bare name")        << QByteArray("a.qvp")          << QByteArray(".");
+    QTest::newRow("Latin-1 folder")   << QByteArray("/Farben_\xE4/a") << QByteArray("/Farben_\xE4");
+    // clang-format on
+}
+
+void TestDirSearch::folderOfPath() {
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, folder);
+    QCOMPARE(FolderOf(path), folder);
 }
 
 QTEST_APPLESS_MAIN(TestDirSearch)

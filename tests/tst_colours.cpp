@@ -72,7 +72,7 @@ private slots:
     void exportRefused();
 
 private:
-    QByteArray path(const QByteArray& name) const { return bytes(m_dir->path()) + "/" + name; }
+    QByteArray path(const QByteArray& name) const { return m_dir->bytePath(name); }
     std::unique_ptr<ScratchDir> m_dir;
     std::unique_ptr<TForm1> m_form;
 };

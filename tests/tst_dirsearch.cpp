@@ -62,7 +62,7 @@ void TestDirSearch::emptyAndMissingFolders() {
 void TestDirSearch::namesAreBytes() {
     ScratchDir dir;
     const QByteArray odd = "bad\xFF\xFEname.qvp";
-    const QByteArray path = bytes(dir.path()) + "/" + odd;
+    const QByteArray path = dir.bytePath(odd);
     FILE* file = std::fopen(path.constData(), "w");
     QVERIFY(file != nullptr);
     std::fclose(file);

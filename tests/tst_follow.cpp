@@ -74,7 +74,7 @@ private slots:
     void burstKeepsWindowAnswering();
 
 private:
-    QByteArray path(const QByteArray& name) const { return bytes(m_dir->path()) + "/" + name; }
+    QByteArray path(const QByteArray& name) const { return m_dir->bytePath(name); }
     void openOnFolder();
 
     std::unique_ptr<ScratchDir> m_dir;

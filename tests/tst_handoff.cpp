@@ -101,7 +101,7 @@ void TestHandoff::parameterText() {
     QFETCH(QByteArray, palette);
     QFETCH(QList<QByteArray>, expected);
     if (!folder.isEmpty() && !folder.startsWith('/'))
-        folder = bytes(m_dir->path()) + "/" + folder;
+        folder = m_dir->bytePath(folder);
     for (QByteArray& argument : expected)
         argument.replace("%T", bytes(m_dir->path()));
     Verzeichnis = folder;
@@ -431,7 +431,7 @@ void TestHandoff::missingEditorIsAskedAgain() {
 }
 
 void TestHandoff::editorInLatin1Folder() {
-    const QByteArray folder = bytes(m_dir->path()) + "/Werkzeuge_\xE4";
+    const QByteArray folder = m_dir->bytePath("Werkzeuge_\xE4");
     QVERIFY(::mkdir(folder.constData(), 0755) == 0);
     const QByteArray program = folder + "/TintaroStudio.exe";
     writeFileBytes(program, "#!/bin/sh\necho start >> '" + bytes(startsFile()) + "'\n", 0755);

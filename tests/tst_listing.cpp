@@ -182,7 +182,7 @@ void TestListing::chooserConfirmsRoot() {
 }
 
 void TestListing::chooserKeepsLatin1Folder() {
-    const QByteArray folder = bytes(m_dir->path()) + "/Farben_\xE4";
+    const QByteArray folder = m_dir->bytePath("Farben_\xE4");
     QVERIFY(::mkdir(folder.constData(), 0755) == 0);
     writeFileBytes(folder + "/r.qvp", "");
     Verzeichnis = folder;
@@ -206,7 +206,7 @@ void TestListing::chooserTakesTypedLatin1Folder_data() {
 
 void TestListing::chooserTakesTypedLatin1Folder() {
     QFETCH(QString, typed);
-    const QByteArray folder = bytes(m_dir->path()) + "/Farben_\xE4";
+    const QByteArray folder = m_dir->bytePath("Farben_\xE4");
     QVERIFY(::mkdir(folder.constData(), 0755) == 0);
     writeFileBytes(folder + "/r.qvp", "");
     Verzeichnis = typed.isEmpty() ? folder : bytes(m_dir->path());
@@ -303,7 +303,7 @@ void TestListing::oddNames() {
     const QList<QByteArray> names{"-rf.qvp", "bad\xFF\xFEname.qvp", "line\nbreak.qvp",
                                   QByteArray(251, 'x') + ".qvp"};
     for (const QByteArray& name : names) {
-        FILE* file = std::fopen((bytes(dir.path()) + "/" + name).constData(), "wb");
+        FILE* file = std::fopen(dir.bytePath(name).constData(), "wb");
         QVERIFY2(file != nullptr, name.constData());
         const QByteArray content = paletteText({{1, "255"}});
         QCOMPARE(std::fwrite(content.constData(), 1, content.size(), file),

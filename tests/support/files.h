@@ -76,6 +76,11 @@ public:
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
+
+    // A name in the folder, as the file system's bytes.
+    QByteArray bytePath(const QByteArray& name) const {
+        return QFile::encodeName(path()) + '/' + name;
+    }
 };
 
 // Things that bear a palette's name but are no regular file to read.

@@ -74,12 +74,17 @@ void BM_IntegerRead(benchmark::State& state) {
 }
 BENCHMARK(BM_IntegerRead);
 
-void BM_PreviewWithRepaint(benchmark::State& state) {
-    Scratch scratch;
-    TForm1 form;
+// The window on the screen, as the user has it.
+void showForm(TForm1& form) {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         qFatal("window not exposed");
+}
+
+void BM_PreviewWithRepaint(benchmark::State& state) {
+    Scratch scratch;
+    TForm1 form;
+    showForm(form);
     Verzeichnis = QFile::encodeName(scratch.dir.path());
     int i = 0;
     for (auto _ : state) {
@@ -101,9 +106,7 @@ void BM_ArrowThrough1000(benchmark::State& state) {
             qFatal("cannot write a palette");
     }
     TForm1 form;
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-        qFatal("window not exposed");
+    showForm(form);
     Verzeichnis = QFile::encodeName(dir.path());
     form.Verzeichnisladen();
     form.ListBox1->setFocus();
@@ -188,9 +191,7 @@ void BM_BurstLongestPause(benchmark::State& state) {
     for (auto _ : state) {
         QTemporaryDir dir;
         TForm1 form;
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form))
-            qFatal("window not exposed");
+        showForm(form);
         Verzeichnis = QFile::encodeName(dir.path());
         form.Verzeichnisladen();
         std::atomic<bool> done = false;

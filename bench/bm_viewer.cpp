@@ -177,7 +177,7 @@ void BM_RelistAfterOneFile(benchmark::State& state) {
             QFile::remove(QFile::decodeName(added));
         }
         state.ResumeTiming();
-        form.EintragAktualisieren("zz-added.qvp");
+        form.EintraegeAktualisieren({"zz-added.qvp"});
         benchmark::DoNotOptimize(form.ListBox1->Count());
     }
     QFile::remove(QFile::decodeName(added));

@@ -1,7 +1,9 @@
 #include "platform/dirsearch.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -129,6 +131,36 @@ std::optional<std::size_t> NameList::find(QByteArrayView name) const {
     return std::nullopt;
 }
 
+void NameList::update(const QList<QByteArray>& removed, const QList<QByteArray>& added) {
+    std::vector<bool> gone(m_entries.size(), false);
+    for (const QByteArray& name : removed)
+        if (const std::optional<std::size_t> row = find(name))
+            gone[*row] = true;
+    std::vector<Entry> fresh;
+    for (const QByteArray& name : added) {
+        if (const std::optional<std::size_t> row = find(name); row && !gone[*row])
+            continue; // listed already
+        fresh.push_back(entryOf(name));
+        m_buffer.append(name.constData(), name.size());
+    }
+    const auto order = [this](const Entry& a, const Entry& b) { return less(a, b); };
+    std::sort(fresh.begin(), fresh.end(), order);
+    fresh.erase(
+        std::unique(fresh.begin(), fresh.end(),
+                    [this](const Entry& a, const Entry& b) { return !less(a, b) && !less(b, a); }),
+        fresh.end());
+    std::vector<Entry> kept;
+    kept.reserve(m_entries.size() + fresh.size());
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (!gone[i])
+            kept.push_back(m_entries[i]);
+    std::vector<Entry> merged;
+    merged.reserve(kept.size() + fresh.size());
+    std::merge(kept.begin(), kept.end(), fresh.begin(), fresh.end(), std::back_inserter(merged),
+               order);
+    m_entries = std::move(merged);
+}
+
 QByteArrayView NameList::at(std::size_t index) const {
     const Entry& entry = m_entries.at(index);
     return QByteArrayView(m_buffer.constData() + entry.offset, entry.length);
@@ -165,6 +197,21 @@ std::int64_t FolderChangeStamp(const QByteArray& folder) {
     if (::stat(folder.isEmpty() ? "." : folder.constData(), &st) != 0)
         return 0;
     return std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+std::optional<FolderIdentity> FolderIdentityOf(const QByteArray& folder) {
+    struct stat st {};
+    if (::stat(folder.isEmpty() ? "." : folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FolderIdentity{static_cast<std::uint64_t>(st.st_dev),
+                          static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool PathIsMissing(const QByteArray& path) {
+    struct stat st {};
+    if (::stat(path.isEmpty() ? "." : path.constData(), &st) == 0)
+        return false;
+    return errno == ENOENT || errno == ENOTDIR;
 }
 
 bool NameEndsWith(QByteArrayView name, QByteArrayView suffix) {

@@ -25,6 +25,10 @@ public:
     std::size_t insertSorted(QByteArrayView name);
     void removeAt(std::size_t index);
     std::optional<std::size_t> find(QByteArrayView name) const; // for a sorted list
+    // For a sorted list: takes the names away and adds the others where the
+    // sort puts them, in one pass over the list (a burst of names costs one
+    // copy of the list, not one per name). Names already as asked are left.
+    void update(const QList<QByteArray>& removed, const QList<QByteArray>& added);
 
 private:
     struct Entry {
@@ -58,6 +62,19 @@ bool IsListedEntry(const QByteArray& folder, QByteArrayView name, QByteArrayView
 // nanoseconds); 0 when the folder cannot be looked at. A name added, removed
 // or renamed there changes it.
 std::int64_t FolderChangeStamp(const QByteArray& folder);
+
+// Which folder a path names: its device and node. A folder moved away and
+// another made under its name is another folder.
+struct FolderIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t node = 0;
+    bool operator==(const FolderIdentity&) const = default;
+};
+std::optional<FolderIdentity> FolderIdentityOf(const QByteArray& folder);
+
+// Whether nothing is there under that path (no such entry, or a name on the
+// way is no folder); false for a path that is there but cannot be read.
+bool PathIsMissing(const QByteArray& path);
 
 // Whether the name ends in the suffix, in any letter case, as the search
 // matches it.

@@ -16,6 +16,7 @@ bool refused = false;
 constexpr std::uint32_t kEntryEvents =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB;
 constexpr std::uint32_t kFolderEvents = IN_DELETE_SELF | IN_MOVE_SELF;
+constexpr std::uint32_t kFinishedEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_ATTRIB;
 
 } // namespace
 
@@ -55,10 +56,14 @@ bool FolderWatch::Watch(const QByteArray& folder) {
     m_adder = std::thread([this, fd = m_fd, folder] {
         const int watch = ::inotify_add_watch(
             fd, folder.constData(), kEntryEvents | kFolderEvents | IN_ONLYDIR | IN_EXCL_UNLINK);
+        const int refusal = errno;
         int adding = kAdding;
         m_watch.compare_exchange_strong(adding, watch); // -1 when refused
         if (watch >= 0)
             QMetaObject::invokeMethod(this, &FolderWatch::Ready, Qt::QueuedConnection);
+        else if (refusal == ENOENT || refusal == ENOTDIR)
+            // The folder went before its watch was there.
+            QMetaObject::invokeMethod(this, &FolderWatch::AnythingChanged, Qt::QueuedConnection);
     });
     m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &FolderWatch::readEvents);
@@ -81,7 +86,7 @@ void FolderWatch::readEvents() {
             if (event->mask & (IN_Q_OVERFLOW | kFolderEvents | IN_IGNORED))
                 anything = true;
             else if (event->len > 0)
-                emit EntryChanged(QByteArray(event->name));
+                emit EntryChanged(QByteArray(event->name), (event->mask & kFinishedEvents) != 0);
         }
         if (anything)
             emit AnythingChanged();

@@ -37,10 +37,15 @@ public:
 signals:
     // The watch is in place: what changed before it was cannot be told by it.
     void Ready();
-    // An entry of the folder changed; its name, without the folder.
-    void EntryChanged(const QByteArray& name);
+    // An entry of the folder changed; its name, without the folder. Finished
+    // when the change is complete as far as the kernel tells (written and
+    // closed, moved in, its attributes set); otherwise a writer may still be
+    // at it (written but open, made, deleted or moved away, as a save by
+    // rename-to-backup begins).
+    void EntryChanged(const QByteArray& name, bool finished);
     // Changes were lost (the kernel's queue overflowed), or the folder itself
-    // was removed or moved: anything may have changed.
+    // was removed or moved, also before its watch was in place: anything may
+    // have changed.
     void AnythingChanged();
 
 private:

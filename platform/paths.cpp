@@ -90,6 +90,15 @@ QByteArray PathBytesOf(const QString& shown) {
     return exists(path) ? path : encoded;
 }
 
+QByteArray NewFilePathBytesOf(const QString& shown) {
+    const qsizetype slash = shown.lastIndexOf(QLatin1Char('/'));
+    const QByteArray name = QFile::encodeName(shown.mid(slash + 1));
+    if (slash < 0)
+        return name;
+    const QByteArray folder = slash == 0 ? QByteArray("/") : PathBytesOf(shown.left(slash));
+    return JoinPath(folder, name);
+}
+
 QByteArray AbsolutePath(const QByteArray& given) {
     QByteArray path = given;
     if (!path.startsWith('/')) {

@@ -27,6 +27,12 @@ class QString;
 // encoded as given. Relative paths stay relative.
 QByteArray PathBytesOf(const QString& shown);
 
+// The same for a file about to be written: its folder is found as above,
+// by its bytes, but its own name is encoded as given, never taken for
+// another entry that only shows the same (writing there would replace a file
+// the user did not name).
+QByteArray NewFilePathBytesOf(const QString& shown);
+
 // The path made absolute against the current folder, as bytes: "." names and
 // doubled or trailing separators go, anything else (links, "..") stays as
 // given.

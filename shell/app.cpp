@@ -9,31 +9,28 @@
 #include "platform/paths.h"
 #include "platform/systemerror.h"
 #include "settings/viewersettings.h"
+#include "shell/colouractions.h"
 #include "shell/commandline.h"
+#include "shell/folderfollower.h"
 #include "shell/formaccessibility.h"
+#include "shell/startup.h"
 #include "shell/swatchgrid.h"
+#include "shell/swatchinteraction.h"
 #include "ui_app.h"
 #include "ui_helppanel.h"
 #include "widgets/application.h"
 #include "widgets/folderdialog.h"
-#include "widgets/savedialog.h"
 #include "widgets/svgicon.h"
 #include "widgets/tshape.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QScreen>
-#include <QSessionManager>
 #include <QShortcut>
 #include <QTimer>
-#include <QToolTip>
 #include <QUrl>
 
 #include <cstdio>
@@ -57,31 +54,6 @@ const QString kNoEditorYet =
                    "Bitte geben Sie den Pfad nun an.");
 constexpr QByteArrayView kPalettePattern = ".qvp";
 
-// Runs a job once the first window has been exposed and painted, as soon as
-// the event loop is free: work that nothing in the first picture needs.
-class AfterFirstPicture : public QObject {
-public:
-    AfterFirstPicture(QObject* owner, std::function<void()> job)
-        : QObject(owner), m_job(std::move(job)) {
-        qApp->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Expose && !m_done) {
-            m_done = true;
-            qApp->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                m_job();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_job;
-    bool m_done = false;
-};
-
 } // namespace
 
 void InitApplication() {
@@ -103,8 +75,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     attachImages();
     connectHandlers();
     deferHelpPanel();
-    deferPastFirstPicture();
     followFolder();
+    deferPastFirstPicture();
     offerColours();
     nameForScreenReaders();
     Application::Run([this] { FormCreate(this); });
@@ -151,17 +123,10 @@ void TForm1::deferPastFirstPicture() {
     // start (adding it walks the folder's entries in the kernel; a change in
     // between shows in the folder's change stamp when the watch is ready).
     new AfterFirstPicture(this, [this] {
-        m_firstPictureShown = true;
         Panel1->EnsureContent();
-        if (m_watchWanted)
-            watchFolder();
+        m_follower->AllowWatching();
+        InstallGermanQtTexts();
     });
-}
-
-void TForm1::watchFolder() {
-    m_watchWanted = !m_firstPictureShown;
-    if (!m_watchWanted)
-        m_folderWatch.Watch(Verzeichnis);
 }
 
 void TForm1::loadHelpPanel() {
@@ -246,112 +211,45 @@ void TForm1::connectHandlers() {
 }
 
 void TForm1::followFolder() {
-    m_relistTimer.setSingleShot(true);
-    m_rereadTimer.setSingleShot(true);
-    connect(&m_relistTimer, &QTimer::timeout, this,
-            [this] { Application::Run([this] { applyFolderChanges(); }); });
-    connect(&m_rereadTimer, &QTimer::timeout, this, [this] {
-        if (m_previewShown)
+    m_follower = new FolderFollower(this);
+    connect(m_follower, &FolderFollower::ReadFolderAgain, this,
+            [this] { Application::Run([this] { ListeAktualisieren(); }); });
+    connect(m_follower, &FolderFollower::NamesChanged, this,
+            [this](const QList<QByteArray>& names) {
+                Application::Run([&] { EintraegeAktualisieren(names); });
+            });
+    connect(m_follower, &FolderFollower::ShownFileChanged, this, [this] {
+        if (m_shown.Shown() && m_shown.Folder() == Verzeichnis)
             Application::Run([this] { PaletteOeffnen(); });
     });
-    connect(&m_folderWatch, &FolderWatch::EntryChanged, this, &TForm1::folderEntryChanged);
-    // The watch comes a moment after the listing: a change of the list in
-    // between shows in the folder's change stamp; the shown palette, one
-    // small file, is simply read again.
-    connect(&m_folderWatch, &FolderWatch::Ready, this, [this] {
-        if (FolderChangeStamp(Verzeichnis) != m_listedStamp) {
-            m_relistAll = true;
-            scheduleRelist();
-        }
-        scheduleReread();
-    });
-    connect(&m_folderWatch, &FolderWatch::AnythingChanged, this, [this] {
-        m_relistAll = true;
-        scheduleRelist();
-        scheduleReread();
-    });
 }
 
-void TForm1::folderEntryChanged(const QByteArray& name) {
-    if (NameEndsWith(name, kPalettePattern)) {
-        m_changedNames.insert(name);
-        scheduleRelist();
-    }
-    if (name == PalettenDatei)
-        scheduleReread();
-}
-
-void TForm1::applyFolderChanges() {
-    // Names one by one, without reading the folder; many at once (an archive
-    // unpacked), or changes the watch could not name, by reading it whole.
-    constexpr qsizetype kOneByOne = 256;
-    if (m_relistAll || m_changedNames.size() > kOneByOne) {
-        ListeAktualisieren();
-        return;
-    }
-    m_lastRelist.start();
-    const QSet<QByteArray> names = std::exchange(m_changedNames, {});
-    for (const QByteArray& name : names)
-        EintragAktualisieren(name);
-}
-
-void TForm1::EintragAktualisieren(const QByteArray& name) {
+void TForm1::EintraegeAktualisieren(const QList<QByteArray>& names) {
     if (Verzeichnis.isEmpty() || ListBox1 == nullptr)
         return;
-    ListBox1->UpdateEntry(name, IsListedEntry(Verzeichnis, name, kPalettePattern));
+    QList<QByteArray> removed;
+    QList<QByteArray> added;
+    for (const QByteArray& name : names)
+        (IsListedEntry(Verzeichnis, name, kPalettePattern) ? added : removed).append(name);
+    ListBox1->UpdateNames(removed, added);
+    markShownEntry();
     showCount();
 }
 
-void TForm1::scheduleRelist() {
-    // A burst of changes (an archive unpacked) costs one re-list per 200 ms.
-    constexpr qint64 kInterval = 200;
-    if (m_relistTimer.isActive())
-        return;
-    const qint64 since = m_lastRelist.isValid() ? m_lastRelist.elapsed() : kInterval;
-    m_relistTimer.start(static_cast<int>(std::max<qint64>(0, kInterval - since)));
-}
-
-void TForm1::scheduleReread() {
-    // A save comes as several events close together: one read after them.
-    if (m_previewShown && !m_rereadTimer.isActive())
-        m_rereadTimer.start(20);
+void TForm1::markShownEntry() {
+    // The list marks the palette that the grid shows, by its name: gone while
+    // its file is gone (an editor's save by delete and rename), back with it.
+    if (m_shown.Shown())
+        ListBox1->SelectName(m_shown.NameIn(Verzeichnis));
 }
 
 void TForm1::offerColours() {
-    const auto key = [this](QKeySequence sequence, auto slot) {
-        connect(new QShortcut(sequence, this), &QShortcut::activated, this,
-                [slot] { Application::Run(slot); });
-    };
-    key(QKeySequence::Copy, [this] { FarbwerteKopieren(); });
-    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { GimpPaletteExportieren(); });
-    // The list's menu, by mouse and by the keyboard's menu keys.
-    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListBox1, &QWidget::customContextMenuRequested, this, &TForm1::showListMenu);
-    for (const QKeySequence& sequence :
-         {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
-        auto* shortcut = new QShortcut(sequence, ListBox1);
-        shortcut->setContext(Qt::WidgetShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] {
-            const QModelIndex current = ListBox1->currentIndex();
-            showListMenu(current.isValid() ? ListBox1->visualRect(current).center() : QPoint(4, 4));
-        });
-    }
-}
-
-void TForm1::showListMenu(QPoint at) {
-    QMenu menu(this);
-    menu.setAccessibleName(QStringLiteral("Farbschema"));
-    QAction* copy = menu.addAction(QStringLiteral("Farbwerte kopieren"));
-    copy->setShortcut(QKeySequence::Copy);
-    QAction* gimp = menu.addAction(QStringLiteral("Als GIMP-Palette exportieren…"));
-    gimp->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    copy->setEnabled(m_previewShown);
-    gimp->setEnabled(m_previewShown);
-    QAction* chosen = menu.exec(ListBox1->viewport()->mapToGlobal(at));
-    if (chosen == copy)
-        Application::Run([this] { FarbwerteKopieren(); });
-    else if (chosen == gimp)
-        Application::Run([this] { GimpPaletteExportieren(); });
+    m_colours = new ColourActions(this, ListBox1, m_shown);
+    auto* swatches = new SwatchInteraction(
+        this, [this](QPoint point) { return slotInUseAt(point); },
+        [this](int slot) { return slotColour(slot); });
+    connect(swatches, &SwatchInteraction::CopyColour, this,
+            [this](int slot) { Application::Run([&] { FarbwertKopieren(slot); }); });
 }
 
 int TForm1::slotInUseAt(QPoint point) const {
@@ -369,97 +267,16 @@ TColor TForm1::slotColour(int slot) const {
     return square != nullptr ? square->brushColor() : clBlack;
 }
 
-bool TForm1::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        // The value of the slot under the mouse, as the screen shows it now.
-        const auto* help = static_cast<QHelpEvent*>(event);
-        if (const int slot = slotInUseAt(help->pos())) {
-            const TColor colour = slotColour(slot);
-            QToolTip::showText(help->globalPos(),
-                               ColourValue(colour) + QLatin1Char('\n') + ColourDescription(colour),
-                               this, SwatchGrid::SlotRect(slot));
-        } else {
-            QToolTip::hideText();
-            event->ignore();
-        }
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-void TForm1::contextMenuEvent(QContextMenuEvent* event) {
-    const int slot = slotInUseAt(event->pos());
-    if (slot == 0)
-        return; // an empty slot has nothing to copy
-    QMenu menu(this);
-    menu.setAccessibleName(QStringLiteral("Farbe %1").arg(slot));
-    QAction* copy = menu.addAction(QStringLiteral("Farbwert kopieren"));
-    if (menu.exec(event->globalPos()) == copy)
-        Application::Run([this, slot] { FarbwertKopieren(slot); });
-}
-
-namespace {
-
-// A colour as the clipboard and a drag carry it: "#RRGGBB" as text, and as
-// the clipboard's colour type.
-QMimeData* colourData(TColor colour) {
-    auto* data = new QMimeData;
-    data->setText(ColourValue(colour));
-    data->setColorData(ToQColor(colour));
-    return data;
-}
-
-} // namespace
-
-void TForm1::mousePressEvent(QMouseEvent* event) {
-    m_dragSlot = event->button() == Qt::LeftButton ? slotInUseAt(event->position().toPoint()) : 0;
-    m_dragStart = event->position().toPoint();
-    QWidget::mousePressEvent(event);
-}
-
-void TForm1::mouseMoveEvent(QMouseEvent* event) {
-    if (m_dragSlot == 0 || !(event->buttons() & Qt::LeftButton) ||
-        (event->position().toPoint() - m_dragStart).manhattanLength() <
-            QApplication::startDragDistance()) {
-        QWidget::mouseMoveEvent(event);
-        return;
-    }
-    const int slot = std::exchange(m_dragSlot, 0);
-    auto* drag = new QDrag(this);
-    drag->setMimeData(colourData(slotColour(slot)));
-    QPixmap swatch(24, 24);
-    swatch.fill(ToQColor(slotColour(slot)));
-    drag->setPixmap(swatch);
-    drag->exec(Qt::CopyAction);
-}
-
 void TForm1::FarbwertKopieren(int slot) {
-    QGuiApplication::clipboard()->setMimeData(colourData(slotColour(slot)));
+    m_colours->CopyColour(slotColour(slot));
 }
 
 void TForm1::FarbwerteKopieren() {
-    if (!m_previewShown)
-        return; // nothing shown, nothing to copy
-    QGuiApplication::clipboard()->setText(PaletteText(m_shownPalette));
+    m_colours->CopyPalette();
 }
 
 void TForm1::GimpPaletteExportieren() {
-    if (!m_previewShown)
-        return;
-    const QString name = PaletteName(PalettenDatei);
-    const QByteArray folder =
-        m_exportFolder.isEmpty() ? QFile::encodeName(QDir::homePath()) : m_exportFolder;
-    QByteArray path;
-    if (!AskSavePath(this, QStringLiteral("Als GIMP-Palette exportieren"),
-                     QStringLiteral("GIMP-Palette (*.gpl)"), QStringLiteral("gpl"), folder,
-                     name + QStringLiteral(".gpl"), path))
-        return;
-    if (const int error = ReplaceFileAtomically(path, GimpPalette(m_shownPalette, name));
-        error != 0)
-        throw Exception(Application::WithReason(
-            QStringLiteral("In %1 kann nicht geschrieben werden").arg(QFile::decodeName(path)),
-            SystemErrorText(error)));
-    m_exportFolder = FolderOf(path);
+    m_colours->ExportGimp();
 }
 
 void TForm1::nameForScreenReaders() {
@@ -495,6 +312,13 @@ void TForm1::ensureSwatchGrid() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // The session's save dealt with these settings already; the session may
+    // be ending, with nobody there to answer a box.
+    if (m_savedForSession && m_savedForSession->verzeichnis == Verzeichnis &&
+        m_savedForSession->editorPfad == EditorPfad) {
+        event->accept();
+        return;
+    }
     // A save that fails keeps the window open, unless the user leaves
     // without it; a later close tries again.
     bool leave = false;
@@ -511,8 +335,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::SessionEnds() {
-    // The desktop session ends: nobody is there to answer a box, and the
-    // session must not wait for us. Save if possible, say so if not, end.
+    // The session manager asks to save before the session ends. Nobody may
+    // be there to answer a box, and the logout can still be cancelled: save
+    // if possible, say so if not, and go on running; the program ends when
+    // the session really ends (its close then asks nothing).
     try {
         FormClose(this);
     } catch (const EIniFileException& error) {
@@ -522,9 +348,7 @@ void TForm1::SessionEnds() {
         std::fprintf(stderr, "Die Einstellungen wurden nicht gespeichert\n");
     }
     std::fflush(stderr);
-    PalettenDatei.clear();    // saved, or given up: the close below saves nothing
-    close();                  // the last window: the application ends
-    QCoreApplication::quit(); // and so do the loops of any dialog still open
+    m_savedForSession = ViewerSettings{Verzeichnis, EditorPfad};
 }
 
 void TForm1::FormClose(QObject*) {
@@ -558,25 +382,16 @@ void TForm1::showCount() {
 void TForm1::coverGrid() {
     for (int slot = 1; slot <= SwatchGrid::Slots; ++slot)
         setCovered(slot, true);
-    m_previewShown = false;
-}
-
-void TForm1::startListing() {
-    // Read from here on: a change seen later is a change after this reading.
-    m_listedStamp = FolderChangeStamp(Verzeichnis);
-    m_relistAll = false;
-    m_changedNames.clear();
-    m_lastRelist.start();
+    m_shown.Clear();
+    m_follower->SetShownName({});
 }
 
 void TForm1::Verzeichnisladen() {
-    startListing();
+    // Watched from this reading on: a change seen later is a change after it.
+    m_follower->Listing(Verzeichnis);
     ListBox1->SetEntries(FindFiles(Verzeichnis, kPalettePattern));
     showCount();
     StatusBar1->SetPanelText(1, kChoosePalette);
-    // Refused (no such folder, the system's limits): the list stays as read,
-    // and F5 or a click reads again.
-    watchFolder();
 }
 
 void TForm1::PfadOeffnen(const QByteArray& path) {
@@ -634,16 +449,20 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 void TForm1::ListeAktualisieren() {
-    startListing();
     if (Verzeichnis.isEmpty() || ListBox1 == nullptr)
         return;
+    m_follower->Listing(Verzeichnis); // the folder under the path, watched anew if it is another
     std::optional<NameList> names = FindFilesIfReadable(Verzeichnis, kPalettePattern);
+    if (!names && PathIsMissing(Verzeichnis)) {
+        // The folder is gone: none of its palettes is there any more.
+        names = NameList();
+        coverGrid();
+    }
     if (!names)
-        return; // the folder vanished or cannot be read: keep what is shown
+        return; // there but unreadable (permissions, I/O): keep what is shown
     ListBox1->UpdateEntries(std::move(*names));
+    markShownEntry();
     showCount();
-    if (!m_folderWatch.Watching())
-        watchFolder(); // the folder came back
 }
 
 void TForm1::ListBox1Click(QObject*) {
@@ -656,8 +475,13 @@ void TForm1::ListBox1Click(QObject*) {
 }
 
 void TForm1::PaletteOeffnen() {
-    const Palette palette = ReadPalette(JoinPath(Verzeichnis, PalettenDatei));
-    m_shownPalette = palette;
+    m_shown.Read(Verzeichnis, PalettenDatei);
+    m_follower->SetShownName(PalettenDatei);
+    showShownPalette();
+}
+
+void TForm1::showShownPalette() {
+    const Palette& palette = m_shown.Slots();
     for (int slot = 1; slot <= SwatchGrid::Slots; ++slot) {
         const PaletteSlot& entry = palette[static_cast<std::size_t>(slot - 1)];
         if (!entry.inUse) {
@@ -669,7 +493,6 @@ void TForm1::PaletteOeffnen() {
             setFill(layer, slot, layers[static_cast<std::size_t>(layer - 1)]);
         setCovered(slot, false);
     }
-    m_previewShown = true;
 }
 
 void TForm1::ToolButton2Click(QObject*) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "palette/paletteformat.h"
 #include "platform/color.h"
-#include "platform/folderwatch.h"
+#include "settings/viewersettings.h"
+#include "shell/shownpalette.h"
 #include "widgets/firstuse.h"
 #include "widgets/tbutton.h"
 #include "widgets/timagelist.h"
@@ -14,12 +14,13 @@
 #include "widgets/ttoolbar.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QList>
-#include <QSet>
-#include <QTimer>
 #include <QWidget>
 
+#include <optional>
+
+class ColourActions;
+class FolderFollower;
 class TShape;
 
 // The viewer's one window: the toolbar, the palette list, the status bar,
@@ -76,11 +77,12 @@ public:
     void PfadOeffnen(const QByteArray& path);
 
     // Lists the folder again as it is now, keeping the selection and the
-    // scroll position; a folder that cannot be read leaves the list as it is.
+    // scroll position; a folder that is gone lists nothing and covers the
+    // grid, one that is there but cannot be read leaves the list as it is.
     void ListeAktualisieren();
-    // One entry of the folder as it is now, without reading the folder:
-    // added to the list where the sort puts it, or taken away.
-    void EintragAktualisieren(const QByteArray& name);
+    // Some entries of the folder as they are now, without reading the folder:
+    // each added to the list where the sort puts it, or taken away.
+    void EintraegeAktualisieren(const QList<QByteArray>& names);
 
     // The first owned component of that name, in the order of creation,
     // letter case of A to Z ignored; nullptr when none has it.
@@ -90,10 +92,6 @@ public:
     TColor Color() const { return clBtnFace; }
 
 protected:
-    bool event(QEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -108,20 +106,15 @@ private:
     void connectHandlers();
     void deferHelpPanel();
     void deferPastFirstPicture();
-    void watchFolder();
     void loadHelpPanel();
     void followFolder();
     void offerColours();
-    void showListMenu(QPoint at);
     int slotInUseAt(QPoint point) const;
     TColor slotColour(int slot) const;
-    void folderEntryChanged(const QByteArray& name);
     void showCount();
     void coverGrid();
-    void startListing();
-    void scheduleRelist();
-    void applyFolderChanges();
-    void scheduleReread();
+    void showShownPalette();
+    void markShownEntry();
     void nameForScreenReaders();
     void buildSwatchGrid();
     void ensureSwatchGrid();
@@ -134,23 +127,13 @@ private:
     bool m_gridWanted = false; // the start got as far as the grid
     bool m_gridBuilt = false;
 
-    // The listed folder as it changes on disk: re-lists at most once in any
-    // 200 ms, and the shown palette is read again when its file changes.
-    FolderWatch m_folderWatch;
-    QTimer m_relistTimer;
-    QTimer m_rereadTimer;
-    QElapsedTimer m_lastRelist;
-    std::int64_t m_listedStamp = 0;  // the folder's change stamp when last read
-    QSet<QByteArray> m_changedNames; // palette names changed since the last update
-    bool m_relistAll = false;        // changes the watch could not name
-    bool m_firstPictureShown = false;
-    bool m_watchWanted = false;  // a folder listed before the first picture
-    bool m_previewShown = false; // the grid shows PalettenDatei, not covers
-    Palette m_shownPalette;      // what the grid shows while m_previewShown
-
-    QByteArray m_exportFolder; // where the last export went
-    int m_dragSlot = 0;        // the slot a press may drag out
-    QPoint m_dragStart;
+    ShownPalette m_shown;                 // what the grid shows
+    FolderFollower* m_follower = nullptr; // the listed folder as it changes on disk
+    ColourActions* m_colours = nullptr;   // copy and export of the shown palette
+    // The settings that the session's save dealt with, when the desktop
+    // session asked: a close while they still hold saves nothing twice and
+    // asks nothing, as the session may be ending.
+    std::optional<ViewerSettings> m_savedForSession;
 };
 
 // The unit's module values: the window, set as soon as it exists, and the

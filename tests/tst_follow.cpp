@@ -70,7 +70,8 @@ private slots:
     void secondClickReadsAgain();
     void secondClickAfterCancelledChooser();
     void refusedWatchAndF5();
-    void folderVanishes();
+    void folderFates_data();
+    void folderFates();
     void burstKeepsWindowAnswering();
 
 private:
@@ -149,24 +150,31 @@ void TestFollow::listFollowsFolder() {
 
 void TestFollow::folderListedAtStartFollows_data() {
     QTest::addColumn<bool>("beforeFirstPicture"); // the change comes before the window shows
-    QTest::newRow("change before the first picture") << true;
-    QTest::newRow("change after the first picture") << false;
+    QTest::addColumn<bool>("sameStamp"); // the folder's stamp as at the listing (coarse stamps)
+    QTest::newRow("change before the first picture") << true << false;
+    QTest::newRow("change after the first picture") << false << false;
+    QTest::newRow("change within the stamp's granularity") << true << true;
 }
 
 // A folder listed at start is watched once the first picture is on the
 // screen; what changed before that is not lost.
 void TestFollow::folderListedAtStartFollows() {
     QFETCH(bool, beforeFirstPicture);
+    QFETCH(bool, sameStamp);
     writeFileBytes(SettingsPath(), "[Data]\r\nVerzeichnis=" + bytes(m_dir->path()) + "\r\n");
     // Listed with the folder's stamp in the past, so that the change below
-    // differs from it whatever the clock's granularity.
-    const utimbuf old{170000000, 170000000};
+    // differs from it whatever the clock's granularity; or at this second,
+    // as a file system of one- or two-second stamps keeps it over a change.
+    const time_t stamp = sameStamp ? ::time(nullptr) : 170000000;
+    const utimbuf old{stamp, stamp};
     QVERIFY(::utime(bytes(m_dir->path()).constData(), &old) == 0);
     InitApplication();
     m_form = std::make_unique<TForm1>();
     QCOMPARE(entries(*m_form), (QStringList{"a.qvp", "b.qvp", "z.qvp"}));
     if (beforeFirstPicture)
         QVERIFY(::unlink(path("b.qvp").constData()) == 0);
+    if (sameStamp)
+        QVERIFY(::utime(bytes(m_dir->path()).constData(), &old) == 0);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     if (!beforeFirstPicture)
@@ -202,6 +210,8 @@ void TestFollow::previewFollowsPalette_data() {
     QTest::newRow("deleted")                         << "delete"   << "covered";
     QTest::newRow("deleted and created again")       << "recreate" << "blue";
     QTest::newRow("truncated, then written in two steps") << "steps" << "blue";
+    QTest::newRow("renamed to a backup, then written")    << "backup" << "blue";
+    QTest::newRow("deleted, then renamed into place")     << "swap"   << "blue";
     // clang-format on
 }
 
@@ -243,22 +253,36 @@ void TestFollow::previewFollowsPalette() {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             n = ::write(fd, text.constData() + half, text.size() - half);
             ::close(fd);
+        } else if (change == "backup") {
+            ::rename(file.constData(), path("a.qvp.bak").constData());
+            writeFileBytes(file, blue());
+        } else if (change == "swap") {
+            // As Wine's ReplaceFile does: the old file goes, the new one is
+            // renamed into its place.
+            writeFileBytes(path("a.tmp"), blue());
+            ::unlink(file.constData());
+            ::rename(path("a.tmp").constData(), file.constData());
         }
     });
     QTRY_COMPARE_WITH_TIMEOUT(picture(*m_form), shown, kFollow);
     writer.join();
     QTest::qWait(100); // the last events of the change, taken in
     QCOMPARE(picture(*m_form), shown);
-    // A file half written shows its new slots and covers; never old and new.
+    // Never old and new slots together, and never a file half written or
+    // gone for a moment while its complete version follows.
     for (const QString& seen : pictures) {
         const QStringList both = seen.split('+');
         QVERIFY2(!(both.contains("red") && both.contains("blue")) && !both.contains("other"),
                  qPrintable(pictures.join(',')));
+        QVERIFY2(change == "delete" || !both.contains("covered"), qPrintable(pictures.join(',')));
     }
-    if (change == "delete") {
-        QTRY_COMPARE_WITH_TIMEOUT(entries(*m_form), (QStringList{"b.qvp", "z.qvp"}), kFollow);
-        QCOMPARE(PalettenDatei, QByteArray("a.qvp"));
-    }
+    // The list marks the shown palette by its name, whichever way it was saved.
+    QTRY_VERIFY_WITH_TIMEOUT(entries(*m_form).contains("a.qvp") == (change != "delete"), kFollow);
+    const int row = m_form->ListBox1->ItemIndex();
+    QCOMPARE(row >= 0 ? m_form->ListBox1->Items().name(row) : QByteArray(),
+             change == "delete" ? QByteArray() : QByteArray("a.qvp"));
+    QCOMPARE(PalettenDatei, QByteArray("a.qvp"));
+    QCOMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  a.qvp"));
 }
 
 void TestFollow::secondClickReadsAgain() {
@@ -301,16 +325,55 @@ void TestFollow::refusedWatchAndF5() {
     QCOMPARE(box->text, QString());
 }
 
-void TestFollow::folderVanishes() {
+void TestFollow::folderFates_data() {
+    QTest::addColumn<QString>("fate");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<bool>("gridCovered");
+    // clang-format off
+    QTest::newRow("deleted")             << "deleted"    << QStringList{}                          << true;
+    QTest::newRow("replaced by a rename") << "replaced"  << QStringList{"c.qvp", "d.qvp"}          << true;
+    QTest::newRow("unreadable")          << "unreadable" << QStringList{"a.qvp", "b.qvp", "z.qvp"} << false;
+    // clang-format on
+}
+
+// What becomes of the listed folder: gone, it lists nothing; replaced by
+// another under its name, the list follows the new one; there but
+// unreadable, the list and the grid stay as they are.
+void TestFollow::folderFates() {
+    QFETCH(QString, fate);
+    QFETCH(QStringList, listed);
+    QFETCH(bool, gridCovered);
     openOnFolder();
     auto box = answerNextBox();
-    QVERIFY(m_dir->remove());
-    QTest::qWait(300);
-    QTest::keyClick(m_form->ListBox1, Qt::Key_F5);
-    QCOMPARE(entries(*m_form), (QStringList{"a.qvp", "b.qvp", "z.qvp"}));
-    QCOMPARE(m_form->StatusBar1->PanelText(0), QStringLiteral("  3 Einträge"));
+    const QByteArray folder = bytes(m_dir->path());
+    const QByteArray moved = folder + ".alt";
+    if (fate == "deleted") {
+        QVERIFY(m_dir->remove());
+    } else if (fate == "replaced") {
+        QVERIFY(::rename(folder.constData(), moved.constData()) == 0);
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        QTRY_COMPARE_WITH_TIMEOUT(entries(*m_form), QStringList(), kFollow);
+        writeFileBytes(path("c.qvp"), red()); // in the new folder
+        QTRY_COMPARE_WITH_TIMEOUT(entries(*m_form), QStringList{"c.qvp"}, kFollow);
+        writeFileBytes(path("d.qvp"), red());
+    }
+    if (fate == "unreadable") {
+        const ModeScope mode(m_dir->path(), 0);
+        QVERIFY(mode.valid());
+        const UnprivilegedFiles unprivileged; // root reads any folder
+        QTest::keyClick(m_form->ListBox1, Qt::Key_F5);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(entries(*m_form), listed, kFollow);
+        QTest::keyClick(m_form->ListBox1, Qt::Key_F5); // and F5 agrees
+    }
+    QCOMPARE(entries(*m_form), listed);
+    QCOMPARE(m_form->StatusBar1->PanelText(0), QStringLiteral("  %1 Einträge").arg(listed.size()));
+    QCOMPARE(allCovered(*m_form), gridCovered);
     QCOMPARE(box->text, QString());
-    QVERIFY(QDir().mkpath(m_dir->path())); // for cleanup
+    if (fate == "replaced")
+        QVERIFY(QDir(QFile::decodeName(moved)).removeRecursively());
+    if (fate == "deleted")
+        QVERIFY(QDir().mkpath(m_dir->path())); // for cleanup
 }
 
 // 10,000 palettes appear within about a second (an archive unpacked): the

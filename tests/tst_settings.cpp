@@ -1,6 +1,7 @@
 #include "platform/nativefile.h"
 #include "support/window.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <fcntl.h>
@@ -30,6 +31,7 @@ private slots:
     void settingsFileIsAPipe();
     void sessionEndNeverWaits_data();
     void sessionEndNeverWaits();
+    void closeAfterCancelledLogoutSaves();
 
 private:
     QString settingsFile() const { return QFile::decodeName(SettingsPath()); }
@@ -252,8 +254,10 @@ void TestSettings::sessionEndNeverWaits_data() {
     QTest::newRow("save fails") << true;
 }
 
-// Logout or shutdown: the desktop asks the program to save and end; no box
-// may hold it up, and a failed save ends it all the same.
+// Logout or shutdown: the session manager asks the program to save. No box
+// may hold it up, a failed save is told all the same, and the program goes
+// on running (the logout can still be cancelled) until the session ends,
+// whose close then asks nothing.
 void TestSettings::sessionEndNeverWaits() {
     QFETCH(bool, saveFails);
     if (saveFails)
@@ -262,25 +266,46 @@ void TestSettings::sessionEndNeverWaits() {
     PalettenDatei = "a.qvp";
     Verzeichnis = "/farben";
     auto box = answerNextBox(QStringLiteral("Abbrechen"));
+    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
     StderrCapture capture(m_dir->filePath("stderr.txt"));
     {
         const Deadline deadline("session end", std::chrono::seconds(5));
         form->SessionEnds();
     }
     const QByteArray said = capture.text();
-    QVERIFY(!form->isVisible()); // closed: the last window, so the program ends
     QTest::qWait(100);
+    QVERIFY(form->isVisible()); // still running: the session may go on
+    QCOMPARE(quitting.count(), 0);
     QCOMPARE(box->text, QString()); // nothing asked
     if (saveFails) {
         QCOMPARE(said, (QStringLiteral("In %1 kann nicht geschrieben werden: Ist ein Verzeichnis")
                             .arg(settingsFile()) +
                         "\n")
                            .toUtf8());
-        QDir().rmdir(settingsFile());
     } else {
         QCOMPARE(said, QByteArray());
         QCOMPARE(ReadSettings(SettingsPath()).verzeichnis, QByteArray("/farben"));
     }
+    // The session ends: its close asks nothing, whether the save failed or not.
+    {
+        const Deadline deadline("close at the session's end", std::chrono::seconds(5));
+        QVERIFY(form->close());
+    }
+    QCOMPARE(box->text, QString());
+    if (saveFails)
+        QDir().rmdir(settingsFile());
+}
+
+// The logout was cancelled and the user goes on: a later change is saved by
+// the close as always.
+void TestSettings::closeAfterCancelledLogoutSaves() {
+    auto form = openForm();
+    PalettenDatei = "a.qvp";
+    Verzeichnis = "/farben";
+    form->SessionEnds();
+    Verzeichnis = "/andere";
+    QVERIFY(form->close());
+    QCOMPARE(ReadSettings(SettingsPath()).verzeichnis, QByteArray("/andere"));
 }
 
 QTEST_MAIN(TestSettings)

@@ -17,6 +17,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     void setNames(NameList names);
+    const NameList& names() const { return m_names; }
     void clear() { setNames({}); }
     int count() const { return static_cast<int>(m_names.size()); }
     QByteArray name(int row) const {

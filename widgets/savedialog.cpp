@@ -19,6 +19,6 @@ bool AskSavePath(QWidget* parent, const QString& title, const QString& filter,
     dialog.selectFile(proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    path = PathBytesOf(dialog.selectedFiles().first());
+    path = NewFilePathBytesOf(dialog.selectedFiles().first());
     return true;
 }

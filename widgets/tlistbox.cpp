@@ -78,18 +78,44 @@ void TListBox::UpdateEntries(NameList names) {
     verticalScrollBar()->setValue(scrolled);
 }
 
-void TListBox::UpdateEntry(QByteArrayView name, bool present) {
+void TListBox::UpdateNames(const QList<QByteArray>& removed, const QList<QByteArray>& added) {
+    // A few names row by row; more in one pass over the list, as each row
+    // moves every row after it in the model.
+    constexpr qsizetype kRowByRow = 16;
+    if (removed.size() + added.size() > kRowByRow) {
+        NameList names = m_items.names();
+        names.update(removed, added);
+        UpdateEntries(std::move(names));
+        return;
+    }
     const QScopedValueRollback programChange(m_programChange, true);
     const int scrolled = verticalScrollBar()->value();
-    const int row = m_items.find(name);
-    if (present && row < 0)
-        m_items.insertName(name);
-    else if (!present && row >= 0)
-        m_items.removeName(row);
-    else
+    bool changed = false;
+    for (const QByteArray& name : removed)
+        if (const int row = m_items.find(name); row >= 0) {
+            m_items.removeName(row);
+            changed = true;
+        }
+    for (const QByteArray& name : added)
+        if (m_items.find(name) < 0) {
+            m_items.insertName(name);
+            changed = true;
+        }
+    if (!changed)
         return;
     executeDelayedItemsLayout();
     verticalScrollBar()->setValue(scrolled);
+}
+
+void TListBox::SelectName(QByteArrayView name) {
+    const QScopedValueRollback programChange(m_programChange, true);
+    const int row = name.isEmpty() ? -1 : m_items.find(name);
+    if (row == ItemIndex())
+        return;
+    if (row >= 0)
+        selectionModel()->setCurrentIndex(m_items.index(row), QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->clearSelection();
 }
 
 void TListBox::mousePressEvent(QMouseEvent* event) {

@@ -27,9 +27,13 @@ public:
     // entry stays selected when its name is still there, and the view keeps
     // its scroll position.
     void UpdateEntries(NameList names);
-    // One entry as it is now: added where the sort puts it, or taken away;
-    // the other rows, the selection and the scroll position stay.
-    void UpdateEntry(QByteArrayView name, bool present);
+    // Some entries as they are now: the removed names taken away, the added
+    // ones put where the sort puts them, with one layout; the other rows, the
+    // selection and the scroll position stay.
+    void UpdateNames(const QList<QByteArray>& removed, const QList<QByteArray>& added);
+    // Selects the entry of that name, or none when it is not listed, as the
+    // program's own change: no Click, and the view does not scroll.
+    void SelectName(QByteArrayView name);
     // Selects the row as the user's click would, Click included.
     void SelectAsUser(int row) { selectByUser(row); }
 

@@ -1,0 +1,93 @@
+#include "shell/colouractions.h"
+
+#include "palette/palettetext.h"
+#include "platform/exception.h"
+#include "platform/nativefile.h"
+#include "platform/paths.h"
+#include "platform/systemerror.h"
+#include "shell/shownpalette.h"
+#include "shell/swatchinteraction.h"
+#include "widgets/application.h"
+#include "widgets/savedialog.h"
+#include "widgets/tlistbox.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QShortcut>
+
+ColourActions::ColourActions(QWidget* window, TListBox* list, const ShownPalette& shown)
+    : QObject(window), m_window(window), m_list(list), m_shown(shown) {
+    offerKeys();
+    offerListMenu();
+}
+
+void ColourActions::offerKeys() {
+    const auto key = [this](QKeySequence sequence, auto slot) {
+        connect(new QShortcut(sequence, m_window), &QShortcut::activated, this,
+                [slot] { Application::Run(slot); });
+    };
+    key(QKeySequence::Copy, [this] { CopyPalette(); });
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { ExportGimp(); });
+}
+
+void ColourActions::offerListMenu() {
+    // By mouse and by the keyboard's menu keys.
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QWidget::customContextMenuRequested, this, &ColourActions::showListMenu);
+    for (const QKeySequence& sequence :
+         {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto* shortcut = new QShortcut(sequence, m_list);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            const QModelIndex current = m_list->currentIndex();
+            showListMenu(current.isValid() ? m_list->visualRect(current).center() : QPoint(4, 4));
+        });
+    }
+}
+
+void ColourActions::showListMenu(QPoint at) {
+    QMenu menu(m_window);
+    menu.setAccessibleName(QStringLiteral("Farbschema"));
+    QAction* copy = menu.addAction(QStringLiteral("Farbwerte kopieren"));
+    copy->setShortcut(QKeySequence::Copy);
+    QAction* gimp = menu.addAction(QStringLiteral("Als GIMP-Palette exportieren…"));
+    gimp->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    copy->setEnabled(m_shown.HasColours());
+    gimp->setEnabled(m_shown.HasColours());
+    QAction* chosen = menu.exec(m_list->viewport()->mapToGlobal(at));
+    if (chosen == copy)
+        Application::Run([this] { CopyPalette(); });
+    else if (chosen == gimp)
+        Application::Run([this] { ExportGimp(); });
+}
+
+void ColourActions::CopyColour(TColor colour) {
+    QGuiApplication::clipboard()->setMimeData(ColourData(colour));
+}
+
+void ColourActions::CopyPalette() {
+    if (!m_shown.HasColours())
+        return; // nothing to copy: the clipboard keeps what it holds
+    QGuiApplication::clipboard()->setText(PaletteText(m_shown.Slots()));
+}
+
+void ColourActions::ExportGimp() {
+    if (!m_shown.HasColours())
+        return; // a palette file without colours helps nobody
+    const QString name = PaletteName(m_shown.Name());
+    const QByteArray folder =
+        m_exportFolder.isEmpty() ? QFile::encodeName(QDir::homePath()) : m_exportFolder;
+    QByteArray path;
+    if (!AskSavePath(m_window, QStringLiteral("Als GIMP-Palette exportieren"),
+                     QStringLiteral("GIMP-Palette (*.gpl)"), QStringLiteral("gpl"), folder,
+                     name + QStringLiteral(".gpl"), path))
+        return;
+    if (const int error = ReplaceFileAtomically(path, GimpPalette(m_shown.Slots(), name));
+        error != 0)
+        throw Exception(Application::WithReason(
+            QStringLiteral("In %1 kann nicht geschrieben werden").arg(QFile::decodeName(path)),
+            SystemErrorText(error)));
+    m_exportFolder = FolderOf(path);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/color.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPoint>
+
+class QWidget;
+class TListBox;
+class ShownPalette;
+
+// The shown palette's colours for other programs: one slot's value and all
+// values on the clipboard, and a GIMP palette file. Ctrl+C, Ctrl+Shift+S and
+// the list's context menu (mouse, menu key, Shift+F10) reach them; they act
+// only while the grid shows a palette with a slot in use.
+class ColourActions : public QObject {
+    Q_OBJECT
+public:
+    ColourActions(QWidget* window, TListBox* list, const ShownPalette& shown);
+
+    void CopyColour(TColor colour);
+    void CopyPalette();
+    // Asks where to save; raises the error of a write that fails.
+    void ExportGimp();
+
+private:
+    void offerKeys();
+    void offerListMenu();
+    void showListMenu(QPoint at);
+
+    QWidget* m_window;
+    TListBox* m_list;
+    const ShownPalette& m_shown;
+    QByteArray m_exportFolder; // where the last export went
+};

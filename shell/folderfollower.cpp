@@ -1,0 +1,137 @@
+#include "shell/folderfollower.h"
+
+#include <algorithm>
+#include <ctime>
+#include <utility>
+
+namespace {
+
+// Palette files, as the listing takes them.
+constexpr QByteArrayView kPalettePattern = ".qvp";
+
+// The coarsest time stamps of a file system that a folder may lie on (FAT
+// keeps two seconds): a change this close to a reading may leave the
+// folder's stamp as it was.
+constexpr std::int64_t kCoarsestStamp = 2'000'000'000;
+
+std::int64_t wallClock() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+} // namespace
+
+FolderFollower::FolderFollower(QObject* parent) : QObject(parent) {
+    for (QTimer* timer : {&m_applyTimer, &m_rereadTimer, &m_quietTimer})
+        timer->setSingleShot(true);
+    connect(&m_applyTimer, &QTimer::timeout, this, &FolderFollower::apply);
+    connect(&m_rereadTimer, &QTimer::timeout, this, &FolderFollower::ShownFileChanged);
+    connect(&m_quietTimer, &QTimer::timeout, this, &FolderFollower::ShownFileChanged);
+    connect(&m_watch, &FolderWatch::EntryChanged, this, &FolderFollower::entryChanged);
+    connect(&m_watch, &FolderWatch::Ready, this, &FolderFollower::watchReady);
+    connect(&m_watch, &FolderWatch::AnythingChanged, this, &FolderFollower::anythingChanged);
+}
+
+void FolderFollower::Listing(const QByteArray& folder) {
+    m_folder = folder;
+    m_listedAt = wallClock();
+    m_listedStamp = FolderChangeStamp(folder);
+    m_listedIdentity = FolderIdentityOf(folder);
+    m_readAll = false;
+    m_changedNames.clear();
+    m_applyTimer.stop();
+    m_lastApply.start();
+    watchIfAllowed();
+}
+
+void FolderFollower::AllowWatching() {
+    m_allowed = true;
+    watchIfAllowed();
+}
+
+void FolderFollower::watchIfAllowed() {
+    if (!m_allowed || m_folder.isEmpty())
+        return;
+    const std::optional<FolderIdentity> identity = FolderIdentityOf(m_folder);
+    if (!identity) {
+        // Nothing there to watch: F5 or a new choice looks again. When it
+        // went since it was read, it is read again now, once.
+        if (std::exchange(m_listedIdentity, std::nullopt)) {
+            m_readAll = true;
+            scheduleApply();
+        }
+        return;
+    }
+    if (m_watch.Watching() && m_watchedFolder == m_folder && m_watchedIdentity == identity)
+        return;
+    m_watchedFolder = m_folder;
+    m_watchedIdentity = identity;
+    m_watch.Watch(m_folder);
+}
+
+void FolderFollower::watchReady() {
+    // What changed between the reading and the watch cannot be told by the
+    // watch: the folder's stamp tells, unless the change fell within the
+    // stamp's granularity of the reading.
+    const std::int64_t stamp = FolderChangeStamp(m_folder);
+    if (stamp != m_listedStamp || stamp >= m_listedAt - kCoarsestStamp) {
+        m_readAll = true;
+        scheduleApply();
+    }
+    shownChanged(true); // one small file: simply read again
+}
+
+void FolderFollower::anythingChanged() {
+    // Changes lost, or the folder itself moved or gone: the reading that
+    // follows watches whatever folder is then under the path.
+    m_readAll = true;
+    scheduleApply();
+    shownChanged(true);
+}
+
+void FolderFollower::entryChanged(const QByteArray& name, bool finished) {
+    if (NameEndsWith(name, kPalettePattern)) {
+        m_changedNames.insert(name);
+        scheduleApply();
+    }
+    if (!m_shownName.isEmpty() && name == m_shownName)
+        shownChanged(finished);
+}
+
+void FolderFollower::shownChanged(bool finished) {
+    // A finished change is read at once (a save comes as several events
+    // close together: one read after them); one that may go on, after a
+    // quiet time, so that a file half written is never shown when the rest
+    // follows.
+    if (finished) {
+        m_quietTimer.stop();
+        if (!m_rereadTimer.isActive())
+            m_rereadTimer.start(20);
+    } else {
+        m_rereadTimer.stop();
+        m_quietTimer.start(kQuiet);
+    }
+}
+
+void FolderFollower::scheduleApply() {
+    // A burst of changes (an archive unpacked) is taken in once per interval.
+    if (m_applyTimer.isActive())
+        return;
+    const qint64 since = m_lastApply.isValid() ? m_lastApply.elapsed() : kInterval;
+    m_applyTimer.start(static_cast<int>(std::max<qint64>(0, kInterval - since)));
+}
+
+void FolderFollower::apply() {
+    m_lastApply.start();
+    if (m_readAll || m_changedNames.size() > kOneByOne) {
+        m_readAll = false;
+        m_changedNames.clear();
+        emit ReadFolderAgain();
+        return;
+    }
+    QList<QByteArray> names = std::exchange(m_changedNames, {}).values();
+    std::sort(names.begin(), names.end());
+    if (!names.isEmpty())
+        emit NamesChanged(names);
+}

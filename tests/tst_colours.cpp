@@ -3,13 +3,19 @@
 #include "support/window.h"
 
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QToolTip>
+
+#include <fstream>
+#include <sys/stat.h>
 
 using namespace testsupport;
 
@@ -68,7 +74,11 @@ private slots:
     void copyPaletteFromListMenu_data();
     void copyPaletteFromListMenu();
     void nothingShownNothingCopied();
+    void nothingInUseNothingOffered_data();
+    void nothingInUseNothingOffered();
     void exportGimpPalette();
+    void exportNeverReplacesLookAlike_data();
+    void exportNeverReplacesLookAlike();
     void exportRefused();
 
 private:
@@ -175,17 +185,55 @@ void TestColours::nothingShownNothingCopied() {
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
 }
 
+void TestColours::nothingInUseNothingOffered_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("no slot in use") << QByteArray("[Palette]\r\nFarbeGes1=0\r\nFarbe1=255\r\n");
+    QTest::newRow("no palette section") << QByteArray("[Andere]\r\nFarbeGes1=1\r\n");
+}
+
+// A palette shown without a colour: copy keeps the clipboard, export asks
+// nothing, and the list's menu offers both greyed.
+void TestColours::nothingInUseNothingOffered() {
+    QFETCH(QByteArray, content);
+    writeFileBytes(path("Leer.qvp"), content);
+    m_form->Verzeichnisladen();
+    clickRow(*m_form, m_form->ListBox1->Items().find("Leer.qvp"));
+    QVERIFY(allCovered(*m_form));
+    m_form->ListBox1->setFocus();
+    QTest::keyClick(m_form->ListBox1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
+    auto asked = std::make_shared<bool>(false);
+    onModal<QFileDialog>([asked](QFileDialog* dialog) {
+        *asked = true;
+        dialog->reject();
+    });
+    // A dialog would run inside the key's handler: asked is set by its end.
+    QTest::keyClick(m_form->ListBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!*asked);
+    cancelModalWatchers();
+    auto seen = answerNextMenu(QString());
+    QTest::keyClick(m_form->ListBox1, Qt::Key_Menu);
+    QCOMPARE(*seen,
+             (QStringList{"Farbwerte kopieren (aus)", "Als GIMP-Palette exportieren… (aus)"}));
+}
+
 void TestColours::exportGimpPalette() {
     auto seen = std::make_shared<QString>();
-    onModal<QFileDialog>([this, seen](QFileDialog* dialog) {
+    auto words = std::make_shared<QStringList>();
+    onModal<QFileDialog>([this, seen, words](QFileDialog* dialog) {
         *seen = dialog->directory().absolutePath() + "|" +
                 dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        // Qt's own words in the dialog are German, as the program is.
+        const auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        *words << dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"))->text()
+               << buttons->button(QDialogButtonBox::Cancel)->text();
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
             ->setText(m_dir->filePath("Export"));
         QMetaObject::invokeMethod(dialog, "accept");
     });
     QTest::keyClick(m_form->ListBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(*seen, QDir::homePath() + "|Grüne Töne.gpl");
+    QCOMPARE(*words, (QStringList{"Suchen in:", "Abbrechen"}));
     const QString face = background().name(QColor::HexRgb).toUpper();
     const QColor f = background();
     QCOMPARE(readFile(m_dir->filePath("Export.gpl")),
@@ -204,6 +252,40 @@ void TestColours::exportGimpPalette() {
     });
     QTest::keyClick(m_form->ListBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(*seen, m_dir->path());
+}
+
+void TestColours::exportNeverReplacesLookAlike_data() {
+    QTest::addColumn<QString>("typed");      // in the dialog's name field, under the scratch folder
+    QTest::addColumn<QByteArray>("written"); // the bytes of the path written
+    // clang-format off
+    QTest::newRow("name of a Latin-1 file's look")  << "Grüne Töne.gpl"   << QByteArray("Gr\xC3\xBCne T\xC3\xB6ne.gpl");
+    QTest::newRow("into a Latin-1 folder")          << "Ordner_ä/neu.gpl" << QByteArray("Ordner_\xE4/neu.gpl");
+    // clang-format on
+}
+
+// The export writes where the user named, never onto another file that
+// only reads the same (a Latin-1 name beside it); a folder typed as it reads
+// is found by its bytes.
+void TestColours::exportNeverReplacesLookAlike() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, written);
+    QVERIFY(::mkdir(path("Ordner_\xE4").constData(), 0755) == 0);
+    const QByteArray other = path("Gr\xFCne T\xF6ne.gpl");
+    writeFileBytes(other, "fremd");
+    onModal<QFileDialog>([this, typed](QFileDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(m_dir->filePath(typed));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    auto box = answerNextBox();
+    QTest::keyClick(m_form->ListBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(box->text, QString());
+    const auto content = [](const QByteArray& file) {
+        std::ifstream in(file.constData(), std::ios::binary);
+        return QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
+    };
+    QVERIFY(content(path(written)).startsWith("GIMP Palette\nName: Grüne Töne\n"));
+    QCOMPARE(content(other), QByteArray("fremd"));
 }
 
 void TestColours::exportRefused() {

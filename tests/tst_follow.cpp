@@ -67,6 +67,7 @@ private slots:
     void folderListedAtStartFollows();
     void previewFollowsPalette_data();
     void previewFollowsPalette();
+    void selectionFollowsShownName();
     void secondClickReadsAgain();
     void secondClickAfterCancelledChooser();
     void refusedWatchAndF5();
@@ -283,6 +284,26 @@ void TestFollow::previewFollowsPalette() {
              change == "delete" ? QByteArray() : QByteArray("a.qvp"));
     QCOMPARE(PalettenDatei, QByteArray("a.qvp"));
     QCOMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  a.qvp"));
+}
+
+// A save whose steps lie apart (the old file gone for a while, then the new
+// one moved in): the list marks no other entry meanwhile, and marks the
+// palette again when it is back.
+void TestFollow::selectionFollowsShownName() {
+    openOnFolder();
+    const auto selected = [this] {
+        const int row = m_form->ListBox1->ItemIndex();
+        return row >= 0 ? m_form->ListBox1->Items().name(row) : QByteArray();
+    };
+    QVERIFY(::unlink(path("a.qvp").constData()) == 0);
+    QTRY_COMPARE_WITH_TIMEOUT(entries(*m_form), (QStringList{"b.qvp", "z.qvp"}), kFollow);
+    QCOMPARE(selected(), QByteArray());
+    writeFileBytes(path("a.tmp"), blue());
+    QVERIFY(::rename(path("a.tmp").constData(), path("a.qvp").constData()) == 0);
+    QTRY_COMPARE_WITH_TIMEOUT(entries(*m_form), (QStringList{"a.qvp", "b.qvp", "z.qvp"}), kFollow);
+    QTRY_COMPARE_WITH_TIMEOUT(picture(*m_form), QStringLiteral("blue"), kFollow);
+    QCOMPARE(selected(), QByteArray("a.qvp"));
+    QCOMPARE(PalettenDatei, QByteArray("a.qvp"));
 }
 
 void TestFollow::secondClickReadsAgain() {

@@ -1,7 +1,8 @@
 # The Debian packages, by use; sourced by the scripts beside it.
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev)
-# libqt6svg6: the SVG icon engine, for icons at sizes not drawn at build time
-RUN_PACKAGES=(qt6-qpa-plugins libqt6svg6 fonts-dejavu-core)
+# libqt6svg6: the SVG icon engine, for icons at sizes not drawn at build time;
+# qt6-translations-l10n: Qt's own dialogs and buttons in German
+RUN_PACKAGES=(qt6-qpa-plugins libqt6svg6 fonts-dejavu-core qt6-translations-l10n)
 TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev
   dbus-daemon dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   desktop-file-utils appstream xclip

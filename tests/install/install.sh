@@ -12,6 +12,11 @@ source "$source_dir/tests/e2e/harness.sh"
 export HOME="$work/home"
 prefix="$HOME/.local mit Blank"
 mkdir -p "$HOME"
+# Another program's menu entry in a subfolder, which the desktop's cache
+# lists as vendor-other.desktop: the uninstall keeps it there.
+mkdir -p "$prefix/share/applications/vendor"
+printf '[Desktop Entry]\nType=Application\nName=Other\nExec=other %%f\nMimeType=text/x-other;\n' \
+  > "$prefix/share/applications/vendor/other.desktop"
 HOME=/nonexistent cmake --install "$build" --prefix "$work/system" >"$work/system.log" 2>&1
 grep -q "outside your home folder" "$work/system.log" || fail "no warning for a prefix outside the home folder"
 # The install that the uninstall at the end takes back (its manifest).
@@ -34,16 +39,20 @@ desktop-file-validate "$desktop" || fail "desktop entry"
 grep -qx "Exec=\"$prefix/bin/tintaroviewer\" %f" "$desktop" || fail "Exec names the launcher: $(grep Exec "$desktop")"
 grep -qx "MimeType=application/x-tintaro-palette;" "$desktop" || fail "no MimeType in the desktop entry"
 [ -f "$prefix/share/icons/hicolor/scalable/mimetypes/application-x-tintaro-palette.svg" ] || fail "no icon for the type"
-# The desktop knows palette files by name, in any letter case, and by content.
+# The desktop knows palette files by name, in any letter case; a file of
+# another name is no palette to it, whatever it holds (the viewer lists and
+# opens only .qvp files).
 filetype() { XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS=/usr/share xdg-mime query filetype "$1"; }
 mkdir -p "$work/typed"
 printf '[Palette]\r\nFarbeGes1=1\r\n' > "$work/typed/Herbst.qvp"
 printf '[Palette]\r\n' > "$work/typed/WINTER.QVP"
 printf '; ohne Endung\r\n[Palette]\r\nFarbeGes1=1\r\n' > "$work/typed/ohne-endung"
-for file in Herbst.qvp WINTER.QVP ohne-endung; do
+for file in Herbst.qvp WINTER.QVP; do
   [ "$(filetype "$work/typed/$file")" = "application/x-tintaro-palette" ] ||
     fail "type of $file: $(filetype "$work/typed/$file")"
 done
+[ "$(filetype "$work/typed/ohne-endung")" = "application/x-tintaro-palette" ] &&
+  fail "a file without .qvp is typed as a palette"
 grep -q "application/x-tintaro-palette=$app_id.desktop" "$prefix/share/applications/mimeinfo.cache" ||
   fail "the desktop database does not offer the viewer for palettes"
 grep -q "inode/directory" "$desktop" && fail "the viewer claims folders"
@@ -86,6 +95,14 @@ grep -q "QVP=" "$settings" || fail "settings not saved beside the program: $(cat
 cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log"; fail "uninstall"; }
 [ "$(filetype "$work/typed/Herbst.qvp")" = "application/x-tintaro-palette" ] &&
   fail "the type is still known after the uninstall"
+grep -q "text/x-other=vendor-other.desktop" "$prefix/share/applications/mimeinfo.cache" ||
+  fail "the uninstall took the other program's entry out of the desktop's cache"
+left="$(cd "$prefix" && find . \( -type f -o -type l \) | sort | tr '\n' ' ')"
+[ "$left" = "./lib/tintaroviewer/tintaroviewer.ini ./share/applications/mimeinfo.cache ./share/applications/vendor/other.desktop " ] ||
+  fail "left after uninstall: $left"
+# With the other entry gone too, a cache that lists nothing goes.
+rm "$prefix/share/applications/vendor/other.desktop"
+cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log"; fail "uninstall again"; }
 left="$(cd "$prefix" && find . \( -type f -o -type l \) | sort)"
-[ "$left" = "./lib/tintaroviewer/tintaroviewer.ini" ] || fail "left after uninstall: $left"
+[ "$left" = "./lib/tintaroviewer/tintaroviewer.ini" ] || fail "left after the second uninstall: $left"
 echo "install: 1 passed, 0 failed"

@@ -77,6 +77,82 @@ def start_and_measure(command, cwd):
     return mapped - started, drawn - started, peak_kb / 1024
 
 
+def longest_pause_in_burst(command, cwd, folder, created=250, runs=5):
+    """The longest time the viewer's window takes to answer a _NET_WM_PING
+    while palettes are created in its listed folder (milliseconds), the
+    highest of some runs. Pings go one after another; an unanswered ping is a
+    pause still going on."""
+    import threading
+    from Xlib.protocol import event as xevent
+    longest = 0.0
+    for run in range(runs):
+        d = display.Display()
+        root = d.screen().root
+        root.change_attributes(event_mask=X.SubstructureNotifyMask | X.StructureNotifyMask)
+        d.sync()
+        env = dict(os.environ, XDG_RUNTIME_DIR=cwd)
+        process = subprocess.Popen(command, cwd=cwd, env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window = None
+        deadline = time.perf_counter() + 20
+        while window is None:
+            if time.perf_counter() > deadline:
+                raise RuntimeError("the viewer's window never mapped")
+            select.select([d.fileno()], [], [], 0.5)
+            while d.pending_events():
+                e = d.next_event()
+                if e.type == X.MapNotify:
+                    window = e.window
+        protocols = d.intern_atom("WM_PROTOCOLS")
+        ping = d.intern_atom("_NET_WM_PING")
+        serial = [0]
+
+        def ping_once(timeout=10.0):
+            serial[0] += 1
+            message = xevent.ClientMessage(window=window, client_type=protocols,
+                                           data=(32, [ping, serial[0], window.id, 0, 0]))
+            sent = time.perf_counter()
+            window.send_event(message, event_mask=X.NoEventMask)
+            d.flush()
+            while True:
+                while d.pending_events():
+                    e = d.next_event()
+                    if (e.type == X.ClientMessage and e.client_type == protocols
+                            and e.data[1][1] == serial[0]):
+                        return time.perf_counter() - sent
+                if time.perf_counter() - sent > timeout:
+                    raise RuntimeError("the window stopped answering pings")
+                select.select([d.fileno()], [], [], 0.01)
+
+        # Settled after the start: the watch is in place and its reading done.
+        settle = time.perf_counter() + 2.0
+        while time.perf_counter() < settle:
+            ping_once()
+        names = [os.path.join(folder, f"burst{run}-{i:04d}.qvp") for i in range(created)]
+        done = threading.Event()
+
+        def burst():
+            for name in names:
+                with open(name, "wb") as f:
+                    f.write(b"[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\n")
+            done.set()
+
+        writer = threading.Thread(target=burst)
+        writer.start()
+        ended = None
+        while ended is None or time.perf_counter() - ended < 1.0:
+            longest = max(longest, ping_once())
+            if ended is None and done.is_set():
+                ended = time.perf_counter()
+        writer.join()
+        process.kill()
+        process.wait()
+        d.close()
+        for name in names:
+            os.unlink(name)
+    return longest * 1000
+
+
 def main():
     work = tempfile.mkdtemp()
     try:
@@ -108,6 +184,9 @@ def main():
         # The runs were interleaved: the ratio of each run's pair.
         frame_ratios = [v[1] / f[1] for v, f in zip(results["empty"], results["floor"])]
         map_ratios = [v[0] / f[0] for v, f in zip(results["empty"], results["floor"])]
+
+        burst_pause = longest_pause_in_burst(setups["listed"], os.path.dirname(setups["listed"][0]),
+                                             folder)
 
         out = subprocess.run(
             [os.path.join(build, "bench", "bm_viewer"), "--benchmark_format=json",
@@ -154,6 +233,8 @@ def main():
              f"bare directory read {bare_read:.1f} ms", ms("BM_RelistAfterOneFile") / bare_read, "<= 1.5"),
             ("longest pause of the window, 10,000 files created",
              f"{bench['BM_BurstLongestPause/iterations:3']['longest_pause_ms']:.1f} ms", "", None, "<= 50 ms"),
+            ("longest pause of the window (pinged from outside), 250 palettes created in 100,000 entries",
+             f"{burst_pause:.1f} ms", "", None, "<= 50 ms"),
             ("one 16-slot preview with repaint, median", f"{ms('BM_PreviewWithRepaint'):.3f} ms", "", None, "< 0.5 ms"),
             ("arrowing through 1,000 palettes, slowest step",
              f"{bench['BM_ArrowThrough1000/iterations:3']['slowest_step_ms']:.2f} ms", "", None, "<= 16 ms"),

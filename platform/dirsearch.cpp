@@ -166,6 +166,15 @@ QByteArrayView NameList::at(std::size_t index) const {
     return QByteArrayView(m_buffer.constData() + entry.offset, entry.length);
 }
 
+bool NameList::operator==(const NameList& other) const {
+    if (size() != other.size())
+        return false;
+    for (std::size_t i = 0; i < size(); ++i)
+        if (at(i) != other.at(i))
+            return false;
+    return true;
+}
+
 QList<QByteArray> NameList::toList() const {
     QList<QByteArray> names;
     names.reserve(static_cast<qsizetype>(size()));

@@ -17,6 +17,7 @@ public:
     bool empty() const { return m_entries.empty(); }
     QByteArrayView at(std::size_t index) const;
     QList<QByteArray> toList() const;
+    bool operator==(const NameList& other) const; // the same names in the same order
     // Alphabetical, letter case of A to Z ignored; names that differ in
     // case only keep a fixed order.
     void sortNoCase();

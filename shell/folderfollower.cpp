@@ -79,7 +79,9 @@ void FolderFollower::watchReady() {
         m_readAll = true;
         scheduleApply();
     }
-    shownChanged(true); // one small file: simply read again
+    // The shown file may be in the middle of a save that began before the
+    // watch: read again after the quiet time, as a change that may go on.
+    shownChanged(false);
 }
 
 void FolderFollower::anythingChanged() {
@@ -100,6 +102,8 @@ void FolderFollower::entryChanged(const QByteArray& name, bool finished) {
 }
 
 void FolderFollower::shownChanged(bool finished) {
+    if (m_shownName.isEmpty())
+        return; // nothing shown, nothing to read again
     // A finished change is read at once (a save comes as several events
     // close together: one read after them); one that may go on, after a
     // quiet time, so that a file half written is never shown when the rest

@@ -216,6 +216,10 @@ void TestFollow::previewFollowsPalette_data() {
     // clang-format on
 }
 
+// A writer's pause between two steps of a save, well within the quiet time
+// that the window waits for, also on a machine busy with other tests.
+constexpr std::chrono::milliseconds kWriterPause{40};
+
 void TestFollow::previewFollowsPalette() {
     QFETCH(QString, change);
     QFETCH(QString, shown);
@@ -244,14 +248,14 @@ void TestFollow::previewFollowsPalette() {
             ::unlink(file.constData());
         } else if (change == "recreate") {
             ::unlink(file.constData());
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(kWriterPause);
             writeFileBytes(file, blue());
         } else if (change == "steps") {
             const QByteArray text = blue();
             const qsizetype half = text.indexOf("FarbeGes2");
             const int fd = ::open(file.constData(), O_WRONLY | O_TRUNC);
             [[maybe_unused]] auto n = ::write(fd, text.constData(), half);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(kWriterPause);
             n = ::write(fd, text.constData() + half, text.size() - half);
             ::close(fd);
         } else if (change == "backup") {

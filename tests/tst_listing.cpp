@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 
@@ -44,6 +45,7 @@ private slots:
     void hundredThousandEntries();
     void selectionCannotBeEmptied();
     void chooserShowsDeepFolder();
+    void readingUnchangedFolderKeepsRows();
 
 private:
     void makeFolder();
@@ -440,6 +442,23 @@ void TestListing::chooserShowsDeepFolder() {
     QVERIFY(*shown);
     QCOMPARE(QFileInfo(*next).absolutePath(), QFileInfo(deep).absolutePath());
     QVERIFY(*next != deep);
+}
+
+// Reading a folder again that did not change keeps its rows as they are
+// (a screen reader holding one keeps a valid row).
+void TestListing::readingUnchangedFolderKeepsRows() {
+    Verzeichnis = bytes(m_dir->path());
+    m_form->Verzeichnisladen();
+    clickRow(*m_form, 1);
+    QAbstractItemModel* model = m_form->ListBox1->model();
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    m_form->ListeAktualisieren();
+    QCOMPARE(reset.count() + removed.count(), 0);
+    QCOMPARE(m_form->ListBox1->ItemIndex(), 1);
+    writeFile(m_dir->filePath("c.qvp"), paletteText({{1, "255"}}));
+    m_form->ListeAktualisieren(); // a change still comes through
+    QCOMPARE(entries(*m_form), (QStringList{".hidden.qvp", "a.qvp", "B.QVP", "c.qvp", "old.qvp"}));
 }
 
 QTEST_MAIN(TestListing)

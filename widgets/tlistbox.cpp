@@ -61,6 +61,9 @@ void TListBox::SetEntries(NameList names) {
 }
 
 void TListBox::UpdateEntries(NameList names) {
+    // Nothing changed: the rows, and what screen readers hold of them, stay.
+    if (names == m_items.names())
+        return;
     const QScopedValueRollback programChange(m_programChange, true);
     const int selectedRow = ItemIndex();
     const QByteArray selected = selectedRow >= 0 ? m_items.name(selectedRow) : QByteArray();

@@ -100,6 +100,23 @@ mv "$palettes/.Alpha.tmp" "$palettes/Alpha.qvp"
 expect_pixel $slot1_core '#00FF00' "slot 1 core after the palette was saved elsewhere"
 not_pixel 347 87 '#0000FF' "slot 2, no longer in the saved palette"
 
+# An editor that saves by deleting the old file and renaming the new one into
+# its place (as Wine's ReplaceFile does), slowly: the list marks no other
+# entry meanwhile, and marks the palette again with its new colours.
+highlight=$(pixel 150 57)
+[ "$highlight" != "$(pixel 150 70)" ] || fail "the selected row is not highlighted"
+printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=16711680\r\n' > "$palettes/Alpha.tmp"
+rm "$palettes/Alpha.qvp"
+expect_pixel 150 57 "$(pixel 150 70)" "the selected palette's row while its file is gone"
+not_pixel 150 57 "$highlight" "another row marked while the palette is gone"
+mv "$palettes/Alpha.tmp" "$palettes/Alpha.qvp"
+expect_pixel $slot1_core '#0000FF' "slot 1 core after the delete-and-rename save"
+expect_pixel 150 57 "$highlight" "the saved palette's row marked again"
+[ "$(pixel 150 70)" != "$highlight" ] || fail "the next row is marked after the save"
+printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=65280\r\n' > "$palettes/.Alpha.tmp"
+mv "$palettes/.Alpha.tmp" "$palettes/Alpha.qvp"
+expect_pixel $slot1_core '#00FF00' "slot 1 core after the second save"
+
 # The shown palette's values go to the clipboard as text, and into a GIMP
 # palette through the export dialog.
 xdotool windowfocus --sync "$wid" key ctrl+c

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 
 #include <dirent.h>
@@ -216,6 +217,16 @@ std::optional<FolderIdentity> FolderIdentityOf(const QByteArray& folder) {
                           static_cast<std::uint64_t>(st.st_ino)};
 }
 
+FolderState FolderStateOf(const QByteArray& folder) {
+    FolderState state;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    state.at = std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    state.stamp = FolderChangeStamp(folder);
+    state.identity = FolderIdentityOf(folder);
+    return state;
+}
+
 bool PathIsMissing(const QByteArray& path) {
     struct stat st {};
     if (::stat(path.isEmpty() ? "." : path.constData(), &st) == 0)
@@ -227,13 +238,16 @@ bool NameEndsWith(QByteArrayView name, QByteArrayView suffix) {
     return endsWithNoCase(name.data(), static_cast<std::size_t>(name.size()), suffix);
 }
 
-std::optional<NameList> FindFilesIfReadable(const QByteArray& folder, QByteArrayView suffix) {
+std::optional<NameList> FindFilesIfReadable(const QByteArray& folder, QByteArrayView suffix,
+                                            std::atomic<std::uint64_t>* progress) {
     NameList names;
     const DirHandle dir(::opendir(folder.isEmpty() ? "." : folder.constData()));
     if (!dir)
         return std::nullopt;
     const int dirFd = ::dirfd(dir.get());
     while (const dirent* entry = ::readdir(dir.get())) {
+        if (progress != nullptr)
+            progress->fetch_add(1, std::memory_order_relaxed);
         const std::size_t length = std::strlen(entry->d_name);
         if (!endsWithNoCase(entry->d_name, length, suffix))
             continue;

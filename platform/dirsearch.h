@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -52,8 +53,11 @@ private:
 NameList FindFiles(const QByteArray& folder, QByteArrayView suffix);
 
 // The same, but nothing at all when the folder cannot be read (missing,
-// no permission), rather than an empty list.
-std::optional<NameList> FindFilesIfReadable(const QByteArray& folder, QByteArrayView suffix);
+// no permission), rather than an empty list. Counts each entry looked at
+// into `progress`, where given (the search may run beside a thread that
+// waits for it while the storage keeps answering).
+std::optional<NameList> FindFilesIfReadable(const QByteArray& folder, QByteArrayView suffix,
+                                            std::atomic<std::uint64_t>* progress = nullptr);
 
 // Whether the folder's entry of that name is one that FindFiles lists, as it
 // is now: a name with the suffix that is a regular file or a dangling link.
@@ -72,6 +76,16 @@ struct FolderIdentity {
     bool operator==(const FolderIdentity&) const = default;
 };
 std::optional<FolderIdentity> FolderIdentityOf(const QByteArray& folder);
+
+// What a listing is compared with later, taken before it: the folder's
+// identity (none when it is no folder there), its change stamp, and the
+// clock then (in the stamp's unit).
+struct FolderState {
+    std::optional<FolderIdentity> identity;
+    std::int64_t stamp = 0;
+    std::int64_t at = 0;
+};
+FolderState FolderStateOf(const QByteArray& folder);
 
 // Whether nothing is there under that path (no such entry, or a name on the
 // way is no folder); false for a path that is there but cannot be read.

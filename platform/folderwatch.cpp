@@ -3,7 +3,9 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <mutex>
 #include <sys/inotify.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -20,6 +22,15 @@ constexpr std::uint32_t kFinishedEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_ATTR
 
 } // namespace
 
+// Shared by the watch and the thread that adds it.
+struct FolderWatch::Adding {
+    std::mutex mutex;
+    FolderWatch* owner = nullptr; // none once stopped: the adder closes the descriptor
+    int fd = -1;
+    int watch = -1;
+    bool added = false; // the add has returned
+};
+
 FolderWatch::FolderWatch(QObject* parent) : QObject(parent) {}
 
 FolderWatch::~FolderWatch() {
@@ -31,18 +42,24 @@ void FolderWatch::RefuseForTesting(bool refuse) {
 }
 
 bool FolderWatch::Watching() const {
-    return m_watch != -1;
+    if (!m_adding)
+        return false;
+    const std::lock_guard lock(m_adding->mutex);
+    return !m_adding->added || m_adding->watch >= 0;
 }
 
 void FolderWatch::Stop() {
-    // The descriptor stays open until the watch being added to it is there.
-    if (m_adder.joinable())
-        m_adder.join();
     m_notifier.reset();
-    if (m_fd >= 0)
-        ::close(m_fd); // ends its watch too
+    if (m_adding) {
+        const std::lock_guard lock(m_adding->mutex);
+        m_adding->owner = nullptr;
+        // The descriptor stays open while its watch is being added: the
+        // adder closes it then.
+        if (m_adding->added)
+            ::close(m_fd); // ends its watch too
+    }
+    m_adding.reset();
     m_fd = -1;
-    m_watch = -1;
 }
 
 bool FolderWatch::Watch(const QByteArray& folder) {
@@ -52,19 +69,28 @@ bool FolderWatch::Watch(const QByteArray& folder) {
     m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0)
         return false;
-    m_watch = kAdding;
-    m_adder = std::thread([this, fd = m_fd, folder] {
-        const int watch = ::inotify_add_watch(
-            fd, folder.constData(), kEntryEvents | kFolderEvents | IN_ONLYDIR | IN_EXCL_UNLINK);
+    m_adding = std::make_shared<Adding>();
+    m_adding->owner = this;
+    m_adding->fd = m_fd;
+    std::thread([adding = m_adding, folder] {
+        const int watch =
+            ::inotify_add_watch(adding->fd, folder.constData(),
+                                kEntryEvents | kFolderEvents | IN_ONLYDIR | IN_EXCL_UNLINK);
         const int refusal = errno;
-        int adding = kAdding;
-        m_watch.compare_exchange_strong(adding, watch); // -1 when refused
+        const std::lock_guard lock(adding->mutex);
+        adding->watch = watch;
+        adding->added = true;
+        if (adding->owner == nullptr) {
+            ::close(adding->fd); // stopped meanwhile
+            return;
+        }
         if (watch >= 0)
-            QMetaObject::invokeMethod(this, &FolderWatch::Ready, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(adding->owner, &FolderWatch::Ready, Qt::QueuedConnection);
         else if (refusal == ENOENT || refusal == ENOTDIR)
             // The folder went before its watch was there.
-            QMetaObject::invokeMethod(this, &FolderWatch::AnythingChanged, Qt::QueuedConnection);
-    });
+            QMetaObject::invokeMethod(adding->owner, &FolderWatch::AnythingChanged,
+                                      Qt::QueuedConnection);
+    }).detach();
     m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &FolderWatch::readEvents);
     return true;
@@ -81,8 +107,11 @@ void FolderWatch::readEvents() {
         for (ssize_t offset = 0; offset < got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
             offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            if (event->mask & IN_IGNORED)
-                m_watch = -1; // the folder is gone, and its watch with it
+            if (event->mask & IN_IGNORED) {
+                // The folder is gone, and its watch with it.
+                const std::lock_guard lock(m_adding->mutex);
+                m_adding->watch = -1;
+            }
             if (event->mask & (IN_Q_OVERFLOW | kFolderEvents | IN_IGNORED))
                 anything = true;
             else if (event->len > 0)

@@ -3,9 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 class QSocketNotifier;
 
@@ -51,9 +49,12 @@ signals:
 private:
     void readEvents();
 
-    static constexpr int kAdding = -2;
+    struct Adding;
+
     int m_fd = -1;
-    std::atomic<int> m_watch = -1; // kAdding while the watch is being added
-    std::thread m_adder;
+    // The watch being added beside the window's thread: it walks the path,
+    // which may hang on storage that does not answer. Never waited for: a
+    // stop leaves it to close the descriptor itself when it is done.
+    std::shared_ptr<Adding> m_adding;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };

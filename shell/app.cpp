@@ -14,6 +14,7 @@
 #include "shell/folderfollower.h"
 #include "shell/formaccessibility.h"
 #include "shell/startup.h"
+#include "shell/storagereader.h"
 #include "shell/swatchgrid.h"
 #include "shell/swatchinteraction.h"
 #include "ui_app.h"
@@ -47,12 +48,12 @@ namespace {
 const QString kStartCount = QStringLiteral("  0 Einträge");
 const QString kChooseFolder = QStringLiteral("  Bitte Verzeichnis wählen...");
 const QString kChoosePalette = QStringLiteral("  Bitte Farbschema wählen...");
+const QString kReadingFolder = QStringLiteral("  Verzeichnis wird gelesen...");
 const QString kFolderPrompt = QStringLiteral(
     "Bitte wählen das Verzeichnis, in dem die Tintaro Studio-Farbschemata abgelegt werden\r\n ");
 const QString kNoEditorYet =
     QStringLiteral("Der Pfad zu Brelvoria Tintaro Studio wurde bislang nicht angegeben.\r\n\r\n"
                    "Bitte geben Sie den Pfad nun an.");
-constexpr QByteArrayView kPalettePattern = ".qvp";
 
 } // namespace
 
@@ -211,15 +212,18 @@ void TForm1::connectHandlers() {
 }
 
 void TForm1::followFolder() {
+    m_reader = new StorageReader(this);
     m_follower = new FolderFollower(this);
+    // After any reading under way: changes that keep coming to a folder on
+    // slow storage never restart its reading.
     connect(m_follower, &FolderFollower::ReadFolderAgain, this,
-            [this] { Application::Run([this] { ListeAktualisieren(); }); });
+            [this] { Application::Run([this] { refreshList(ReadLane::Order::AfterRunning); }); });
     connect(m_follower, &FolderFollower::NamesChanged, this,
             [this](const QList<QByteArray>& names) {
                 Application::Run([&] { EintraegeAktualisieren(names); });
             });
     connect(m_follower, &FolderFollower::ShownFileChanged, this, [this] {
-        if (m_shown.Shown() && m_shown.Folder() == Verzeichnis)
+        if (m_shown.Chosen() && m_shown.Folder() == Verzeichnis)
             Application::Run([this] { PaletteOeffnen(); });
     });
 }
@@ -227,19 +231,26 @@ void TForm1::followFolder() {
 void TForm1::EintraegeAktualisieren(const QList<QByteArray>& names) {
     if (Verzeichnis.isEmpty() || ListBox1 == nullptr)
         return;
-    QList<QByteArray> removed;
-    QList<QByteArray> added;
-    for (const QByteArray& name : names)
-        (IsListedEntry(Verzeichnis, name, kPalettePattern) ? added : removed).append(name);
-    ListBox1->UpdateNames(removed, added);
-    markShownEntry();
-    showCount();
+    if (m_reader->ListingBusy()) {
+        // A reading under way may have missed them: one more after it does not.
+        refreshList(ReadLane::Order::AfterRunning);
+        return;
+    }
+    m_reader->SortNames(Verzeichnis, names,
+                        [this, folder = Verzeichnis](const QList<QByteArray>& removed,
+                                                     const QList<QByteArray>& added) {
+                            if (folder != Verzeichnis)
+                                return;
+                            ListBox1->UpdateNames(removed, added);
+                            markShownEntry();
+                            showCount();
+                        });
 }
 
 void TForm1::markShownEntry() {
     // The list marks the palette that the grid shows, by its name: gone while
     // its file is gone (an editor's save by delete and rename), back with it.
-    if (m_shown.Shown())
+    if (m_shown.Chosen())
         ListBox1->SelectName(m_shown.NameIn(Verzeichnis));
 }
 
@@ -380,18 +391,41 @@ void TForm1::showCount() {
 }
 
 void TForm1::coverGrid() {
-    for (int slot = 1; slot <= SwatchGrid::Slots; ++slot)
-        setCovered(slot, true);
+    coverSlots();
     m_shown.Clear();
     m_follower->SetShownName({});
+    m_reader->ForgetPalettes(); // a read still under way shows nothing
+}
+
+void TForm1::coverSlots() const {
+    for (int slot = 1; slot <= SwatchGrid::Slots; ++slot)
+        setCovered(slot, true);
 }
 
 void TForm1::Verzeichnisladen() {
+    listFolder({});
+}
+
+void TForm1::listFolder(std::function<void()> then) {
     // Watched from this reading on: a change seen later is a change after it.
     m_follower->Listing(Verzeichnis);
-    ListBox1->SetEntries(FindFiles(Verzeichnis, kPalettePattern));
-    showCount();
-    StatusBar1->SetPanelText(1, kChoosePalette);
+    const bool inTime = m_reader->List(
+        Verzeichnis, ReadLane::Order::ReplaceRunning,
+        [this, then = std::move(then)](FolderListing listing) {
+            m_follower->Listed(listing.folder, listing.state);
+            ListBox1->SetEntries(listing.names ? std::move(*listing.names) : NameList());
+            showCount();
+            StatusBar1->SetPanelText(1, kChoosePalette);
+            if (then)
+                then();
+        });
+    if (!inTime) {
+        // Slow storage: the window answers meanwhile, and says why the list
+        // is empty.
+        ListBox1->SetEntries(NameList());
+        showCount();
+        StatusBar1->SetPanelText(1, kReadingFolder);
+    }
 }
 
 void TForm1::PfadOeffnen(const QByteArray& path) {
@@ -399,11 +433,12 @@ void TForm1::PfadOeffnen(const QByteArray& path) {
     if (!target.error.isEmpty())
         throw Exception(target.error);
     Verzeichnis = target.folder;
-    Verzeichnisladen();
     coverGrid();
-    if (!target.palette.isEmpty())
-        if (const int row = ListBox1->Items().find(target.palette); row >= 0)
-            ListBox1->SelectAsUser(row);
+    listFolder([this, palette = target.palette] {
+        if (!palette.isEmpty())
+            if (const int row = ListBox1->Items().find(palette); row >= 0)
+                ListBox1->SelectAsUser(row);
+    });
 }
 
 namespace {
@@ -449,20 +484,31 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 void TForm1::ListeAktualisieren() {
+    refreshList(ReadLane::Order::ReplaceRunning);
+}
+
+void TForm1::refreshList(ReadLane::Order order) {
     if (Verzeichnis.isEmpty() || ListBox1 == nullptr)
         return;
-    m_follower->Listing(Verzeichnis); // the folder under the path, watched anew if it is another
-    std::optional<NameList> names = FindFilesIfReadable(Verzeichnis, kPalettePattern);
-    if (!names && PathIsMissing(Verzeichnis)) {
-        // The folder is gone: none of its palettes is there any more.
-        names = NameList();
-        coverGrid();
-    }
-    if (!names)
-        return; // there but unreadable (permissions, I/O): keep what is shown
-    ListBox1->UpdateEntries(std::move(*names));
-    markShownEntry();
-    showCount();
+    m_follower->Listing(Verzeichnis);
+    m_reader->List(Verzeichnis, order, [this](FolderListing listing) {
+        if (listing.folder != Verzeichnis)
+            return;
+        // The folder under the path, watched anew if it is another.
+        m_follower->Listed(listing.folder, listing.state);
+        if (!listing.names && listing.missing) {
+            // The folder is gone: none of its palettes is there any more.
+            listing.names = NameList();
+            coverGrid();
+        }
+        if (!listing.names)
+            return; // there but unreadable (permissions, I/O): keep what is shown
+        ListBox1->UpdateEntries(std::move(*listing.names));
+        markShownEntry();
+        showCount();
+        if (StatusBar1->PanelText(1) == kReadingFolder)
+            StatusBar1->SetPanelText(1, kChoosePalette); // a first reading it replaced is done
+    });
 }
 
 void TForm1::ListBox1Click(QObject*) {
@@ -475,9 +521,20 @@ void TForm1::ListBox1Click(QObject*) {
 }
 
 void TForm1::PaletteOeffnen() {
-    m_shown.Read(Verzeichnis, PalettenDatei);
+    m_shown.Ask(Verzeichnis, PalettenDatei);
     m_follower->SetShownName(PalettenDatei);
-    showShownPalette();
+    const bool inTime = m_reader->ReadPaletteFile(
+        Verzeichnis, PalettenDatei,
+        [this, folder = Verzeichnis, name = PalettenDatei](const Palette& colours) {
+            if (!m_shown.Asks(folder, name))
+                return; // another palette was chosen since
+            m_shown.Show(colours);
+            showShownPalette();
+        });
+    // Slow storage: another palette than the one shown keeps the grid
+    // covered until it comes.
+    if (!inTime && !m_shown.Shown())
+        coverSlots();
 }
 
 void TForm1::showShownPalette() {

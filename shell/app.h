@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/color.h"
+#include "platform/readlane.h"
 #include "settings/viewersettings.h"
 #include "shell/shownpalette.h"
 #include "widgets/firstuse.h"
@@ -17,10 +18,12 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class ColourActions;
 class FolderFollower;
+class StorageReader;
 class TShape;
 
 // The viewer's one window: the toolbar, the palette list, the status bar,
@@ -79,9 +82,11 @@ public:
     // Lists the folder again as it is now, keeping the selection and the
     // scroll position; a folder that is gone lists nothing and covers the
     // grid, one that is there but cannot be read leaves the list as it is.
+    // On slow storage the list changes when the reading is done.
     void ListeAktualisieren();
     // Some entries of the folder as they are now, without reading the folder:
-    // each added to the list where the sort puts it, or taken away.
+    // each added to the list where the sort puts it, or taken away (while a
+    // reading is under way, the folder is read once more after it).
     void EintraegeAktualisieren(const QList<QByteArray>& names);
 
     // The first owned component of that name, in the order of creation,
@@ -113,6 +118,9 @@ private:
     TColor slotColour(int slot) const;
     void showCount();
     void coverGrid();
+    void coverSlots() const;
+    void listFolder(std::function<void()> then);
+    void refreshList(ReadLane::Order order);
     void showShownPalette();
     void markShownEntry();
     void nameForScreenReaders();
@@ -129,7 +137,8 @@ private:
 
     ShownPalette m_shown;                 // what the grid shows
     FolderFollower* m_follower = nullptr; // the listed folder as it changes on disk
-    ColourActions* m_colours = nullptr;   // copy and export of the shown palette
+    StorageReader* m_reader = nullptr;  // reads of the folder's storage, beside the window's thread
+    ColourActions* m_colours = nullptr; // copy and export of the shown palette
     // The settings that the session's save dealt with, when the desktop
     // session asked: a close while they still hold saves nothing twice and
     // asks nothing, as the session may be ending.

@@ -1,7 +1,6 @@
 #include "shell/folderfollower.h"
 
 #include <algorithm>
-#include <ctime>
 #include <utility>
 
 namespace {
@@ -13,12 +12,6 @@ constexpr QByteArrayView kPalettePattern = ".qvp";
 // keeps two seconds): a change this close to a reading may leave the
 // folder's stamp as it was.
 constexpr std::int64_t kCoarsestStamp = 2'000'000'000;
-
-std::int64_t wallClock() {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 } // namespace
 
@@ -35,13 +28,17 @@ FolderFollower::FolderFollower(QObject* parent) : QObject(parent) {
 
 void FolderFollower::Listing(const QByteArray& folder) {
     m_folder = folder;
-    m_listedAt = wallClock();
-    m_listedStamp = FolderChangeStamp(folder);
-    m_listedIdentity = FolderIdentityOf(folder);
+    m_listed.reset();
     m_readAll = false;
     m_changedNames.clear();
     m_applyTimer.stop();
     m_lastApply.start();
+}
+
+void FolderFollower::Listed(const QByteArray& folder, const FolderState& state) {
+    if (folder != m_folder)
+        return; // another folder was asked for since
+    m_listed = state;
     watchIfAllowed();
 }
 
@@ -51,33 +48,37 @@ void FolderFollower::AllowWatching() {
 }
 
 void FolderFollower::watchIfAllowed() {
-    if (!m_allowed || m_folder.isEmpty())
-        return;
-    const std::optional<FolderIdentity> identity = FolderIdentityOf(m_folder);
-    if (!identity) {
-        // Nothing there to watch: F5 or a new choice looks again. When it
-        // went since it was read, it is read again now, once.
-        if (std::exchange(m_listedIdentity, std::nullopt)) {
-            m_readAll = true;
-            scheduleApply();
-        }
-        return;
-    }
-    if (m_watch.Watching() && m_watchedFolder == m_folder && m_watchedIdentity == identity)
+    if (!m_allowed || !m_listed || !m_listed->identity)
+        return; // not read yet, or nothing there to watch: F5 or a new choice looks again
+    if (m_watch.Watching() && m_watchedFolder == m_folder &&
+        m_watchedIdentity == m_listed->identity)
         return;
     m_watchedFolder = m_folder;
-    m_watchedIdentity = identity;
+    m_watchedIdentity = m_listed->identity;
     m_watch.Watch(m_folder);
 }
 
 void FolderFollower::watchReady() {
     // What changed between the reading and the watch cannot be told by the
     // watch: the folder's stamp tells, unless the change fell within the
-    // stamp's granularity of the reading.
-    const std::int64_t stamp = FolderChangeStamp(m_folder);
-    if (stamp != m_listedStamp || stamp >= m_listedAt - kCoarsestStamp) {
-        m_readAll = true;
-        scheduleApply();
+    // stamp's granularity of the reading. Looked at beside the window's
+    // thread, as the folder may lie on slow storage.
+    if (m_listed) {
+        const FolderState listed = *m_listed;
+        const QByteArray folder = m_folder;
+        m_stampLane.Ask(
+            [this, folder, listed](std::atomic<std::uint64_t>&) -> ReadLane::Delivery {
+                const std::int64_t stamp = FolderChangeStamp(folder);
+                return [this, folder, listed, stamp] {
+                    if (folder != m_folder)
+                        return;
+                    if (stamp != listed.stamp || stamp >= listed.at - kCoarsestStamp) {
+                        m_readAll = true;
+                        scheduleApply();
+                    }
+                };
+            },
+            ReadLane::Order::ReplaceRunning);
     }
     // The shown file may be in the middle of a save that began before the
     // watch: read again after the quiet time, as a change that may go on.

@@ -2,6 +2,7 @@
 
 #include "platform/dirsearch.h"
 #include "platform/folderwatch.h"
+#include "platform/readlane.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -22,10 +23,13 @@ class FolderFollower : public QObject {
 public:
     explicit FolderFollower(QObject* parent = nullptr);
 
-    // The folder is about to be read: changes from here on are news. Watches
-    // it, anew whenever it is another folder than the one watched, also under
-    // the same path (moved away and made again, as sync tools do).
+    // The folder is about to be read: changes from here on are news.
     void Listing(const QByteArray& folder);
+    // It was read, in this state (taken before the reading): watches it,
+    // anew whenever it is another folder than the one watched, also under
+    // the same path (moved away and made again, as sync tools do). Nothing
+    // here touches the folder's storage on the calling thread.
+    void Listed(const QByteArray& folder, const FolderState& state);
     // Until the start allows it a listed folder is not watched (adding the
     // watch walks the folder in the kernel); from then on it is.
     void AllowWatching();
@@ -59,6 +63,7 @@ private:
     void shownChanged(bool finished);
 
     FolderWatch m_watch;
+    ReadLane m_stampLane; // the folder's stamp when the watch arrives
     QTimer m_applyTimer;
     QTimer m_rereadTimer; // a finished change of the shown file
     QTimer m_quietTimer;  // a change that may still go on
@@ -66,9 +71,7 @@ private:
     QByteArray m_folder;
     QByteArray m_watchedFolder;
     std::optional<FolderIdentity> m_watchedIdentity;
-    std::optional<FolderIdentity> m_listedIdentity; // the folder as it was read
-    std::int64_t m_listedStamp = 0;                 // the folder's change stamp when it was read
-    std::int64_t m_listedAt = 0;                    // the clock then, in the stamp's unit
+    std::optional<FolderState> m_listed; // the folder as it was read
     QSet<QByteArray> m_changedNames;
     QByteArray m_shownName;
     bool m_readAll = false;

@@ -67,6 +67,7 @@ private slots:
 private:
     QByteArray path(const QByteArray& name) const { return m_dir->bytePath(name); }
     void follow();
+    void read(const QByteArray& folder);
 
     std::unique_ptr<ScratchDir> m_dir;
     std::unique_ptr<FolderFollower> m_follower;
@@ -89,13 +90,20 @@ void TestFolderFollower::cleanup() {
     m_follower.reset();
 }
 
+// As the window reads the folder: about to, then read.
+void TestFolderFollower::read(const QByteArray& folder) {
+    m_follower->Listing(folder);
+    m_follower->Listed(folder, FolderStateOf(folder));
+    m_follower->Listed(folder, FolderStateOf(folder));
+}
+
 // Listed and watched; a folder just made may have changed within its
 // stamp's granularity of the listing, so the watch's arrival reads it once.
 void TestFolderFollower::follow() {
-    m_follower->Listing(bytes(m_dir->path()));
+    read(bytes(m_dir->path()));
     m_follower->AllowWatching();
     QTRY_COMPARE_WITH_TIMEOUT(m_readAll->count(), 1, kFollow);
-    m_follower->Listing(bytes(m_dir->path())); // as the window's reading does
+    read(bytes(m_dir->path())); // as the window's reading does
     m_readAll->clear();
 }
 
@@ -178,7 +186,7 @@ void TestFolderFollower::replacedFolderWatchedAnew() {
     QVERIFY(::rename(folder.constData(), (folder + ".alt").constData()) == 0);
     QVERIFY(::mkdir(folder.constData(), 0755) == 0);
     QTRY_VERIFY_WITH_TIMEOUT(m_readAll->count() >= 1, kFollow);
-    m_follower->Listing(folder);
+    read(folder);
     QTRY_VERIFY_WITH_TIMEOUT(m_readAll->count() >= 2, kFollow); // the new watch is there
     writeFileBytes(path("neu.qvp"), red());
     QTRY_COMPARE_WITH_TIMEOUT(m_names->count(), 1, kFollow);
@@ -188,11 +196,11 @@ void TestFolderFollower::replacedFolderWatchedAnew() {
 
 // Gone between its reading and its watch: read again, once.
 void TestFolderFollower::goneBeforeTheWatch() {
-    m_follower->Listing(bytes(m_dir->path()));
+    read(bytes(m_dir->path()));
     QVERIFY(m_dir->remove());
     m_follower->AllowWatching();
     QTRY_COMPARE_WITH_TIMEOUT(m_readAll->count(), 1, kFollow);
-    m_follower->Listing(bytes(m_dir->path())); // reads nothing there
+    read(bytes(m_dir->path())); // reads nothing there
     QTest::qWait(FolderFollower::kInterval + 50);
     QCOMPARE(m_readAll->count(), 1);
     QVERIFY(QDir().mkpath(m_dir->path())); // for cleanup

@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -26,6 +27,38 @@
 #include <unistd.h>
 
 namespace testsupport {
+
+// Storage that stops answering, for work beside the window's thread: work
+// waits at the gate until it is opened. Copies share one gate, which lives
+// as long as any work still waits at it (also past the test's end).
+class Gate {
+public:
+    void Wait() const {
+        std::unique_lock lock(m_state->mutex);
+        ++m_state->waiting;
+        m_state->changed.notify_all();
+        m_state->changed.wait(lock, [this] { return m_state->open; });
+        --m_state->waiting;
+    }
+    void Open() const {
+        const std::lock_guard lock(m_state->mutex);
+        m_state->open = true;
+        m_state->changed.notify_all();
+    }
+    int Waiting() const {
+        const std::lock_guard lock(m_state->mutex);
+        return m_state->waiting;
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+        int waiting = 0;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
 
 // Ends the whole test program with a failure when the step in its scope
 // runs past the limit: a step that hangs fails the run instead of stalling it.

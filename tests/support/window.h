@@ -5,6 +5,7 @@
 
 #include "support/files.h"
 
+#include "platform/readlane.h"
 #include "settings/viewersettings.h"
 #include "shell/app.h"
 #include "widgets/tshape.h"
@@ -37,6 +38,10 @@ inline std::unique_ptr<TForm1> openForm() {
     PalettenDatei.clear();
     EditorPfad.clear();
     InitApplication();
+    // The widget tests look at what a step shows at once: on a machine busy
+    // with other tests too, the window waits for its local reads as long as
+    // they take. (Tests of slow storage set their own patience.)
+    ReadLane::SetPatienceForTesting(std::chrono::seconds(30), std::chrono::seconds(30));
     auto form = std::make_unique<TForm1>();
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))

@@ -1,0 +1,164 @@
+#include "platform/readlane.h"
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace {
+
+std::mutex testingMutex;
+std::chrono::milliseconds testingDeadline{0};
+std::chrono::milliseconds testingStall{0};
+std::function<void()> testingGate;
+
+} // namespace
+
+struct ReadLane::Job {
+    Work work;
+    std::uint64_t serial = 0;
+    std::atomic<std::uint64_t> progress{0};
+    // Under the mailbox's mutex:
+    bool done = false;
+    Delivery delivery;
+    // The lane's thread only: taken in, by the asker's wait or the answer's
+    // arrival, whichever comes first.
+    bool taken = false;
+};
+
+// What outlives the lane: working threads post their answers through it,
+// and find nobody there once the lane is gone.
+struct ReadLane::Mailbox {
+    std::mutex mutex;
+    std::condition_variable answered;
+    ReadLane* lane = nullptr;
+};
+
+ReadLane::ReadLane(QObject* parent) : QObject(parent), m_mailbox(std::make_shared<Mailbox>()) {
+    m_mailbox->lane = this;
+}
+
+ReadLane::~ReadLane() {
+    const std::lock_guard lock(m_mailbox->mutex);
+    m_mailbox->lane = nullptr;
+}
+
+void ReadLane::SetPatienceForTesting(std::chrono::milliseconds deadline,
+                                     std::chrono::milliseconds stall) {
+    const std::lock_guard lock(testingMutex);
+    testingDeadline = deadline;
+    testingStall = stall;
+}
+
+void ReadLane::SetGateForTesting(std::function<void()> gate) {
+    const std::lock_guard lock(testingMutex);
+    testingGate = std::move(gate);
+}
+
+bool ReadLane::Ask(Work work, Order order) {
+    auto job = std::make_shared<Job>();
+    job->work = std::move(work);
+    job->serial = ++m_serial;
+    if (order == Order::ReplaceRunning) {
+        m_dropBelow = job->serial;
+        m_running.reset(); // left to itself: a read hung in the kernel is never waited for
+        m_waiting.reset();
+    } else if (m_running) {
+        m_waiting = std::move(job);
+        return false;
+    }
+    start(job);
+    return waitFor(job);
+}
+
+void ReadLane::Forget() {
+    m_dropBelow = ++m_serial;
+    m_waiting.reset();
+}
+
+void ReadLane::start(const std::shared_ptr<Job>& job) {
+    m_running = job;
+    std::function<void()> gate;
+    {
+        const std::lock_guard lock(testingMutex);
+        gate = testingGate;
+    }
+    std::thread([job, mailbox = m_mailbox, gate = std::move(gate)] {
+        Delivery delivery;
+        try {
+            if (gate)
+                gate();
+            delivery = job->work(job->progress);
+        } catch (...) {
+            delivery = [error = std::current_exception()] { std::rethrow_exception(error); };
+        }
+        const std::lock_guard lock(mailbox->mutex);
+        job->delivery = std::move(delivery);
+        job->done = true;
+        mailbox->answered.notify_all();
+        if (mailbox->lane != nullptr)
+            QMetaObject::invokeMethod(
+                mailbox->lane, [lane = mailbox->lane, job] { lane->finished(job); },
+                Qt::QueuedConnection);
+    }).detach();
+}
+
+bool ReadLane::waitFor(const std::shared_ptr<Job>& job) {
+    using Clock = std::chrono::steady_clock;
+    std::chrono::milliseconds deadline = kDeadline;
+    std::chrono::milliseconds stall = kStall;
+    {
+        const std::lock_guard lock(testingMutex);
+        if (testingDeadline.count() > 0) {
+            deadline = testingDeadline;
+            stall = testingStall;
+        }
+    }
+    const Clock::time_point end = Clock::now() + deadline;
+    Clock::time_point lastProgress = Clock::now();
+    std::uint64_t progress = job->progress;
+    {
+        std::unique_lock lock(m_mailbox->mutex);
+        while (!job->done) {
+            const Clock::time_point until = std::min(end, lastProgress + stall);
+            if (m_mailbox->answered.wait_until(lock, until) == std::cv_status::timeout) {
+                if (job->done)
+                    break;
+                const Clock::time_point now = Clock::now();
+                if (const std::uint64_t got = job->progress; got != progress) {
+                    progress = got;
+                    lastProgress = now;
+                }
+                if (now >= end || now >= lastProgress + stall)
+                    return false; // the answer is taken in when it arrives
+            }
+        }
+    }
+    takeIn(job);
+    return true;
+}
+
+void ReadLane::finished(const std::shared_ptr<Job>& job) {
+    if (job->taken)
+        return; // the asker's wait took it in
+    takeIn(job);
+}
+
+void ReadLane::takeIn(const std::shared_ptr<Job>& job) {
+    job->taken = true;
+    if (m_running == job)
+        m_running.reset();
+    if (!m_running && m_waiting)
+        start(std::exchange(m_waiting, nullptr));
+    Delivery delivery;
+    {
+        const std::lock_guard lock(m_mailbox->mutex);
+        delivery = std::move(job->delivery);
+    }
+    const bool idle = !Busy();
+    if (job->serial >= m_dropBelow && delivery)
+        delivery(); // may ask again
+    if (idle && !Busy())
+        emit Idle();
+}

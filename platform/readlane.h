@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QObject>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// Runs reads of the file system beside the window's thread, one piece of
+// work at a time, so that storage that answers slowly or not at all (a
+// network share, a stick, a server gone) never stops the window. The asker
+// waits a short while: storage that answers in time is taken in within the
+// call, exactly as a read on the window's thread; past that, the answer is
+// taken in later on the lane's thread. Work that never returns is
+// abandoned, never joined, and its answer, should it come, dropped.
+class ReadLane : public QObject {
+    Q_OBJECT
+public:
+    // What work hands back to the lane's thread: the step that takes its
+    // answer in (a step that captures the answer by value).
+    using Delivery = std::function<void()>;
+    // The work, run beside; it counts what it has got done so far (entries
+    // read) into `progress`, where it can, so that the asker waits for
+    // storage that keeps answering.
+    using Work = std::function<Delivery(std::atomic<std::uint64_t>& progress)>;
+
+    enum class Order {
+        AfterRunning,   // starts when what runs now is done; replaces any waiting
+        ReplaceRunning, // what runs or waits is abandoned, its answer dropped
+    };
+
+    explicit ReadLane(QObject* parent = nullptr);
+    ~ReadLane() override; // abandons what runs; its answer goes nowhere
+
+    // Asks for the work. True when its delivery ran within this call; false
+    // when it runs later on this thread (dropped if a later ask replaces it,
+    // or Forget comes first). An exception of the work is thrown by its
+    // delivery.
+    bool Ask(Work work, Order order = Order::AfterRunning);
+    // Drops the answers of everything asked so far.
+    void Forget();
+    // Work runs or waits.
+    bool Busy() const { return m_running != nullptr || m_waiting != nullptr; }
+
+    // How long an asker waits: at most the deadline, and no longer than the
+    // stall while the work reports no progress. Below what a user notices as
+    // a pause (50 ms), and long enough for a local disk to list 100,000
+    // entries; storage with a round trip per request (a share, FUSE) misses
+    // the stall after its first request.
+    static constexpr std::chrono::milliseconds kDeadline{50};
+    static constexpr std::chrono::milliseconds kStall{10};
+
+    // For tests: how long askers wait (a deadline of zero restores the
+    // above), and a step run beside before every piece of work, which may
+    // block as stalled storage does.
+    static void SetPatienceForTesting(std::chrono::milliseconds deadline,
+                                      std::chrono::milliseconds stall);
+    static void SetGateForTesting(std::function<void()> gate);
+
+signals:
+    // Nothing runs or waits any more.
+    void Idle();
+
+private:
+    struct Job;
+    struct Mailbox;
+    void start(const std::shared_ptr<Job>& job);
+    bool waitFor(const std::shared_ptr<Job>& job);
+    void finished(const std::shared_ptr<Job>& job);
+    void takeIn(const std::shared_ptr<Job>& job);
+
+    std::shared_ptr<Mailbox> m_mailbox;
+    std::shared_ptr<Job> m_running;
+    std::shared_ptr<Job> m_waiting;
+    std::uint64_t m_serial = 0;
+    std::uint64_t m_dropBelow = 0; // answers of earlier asks are dropped
+};

@@ -1,0 +1,76 @@
+#include "shell/storagereader.h"
+
+#include "platform/paths.h"
+#include "widgets/application.h"
+
+#include <QScopedValueRollback>
+
+#include <utility>
+
+namespace {
+
+// Palette files, as the listing takes them.
+constexpr QByteArrayView kPalettePattern = ".qvp";
+
+} // namespace
+
+StorageReader::StorageReader(QObject* parent)
+    : QObject(parent), m_listing(this), m_palettes(this) {}
+
+bool StorageReader::ask(ReadLane& lane, ReadLane::Work work, Order order) {
+    const QScopedValueRollback asking(m_asking, true);
+    return lane.Ask(std::move(work), order);
+}
+
+ReadLane::Delivery StorageReader::step(std::function<void()> step) const {
+    return [this, step = std::move(step)] {
+        if (m_asking)
+            step(); // an error goes to the handler that asked
+        else
+            Application::Run(step);
+    };
+}
+
+bool StorageReader::List(const QByteArray& folder, Order order,
+                         std::function<void(FolderListing)> then) {
+    return ask(
+        m_listing,
+        [this, folder, then = std::move(then)](std::atomic<std::uint64_t>& progress) {
+            FolderListing listing;
+            listing.folder = folder;
+            listing.state = FolderStateOf(folder);
+            listing.names = FindFilesIfReadable(folder, kPalettePattern, &progress);
+            listing.missing = !listing.names && PathIsMissing(folder);
+            return step(
+                [then, listing = std::move(listing)]() mutable { then(std::move(listing)); });
+        },
+        order);
+}
+
+bool StorageReader::SortNames(
+    const QByteArray& folder, const QList<QByteArray>& names,
+    std::function<void(QList<QByteArray> removed, QList<QByteArray> added)> then) {
+    return ask(
+        m_listing,
+        [this, folder, names, then = std::move(then)](std::atomic<std::uint64_t>& progress) {
+            QList<QByteArray> removed;
+            QList<QByteArray> added;
+            for (const QByteArray& name : names) {
+                (IsListedEntry(folder, name, kPalettePattern) ? added : removed).append(name);
+                progress.fetch_add(1, std::memory_order_relaxed);
+            }
+            return step([then, removed, added] { then(removed, added); });
+        },
+        Order::AfterRunning);
+}
+
+bool StorageReader::ReadPaletteFile(const QByteArray& folder, const QByteArray& name,
+                                    std::function<void(const Palette&)> then) {
+    return ask(
+        m_palettes,
+        [this, folder, name, then = std::move(then)](std::atomic<std::uint64_t>&) {
+            const Palette colours = ReadPalette(JoinPath(folder, name));
+            return step([then, colours] { then(colours); });
+        },
+        Order::ReplaceRunning);
+}

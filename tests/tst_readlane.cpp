@@ -1,0 +1,172 @@
+// Work beside the window's thread, without a window: what is answered in
+// time, later, once, or never, with storage made slow by gates.
+#include "platform/readlane.h"
+#include "support/files.h"
+
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace testsupport;
+
+namespace {
+
+constexpr int kLater = 5000; // generous: only that it comes is checked
+
+using Order = ReadLane::Order;
+
+// Work that waits at the gate (none: answers at once) and then hands back
+// its number into `got`.
+ReadLane::Work answer(QList<int>& got, int number, std::optional<Gate> gate = std::nullopt) {
+    return [&got, number, gate](std::atomic<std::uint64_t>&) -> ReadLane::Delivery {
+        if (gate)
+            gate->Wait();
+        return [&got, number] { got << number; };
+    };
+}
+
+} // namespace
+
+class TestReadLane : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanupTestCase();
+
+    void answeredInTime();
+    void answeredLaterOnce();
+    void newerReplaces_data();
+    void newerReplaces();
+    void forgetDropsAnswers();
+    void hangingWorkBlocksNothing();
+    void progressKeepsTheAskerWaiting();
+    void errorComesWithTheAnswer();
+};
+
+void TestReadLane::init() {
+    // Long enough that work answering at once is never late on a busy
+    // machine; stalled work is seen by its gate, not by the clock.
+    ReadLane::SetPatienceForTesting(std::chrono::seconds(30), std::chrono::milliseconds(300));
+}
+
+void TestReadLane::cleanupTestCase() {
+    ReadLane::SetPatienceForTesting(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+}
+
+void TestReadLane::answeredInTime() {
+    ReadLane lane;
+    QList<int> got;
+    QVERIFY(lane.Ask(answer(got, 1)));
+    QCOMPARE(got, QList<int>{1}); // within the call
+    QVERIFY(!lane.Busy());
+    QTest::qWait(50); // the answer's own arrival adds nothing
+    QCOMPARE(got, QList<int>{1});
+}
+
+void TestReadLane::answeredLaterOnce() {
+    ReadLane lane;
+    QList<int> got;
+    Gate gate;
+    QVERIFY(!lane.Ask(answer(got, 1, gate)));
+    QVERIFY(got.isEmpty());
+    QVERIFY(lane.Busy());
+    gate.Open();
+    QTRY_COMPARE_WITH_TIMEOUT(got, QList<int>{1}, kLater);
+    QTest::qWait(50);
+    QCOMPARE(got, QList<int>{1});
+    QVERIFY(!lane.Busy());
+}
+
+void TestReadLane::newerReplaces_data() {
+    QTest::addColumn<bool>("replaceRunning");
+    QTest::addColumn<QList<int>>("answered");
+    // Three asks while the first hangs: one replacing what runs drops
+    // everything before it; one after it drops only what waited before it.
+    // clang-format off
+    QTest::newRow("replacing what runs") << true  << QList<int>{3};
+    QTest::newRow("after what runs")     << false << QList<int>{1, 3};
+    // clang-format on
+}
+
+void TestReadLane::newerReplaces() {
+    QFETCH(bool, replaceRunning);
+    QFETCH(QList<int>, answered);
+    const Order order = replaceRunning ? Order::ReplaceRunning : Order::AfterRunning;
+    ReadLane lane;
+    QList<int> got;
+    Gate gate;
+    QVERIFY(!lane.Ask(answer(got, 1, gate), order));
+    lane.Ask(answer(got, 2, gate), order);
+    lane.Ask(answer(got, 3, gate), order);
+    gate.Open();
+    QTRY_VERIFY_WITH_TIMEOUT(!lane.Busy(), kLater);
+    QTest::qWait(50); // any late answer of a replaced ask
+    QCOMPARE(got, answered);
+}
+
+void TestReadLane::forgetDropsAnswers() {
+    ReadLane lane;
+    QList<int> got;
+    Gate gate;
+    QVERIFY(!lane.Ask(answer(got, 1, gate)));
+    lane.Ask(answer(got, 2, gate)); // waits
+    lane.Forget();
+    gate.Open();
+    QTRY_VERIFY_WITH_TIMEOUT(!lane.Busy(), kLater);
+    QTest::qWait(50);
+    QCOMPARE(got, QList<int>{});
+    QVERIFY(lane.Ask(answer(got, 3)));
+    QCOMPARE(got, QList<int>{3});
+}
+
+// A read that never returns (a server gone for good): the next ask is
+// answered, and the lane goes without waiting for the hung one.
+void TestReadLane::hangingWorkBlocksNothing() {
+    QList<int> got;
+    const Gate never; // stays shut: the work waits there past the test's end
+    {
+        const Deadline deadline("asks beside a hung read", std::chrono::seconds(20));
+        auto lane = std::make_unique<ReadLane>();
+        QVERIFY(!lane->Ask(answer(got, 1, never), Order::ReplaceRunning));
+        QTRY_COMPARE_WITH_TIMEOUT(never.Waiting(), 1, kLater);
+        QVERIFY(lane->Ask(answer(got, 2), Order::ReplaceRunning));
+        QCOMPARE(got, QList<int>{2});
+        QVERIFY(!lane->Ask(answer(got, 3, never), Order::ReplaceRunning));
+        lane.reset(); // with two reads hung
+    }
+    QCOMPARE(got, QList<int>{2});
+}
+
+// Work that keeps getting on (a large folder on a local disk) is waited
+// for past the stall; work that stalls is not.
+void TestReadLane::progressKeepsTheAskerWaiting() {
+    ReadLane lane;
+    ReadLane::SetPatienceForTesting(std::chrono::seconds(30), std::chrono::milliseconds(300));
+    bool done = false;
+    const bool inTime = lane.Ask([&done](std::atomic<std::uint64_t>& progress) {
+        for (int step = 0; step < 20; ++step) { // 1 s in all, a step each 50 ms
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            progress.fetch_add(1);
+        }
+        return [&done] { done = true; };
+    });
+    QVERIFY(inTime);
+    QVERIFY(done);
+}
+
+void TestReadLane::errorComesWithTheAnswer() {
+    ReadLane lane;
+    bool thrown = false;
+    try {
+        lane.Ask([](std::atomic<std::uint64_t>&) -> ReadLane::Delivery {
+            throw std::runtime_error("E/A-Fehler");
+        });
+    } catch (const std::runtime_error& error) {
+        thrown = QByteArray(error.what()) == "E/A-Fehler";
+    }
+    QVERIFY(thrown);
+    QVERIFY(!lane.Busy());
+}
+
+QTEST_MAIN(TestReadLane)
+#include "tst_readlane.moc"

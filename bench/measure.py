@@ -23,7 +23,9 @@ import select
 from Xlib import X, display
 from Xlib.ext import damage
 
-build = sys.argv[1]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from xping import Pinger  # noqa: E402
+
 runs = 51
 quiet = 0.150  # seconds without drawing that end the first picture
 
@@ -77,57 +79,38 @@ def start_and_measure(command, cwd):
     return mapped - started, drawn - started, peak_kb / 1024
 
 
+def start_with_window(command, cwd, env=None):
+    """Starts the program; its process, a display connection and its window
+    once mapped."""
+    d = display.Display()
+    root = d.screen().root
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    d.sync()
+    env = dict(os.environ, XDG_RUNTIME_DIR=cwd, **(env or {}))
+    process = subprocess.Popen(command, cwd=cwd, env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.perf_counter() + 60
+    while True:
+        if time.perf_counter() > deadline:
+            raise RuntimeError("the viewer's window never mapped")
+        select.select([d.fileno()], [], [], 0.5)
+        while d.pending_events():
+            e = d.next_event()
+            if e.type == X.MapNotify:
+                return process, d, e.window
+
+
 def longest_pause_in_burst(command, cwd, folder, created=250, runs=5):
     """The longest time the viewer's window takes to answer a _NET_WM_PING
     while palettes are created in its listed folder (milliseconds), the
     highest of some runs. Pings go one after another; an unanswered ping is a
     pause still going on."""
     import threading
-    from Xlib.protocol import event as xevent
     longest = 0.0
     for run in range(runs):
-        d = display.Display()
-        root = d.screen().root
-        root.change_attributes(event_mask=X.SubstructureNotifyMask | X.StructureNotifyMask)
-        d.sync()
-        env = dict(os.environ, XDG_RUNTIME_DIR=cwd)
-        process = subprocess.Popen(command, cwd=cwd, env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        window = None
-        deadline = time.perf_counter() + 20
-        while window is None:
-            if time.perf_counter() > deadline:
-                raise RuntimeError("the viewer's window never mapped")
-            select.select([d.fileno()], [], [], 0.5)
-            while d.pending_events():
-                e = d.next_event()
-                if e.type == X.MapNotify:
-                    window = e.window
-        protocols = d.intern_atom("WM_PROTOCOLS")
-        ping = d.intern_atom("_NET_WM_PING")
-        serial = [0]
-
-        def ping_once(timeout=10.0):
-            serial[0] += 1
-            message = xevent.ClientMessage(window=window, client_type=protocols,
-                                           data=(32, [ping, serial[0], window.id, 0, 0]))
-            sent = time.perf_counter()
-            window.send_event(message, event_mask=X.NoEventMask)
-            d.flush()
-            while True:
-                while d.pending_events():
-                    e = d.next_event()
-                    if (e.type == X.ClientMessage and e.client_type == protocols
-                            and e.data[1][1] == serial[0]):
-                        return time.perf_counter() - sent
-                if time.perf_counter() - sent > timeout:
-                    raise RuntimeError("the window stopped answering pings")
-                select.select([d.fileno()], [], [], 0.01)
-
-        # Settled after the start: the watch is in place and its reading done.
-        settle = time.perf_counter() + 2.0
-        while time.perf_counter() < settle:
-            ping_once()
+        process, d, window = start_with_window(command, cwd)
+        pinger = Pinger(d, window)
+        pinger.longest(2.0)  # settled after the start: the watch in place, its reading done
         names = [os.path.join(folder, f"burst{run}-{i:04d}.qvp") for i in range(created)]
         done = threading.Event()
 
@@ -141,7 +124,7 @@ def longest_pause_in_burst(command, cwd, folder, created=250, runs=5):
         writer.start()
         ended = None
         while ended is None or time.perf_counter() - ended < 1.0:
-            longest = max(longest, ping_once())
+            longest = max(longest, pinger.ping())
             if ended is None and done.is_set():
                 ended = time.perf_counter()
         writer.join()
@@ -154,6 +137,7 @@ def longest_pause_in_burst(command, cwd, folder, created=250, runs=5):
 
 
 def main():
+    build = sys.argv[1]
     work = tempfile.mkdtemp()
     try:
         folder = make_folder(work)
@@ -254,4 +238,5 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -4,10 +4,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
-bash tools/deps.sh "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" xvfb python3-xlib
+bash tools/deps.sh "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" xvfb python3-xlib \
+  xdotool fuse3 python3-fusepy
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTINTARO_BENCH=ON >/dev/null
 cmake --build build-bench -j"$(nproc)" --target tintaroviewer bm_viewer barewindow floor >/dev/null
 
 source tests/e2e/harness.sh
 start_xvfb
 /usr/bin/python3 bench/measure.py build-bench "$@"
+# The figures on slow storage need a FUSE folder: root and /dev/fuse.
+if [ "$(id -u)" = 0 ] && [ -c /dev/fuse ]; then
+  /usr/bin/python3 bench/slowstorage.py build-bench/tintaroviewer
+else
+  echo "(no figures on slow storage: they need root and /dev/fuse)"
+fi

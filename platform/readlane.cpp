@@ -56,7 +56,7 @@ void ReadLane::SetGateForTesting(std::function<void()> gate) {
     testingGate = std::move(gate);
 }
 
-bool ReadLane::Ask(Work work, Order order) {
+bool ReadLane::Ask(Work work, Order order, Patience patience) {
     auto job = std::make_shared<Job>();
     job->work = std::move(work);
     job->serial = ++m_serial;
@@ -69,7 +69,7 @@ bool ReadLane::Ask(Work work, Order order) {
         return false;
     }
     start(job);
-    return waitFor(job);
+    return waitFor(job, patience);
 }
 
 void ReadLane::Forget() {
@@ -104,10 +104,10 @@ void ReadLane::start(const std::shared_ptr<Job>& job) {
     }).detach();
 }
 
-bool ReadLane::waitFor(const std::shared_ptr<Job>& job) {
+bool ReadLane::waitFor(const std::shared_ptr<Job>& job, Patience patience) {
     using Clock = std::chrono::steady_clock;
-    std::chrono::milliseconds deadline = kDeadline;
-    std::chrono::milliseconds stall = kStall;
+    std::chrono::milliseconds deadline = patience.deadline;
+    std::chrono::milliseconds stall = patience.stall;
     {
         const std::lock_guard lock(testingMutex);
         if (testingDeadline.count() > 0) {

@@ -31,6 +31,23 @@ public:
         ReplaceRunning, // what runs or waits is abandoned, its answer dropped
     };
 
+    // How long an asker waits: at most the deadline, and no longer than the
+    // stall while the work reports no progress.
+    struct Patience {
+        std::chrono::milliseconds deadline;
+        std::chrono::milliseconds stall;
+    };
+    // Work that counts its progress (a listing): waited for while it keeps
+    // getting on, up to below what a user notices as a pause. A local disk
+    // lists 100,000 entries within it, each entry progress; storage with a
+    // round trip per request (a share, FUSE) misses the stall at its first.
+    static constexpr Patience kWhileItGetsOn{std::chrono::milliseconds(50),
+                                             std::chrono::milliseconds(3)};
+    // Work of a few requests (one palette file): a local disk answers in
+    // well under a millisecond, also on a busy machine within this.
+    static constexpr Patience kShortRead{std::chrono::milliseconds(20),
+                                         std::chrono::milliseconds(20)};
+
     explicit ReadLane(QObject* parent = nullptr);
     ~ReadLane() override; // abandons what runs; its answer goes nowhere
 
@@ -38,23 +55,15 @@ public:
     // when it runs later on this thread (dropped if a later ask replaces it,
     // or Forget comes first). An exception of the work is thrown by its
     // delivery.
-    bool Ask(Work work, Order order = Order::AfterRunning);
+    bool Ask(Work work, Order order = Order::AfterRunning, Patience patience = kWhileItGetsOn);
     // Drops the answers of everything asked so far.
     void Forget();
     // Work runs or waits.
     bool Busy() const { return m_running != nullptr || m_waiting != nullptr; }
 
-    // How long an asker waits: at most the deadline, and no longer than the
-    // stall while the work reports no progress. Below what a user notices as
-    // a pause (50 ms), and long enough for a local disk to list 100,000
-    // entries; storage with a round trip per request (a share, FUSE) misses
-    // the stall after its first request.
-    static constexpr std::chrono::milliseconds kDeadline{50};
-    static constexpr std::chrono::milliseconds kStall{10};
-
-    // For tests: how long askers wait (a deadline of zero restores the
-    // above), and a step run beside before every piece of work, which may
-    // block as stalled storage does.
+    // For tests: how long askers wait, whatever they ask (a deadline of
+    // zero restores the above), and a step run beside before every piece of
+    // work, which may block as stalled storage does.
     static void SetPatienceForTesting(std::chrono::milliseconds deadline,
                                       std::chrono::milliseconds stall);
     static void SetGateForTesting(std::function<void()> gate);
@@ -67,7 +76,7 @@ private:
     struct Job;
     struct Mailbox;
     void start(const std::shared_ptr<Job>& job);
-    bool waitFor(const std::shared_ptr<Job>& job);
+    bool waitFor(const std::shared_ptr<Job>& job, Patience patience);
     void finished(const std::shared_ptr<Job>& job);
     void takeIn(const std::shared_ptr<Job>& job);
 

@@ -17,9 +17,10 @@ constexpr QByteArrayView kPalettePattern = ".qvp";
 StorageReader::StorageReader(QObject* parent)
     : QObject(parent), m_listing(this), m_palettes(this) {}
 
-bool StorageReader::ask(ReadLane& lane, ReadLane::Work work, Order order) {
+bool StorageReader::ask(ReadLane& lane, ReadLane::Work work, Order order,
+                        ReadLane::Patience patience) {
     const QScopedValueRollback asking(m_asking, true);
-    return lane.Ask(std::move(work), order);
+    return lane.Ask(std::move(work), order, patience);
 }
 
 ReadLane::Delivery StorageReader::step(std::function<void()> step) const {
@@ -44,7 +45,7 @@ bool StorageReader::List(const QByteArray& folder, Order order,
             return step(
                 [then, listing = std::move(listing)]() mutable { then(std::move(listing)); });
         },
-        order);
+        order, ReadLane::kWhileItGetsOn);
 }
 
 bool StorageReader::SortNames(
@@ -61,7 +62,7 @@ bool StorageReader::SortNames(
             }
             return step([then, removed, added] { then(removed, added); });
         },
-        Order::AfterRunning);
+        Order::AfterRunning, ReadLane::kWhileItGetsOn);
 }
 
 bool StorageReader::ReadPaletteFile(const QByteArray& folder, const QByteArray& name,
@@ -72,5 +73,5 @@ bool StorageReader::ReadPaletteFile(const QByteArray& folder, const QByteArray& 
             const Palette colours = ReadPalette(JoinPath(folder, name));
             return step([then, colours] { then(colours); });
         },
-        Order::ReplaceRunning);
+        Order::ReplaceRunning, ReadLane::kShortRead);
 }

@@ -48,7 +48,7 @@ public:
     void ForgetPalettes() { m_palettes.Forget(); }
 
 private:
-    bool ask(ReadLane& lane, ReadLane::Work work, Order order);
+    bool ask(ReadLane& lane, ReadLane::Work work, Order order, ReadLane::Patience patience);
     ReadLane::Delivery step(std::function<void()> step) const;
 
     ReadLane m_listing;

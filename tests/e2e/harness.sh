@@ -42,3 +42,28 @@ find_window() { # exact caption -> a visible window of the viewer's process
   done
   fail "no window '$1'"
 }
+
+# The pixels of the window "$wid", and clicks into it.
+pixel() { # x y -> #RRGGBB of the window's current picture
+  import -window "$wid" -depth 8 ppm:- 2>/dev/null |
+    convert ppm:- -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1
+}
+expect_pixel() { # x y colour what
+  local seen=""
+  for _ in $(seq 50); do
+    seen=$(pixel "$1" "$2")
+    [ "$seen" = "$3" ] && return 0
+    sleep 0.1
+  done
+  fail "$4: pixel $1,$2 is $seen, not $3"
+}
+not_pixel() {
+  local seen=""
+  for _ in $(seq 50); do
+    seen=$(pixel "$1" "$2")
+    [ "$seen" != "$3" ] && return 0
+    sleep 0.1
+  done
+  fail "$4: pixel $1,$2 stays $3"
+}
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }

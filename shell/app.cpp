@@ -13,6 +13,7 @@
 #include "shell/commandline.h"
 #include "shell/folderfollower.h"
 #include "shell/formaccessibility.h"
+#include "shell/overview.h"
 #include "shell/startup.h"
 #include "shell/storagereader.h"
 #include "shell/swatchgrid.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -79,6 +81,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     followFolder();
     deferPastFirstPicture();
     offerColours();
+    offerOverview();
     nameForScreenReaders();
     Application::Run([this] { FormCreate(this); });
 }
@@ -261,6 +264,29 @@ void TForm1::offerColours() {
         [this](int slot) { return slotColour(slot); });
     connect(swatches, &SwatchInteraction::CopyColour, this,
             [this](int slot) { Application::Run([&] { FarbwertKopieren(slot); }); });
+}
+
+void TForm1::offerOverview() {
+    m_overview = new Overview(this, ListBox1, [] { return Verzeichnis; });
+    // A row chosen there is chosen here, as a click in the list.
+    connect(m_overview, &Overview::Chosen, this, [this](const QByteArray& name) {
+        Application::Run([&] {
+            if (const int row = ListBox1->Items().find(name); row >= 0)
+                ListBox1->SelectAsUser(row);
+        });
+    });
+    connect(m_overview, &Overview::MenuWanted, this,
+            [this] { m_colours->ShowMenu(QCursor::pos()); });
+    // What changes in the folder changes there too.
+    connect(m_follower, &FolderFollower::NamesChanged, m_overview, &Overview::FilesChanged);
+    connect(m_follower, &FolderFollower::ReadFolderAgain, m_overview, &Overview::AllChanged);
+    m_colours->OfferOverview([this] { UebersichtOeffnen(); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_U), this), &QShortcut::activated, this,
+            [this] { Application::Run([this] { UebersichtOeffnen(); }); });
+}
+
+void TForm1::UebersichtOeffnen() {
+    m_overview->Open();
 }
 
 int TForm1::slotInUseAt(QPoint point) const {

@@ -23,6 +23,7 @@
 
 class ColourActions;
 class FolderFollower;
+class Overview;
 class StorageReader;
 class TShape;
 
@@ -72,6 +73,8 @@ public:
     void FarbwertKopieren(int slot);
     void FarbwerteKopieren();
     void GimpPaletteExportieren();
+    // Opens the overview of the listed folder's palettes (or raises it).
+    void UebersichtOeffnen();
 
     // Opens a path given on the command line or dropped on the window: a
     // folder is listed as a confirmed folder chooser would; a palette file's
@@ -114,6 +117,7 @@ private:
     void loadHelpPanel();
     void followFolder();
     void offerColours();
+    void offerOverview();
     int slotInUseAt(QPoint point) const;
     TColor slotColour(int slot) const;
     void showCount();
@@ -139,6 +143,7 @@ private:
     FolderFollower* m_follower = nullptr; // the listed folder as it changes on disk
     StorageReader* m_reader = nullptr;  // reads of the folder's storage, beside the window's thread
     ColourActions* m_colours = nullptr; // copy and export of the shown palette
+    Overview* m_overview = nullptr;     // the folder's palettes at a glance
     // The settings that the session's save dealt with, when the desktop
     // session asked: a close while they still hold saves nothing twice and
     // asks nothing, as the session may be ending.

@@ -48,6 +48,10 @@ void ColourActions::offerListMenu() {
 }
 
 void ColourActions::showListMenu(QPoint at) {
+    ShowMenu(m_list->viewport()->mapToGlobal(at));
+}
+
+void ColourActions::ShowMenu(QPoint globalAt) {
     QMenu menu(m_window);
     menu.setAccessibleName(QStringLiteral("Farbschema"));
     QAction* copy = menu.addAction(QStringLiteral("Farbwerte kopieren"));
@@ -56,11 +60,21 @@ void ColourActions::showListMenu(QPoint at) {
     gimp->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     copy->setEnabled(m_shown.HasColours());
     gimp->setEnabled(m_shown.HasColours());
-    QAction* chosen = menu.exec(m_list->viewport()->mapToGlobal(at));
+    QAction* overview = nullptr;
+    if (m_openOverview) {
+        menu.addSeparator();
+        overview = menu.addAction(QStringLiteral("Übersicht…"));
+        overview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    }
+    QAction* chosen = menu.exec(globalAt);
+    if (chosen == nullptr)
+        return;
     if (chosen == copy)
         Application::Run([this] { CopyPalette(); });
     else if (chosen == gimp)
         Application::Run([this] { ExportGimp(); });
+    else if (chosen == overview)
+        Application::Run(m_openOverview);
 }
 
 void ColourActions::CopyColour(TColor colour) {

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPoint>
 
+#include <functional>
+
 class QWidget;
 class TListBox;
 class ShownPalette;
@@ -23,6 +25,10 @@ public:
     void CopyPalette();
     // Asks where to save; raises the error of a write that fails.
     void ExportGimp();
+    // The menu of the actions at that place of the screen.
+    void ShowMenu(QPoint globalAt);
+    // The menu offers the overview too, opened by that step.
+    void OfferOverview(std::function<void()> open) { m_openOverview = std::move(open); }
 
 private:
     void offerKeys();
@@ -33,4 +39,5 @@ private:
     TListBox* m_list;
     const ShownPalette& m_shown;
     QByteArray m_exportFolder; // where the last export went
+    std::function<void()> m_openOverview;
 };

@@ -174,7 +174,8 @@ void TestColours::copyPaletteFromListMenu() {
     m_form->ListBox1->setFocus();
     auto seen = answerNextMenu(QStringLiteral("Farbwerte kopieren"));
     QTest::keyClick(m_form->ListBox1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(*seen, (QStringList{"Farbwerte kopieren", "Als GIMP-Palette exportieren…"}));
+    QCOMPARE(*seen, (QStringList{"Farbwerte kopieren", "Als GIMP-Palette exportieren…", "",
+                                 "Übersicht…"}));
     QVERIFY(QGuiApplication::clipboard()->text().startsWith("#FF0000\tFarbe 1\n"));
 }
 
@@ -211,10 +212,10 @@ void TestColours::nothingInUseNothingOffered() {
     QTest::keyClick(m_form->ListBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(!*asked);
     cancelModalWatchers();
-    auto seen = answerNextMenu(QString());
+    auto seen = answerNextMenu(QStringLiteral("(keine Wahl)")); // only looked at
     QTest::keyClick(m_form->ListBox1, Qt::Key_Menu);
-    QCOMPARE(*seen,
-             (QStringList{"Farbwerte kopieren (aus)", "Als GIMP-Palette exportieren… (aus)"}));
+    QCOMPARE(*seen, (QStringList{"Farbwerte kopieren (aus)", "Als GIMP-Palette exportieren… (aus)",
+                                 "", "Übersicht…"}));
 }
 
 void TestColours::exportGimpPalette() {

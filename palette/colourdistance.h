@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QRgb>
+#include <QStringView>
+
+#include <optional>
+
+// How far apart two colours look: the distance in OKLab, a perceptual
+// colour space (Björn Ottosson, 2020) whose distances follow what the eye
+// sees more evenly than RGB's, with lightness from 0 (black) to 1 (white).
+struct OkLab {
+    double l = 0;
+    double a = 0;
+    double b = 0;
+};
+OkLab ToOkLab(QRgb colour);
+double ColourDistance(const OkLab& x, const OkLab& y);
+
+// Colours this close count as the same colour in a search: about three
+// steps of what the eye just tells apart (0.02), so that a colour typed
+// from memory or from another program's rounding finds its palette, while
+// a neighbouring hue of the same lightness stays out.
+constexpr double kNearColour = 0.06;
+
+// A colour typed as "#RRGGBB" or "#RGB" (blanks around it allowed, either
+// letter case); nothing for anything else.
+std::optional<QRgb> ParseColourQuery(QStringView text);

@@ -1,6 +1,8 @@
+#include "palette/paletteformat.h"
 #include "platform/dirsearch.h"
 #include "platform/inifile.h"
 #include "shell/app.h"
+#include "shell/overviewmodel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -221,6 +223,110 @@ void BM_BurstLongestPause(benchmark::State& state) {
     state.counters["longest_pause_ms"] = longest;
 }
 BENCHMARK(BM_BurstLongestPause)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 10,000 palettes of 16 colours each, for the overview.
+QByteArray overviewFolder() {
+    static QTemporaryDir dir;
+    static const QByteArray folder = [] {
+        for (int i = 0; i < 10000; ++i) {
+            QFile file(dir.filePath(QStringLiteral("p%1.qvp").arg(i, 5, 10, QLatin1Char('0'))));
+            const QByteArray content = sixteenSlotPalette(i * 0x010307);
+            if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+                qFatal("cannot write a palette");
+        }
+        return QFile::encodeName(dir.path());
+    }();
+    return folder;
+}
+
+long residentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// The bare reads the overview's reading is measured against: each file
+// opened, read and closed.
+void BM_BareReads10000(benchmark::State& state) {
+    const QByteArray folder = overviewFolder();
+    char buffer[4096];
+    for (auto _ : state)
+        for (int i = 0; i < 10000; ++i) {
+            const QByteArray path =
+                folder + "/p" + QByteArray::number(i).rightJustified(5, '0') + ".qvp";
+            const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+            while (::read(fd, buffer, sizeof buffer) > 0) {
+            }
+            ::close(fd);
+        }
+}
+BENCHMARK(BM_BareReads10000)->Unit(benchmark::kMillisecond);
+
+// The palette reading alone, 10,000 files one after another.
+void BM_ReadPalettes10000(benchmark::State& state) {
+    const QByteArray folder = overviewFolder();
+    for (auto _ : state)
+        for (int i = 0; i < 10000; ++i)
+            benchmark::DoNotOptimize(
+                ReadPalette(folder + "/p" + QByteArray::number(i).rightJustified(5, '0') + ".qvp"));
+}
+BENCHMARK(BM_ReadPalettes10000)->Unit(benchmark::kMillisecond);
+
+// The overview of 10,000 palettes: opened and first painted, the longest
+// the event loop does not answer while the strips fill, all read, a colour
+// search over all of them with its repaint, and the memory they add.
+void BM_Overview10000(benchmark::State& state) {
+    const QByteArray folder = overviewFolder();
+    double first = 0, longest = 0, allRead = 0, search = 0, memory = 0;
+    for (auto _ : state) {
+        TForm1 form;
+        showForm(form);
+        Verzeichnis = folder;
+        form.Verzeichnisladen();
+        const long before = residentKb();
+        QElapsedTimer opened;
+        opened.start();
+        form.UebersichtOeffnen();
+        QWidget* window = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->windowTitle().startsWith(QStringLiteral("Übersicht")))
+                window = widget;
+        if (window == nullptr || !QTest::qWaitForWindowExposed(window))
+            qFatal("no overview");
+        window->repaint();
+        first = std::max(first, opened.nsecsElapsed() / 1e6);
+        auto* model = window->findChild<OverviewModel*>();
+        while (!model->AllRead()) {
+            QElapsedTimer waited;
+            waited.start();
+            bool answered = false;
+            QTimer::singleShot(0, window, [&answered] { answered = true; });
+            while (!answered)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            longest = std::max(longest, waited.nsecsElapsed() / 1e6);
+            if (opened.elapsed() > 60000)
+                qFatal("the overview never filled");
+        }
+        allRead = std::max(allRead, opened.nsecsElapsed() / 1e6);
+        memory = std::max(memory, (residentKb() - before) / 1024.0);
+        QElapsedTimer searched;
+        searched.start();
+        model->SetQuery(QStringLiteral("#102030"));
+        window->repaint();
+        search = std::max(search, searched.nsecsElapsed() / 1e6);
+        window->close();
+    }
+    state.counters["first_picture_ms"] = first;
+    state.counters["longest_pause_ms"] = longest;
+    state.counters["all_read_ms"] = allRead;
+    state.counters["colour_search_ms"] = search;
+    state.counters["memory_mb"] = memory;
+}
+BENCHMARK(BM_Overview10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

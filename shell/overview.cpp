@@ -146,7 +146,12 @@ public:
         setFocusProxy(search);
         connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { inView(); });
         connect(model, &OverviewModel::CountChanged, this, [this] { showCount(); });
-        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { inView(); });
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] {
+            // What the search finds has a current row: Enter chooses it.
+            if (!view->currentIndex().isValid() && model->rowCount() > 0)
+                view->setCurrentIndex(model->index(0));
+            inView();
+        });
         const auto key = [this](QKeySequence sequence, auto slot) {
             auto* shortcut = new QShortcut(sequence, this);
             shortcut->setContext(Qt::WindowShortcut);
@@ -227,11 +232,17 @@ public:
                     return;
                 }
         }
-        // On the main window's screen, beside it where there is room.
+        // On the main window's screen, beside it where there is room: on
+        // its right, its left, or over its far side.
         const QScreen* screen = mainWindow->screen();
         const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
         resize(std::min(560, room.width()), std::min(480, room.height()));
-        QRect place(mainWindow->frameGeometry().topRight() + QPoint(8, 0), size());
+        const QRect main = mainWindow->frameGeometry();
+        QRect place(main.topRight() + QPoint(8, 0), size());
+        if (!room.contains(place))
+            place.moveTopRight(main.topLeft() - QPoint(8, 0));
+        if (!room.contains(place))
+            place.moveTopRight(QPoint(room.right(), main.top()));
         if (!room.contains(place))
             place.moveCenter(room.center());
         move(place.topLeft());

@@ -14,8 +14,11 @@
 
 namespace {
 
-// Palettes read in one piece of work beside the window's thread.
-constexpr int kBatch = 64;
+// Palettes read in one piece of work beside the window's thread: the rows
+// in view come in a small piece, so that they show at once; the rest in
+// large ones, each a single step for the window to take in.
+constexpr std::size_t kInViewBatch = 64;
+constexpr std::size_t kBatch = 1024;
 
 // Letter case and accents ignored: "grun" finds "Grün".
 QString fold(const QString& text) {
@@ -248,10 +251,11 @@ void OverviewModel::readMore() {
     taken.assign(m_entries.size(), false);
     // The rows in view first, then the rest in the list's order.
     for (int row = std::max(0, m_inViewFirst);
-         row <= std::min(m_inViewLast, rowCount() - 1) && wanted.size() < kBatch; ++row)
+         row <= std::min(m_inViewLast, rowCount() - 1) && wanted.size() < kInViewBatch; ++row)
         want(m_rows[static_cast<std::size_t>(row)]);
-    for (std::size_t entry = 0; entry < m_entries.size() && wanted.size() < kBatch; ++entry)
-        want(static_cast<int>(entry));
+    if (wanted.empty())
+        for (std::size_t entry = 0; entry < m_entries.size() && wanted.size() < kBatch; ++entry)
+            want(static_cast<int>(entry));
     if (wanted.empty())
         return;
     m_lane.Ask(

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Remakes docs/screenshot.png: the built viewer in Xvfb with four palettes
-# listed and the first one selected (arg: the program, default build/tintaroviewer).
+# listed and the first one selected, and docs/overview.png: its overview
+# searching a colour (arg: the program, default build/tintaroviewer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program="$(realpath "${1:-build/tintaroviewer}")"
@@ -34,3 +35,10 @@ xdotool mousemove --window "$wid" 60 57 click 1
 sleep 1
 import -window "$wid" -depth 8 docs/screenshot.png
 echo "docs/screenshot.png remade"
+
+xdotool windowfocus --sync "$wid" key ctrl+u
+overview=$(find_window "Übersicht – Farben")
+xdotool windowfocus --sync "$overview" type '#1E88E5'
+sleep 1
+import -window "$overview" -depth 8 docs/overview.png
+echo "docs/overview.png remade"

@@ -134,6 +134,18 @@ XDG_RUNTIME_DIR="$work" "$work/app/tintaroviewer" "$palettes/beta.QVP" >"$work/v
 viewer_pid=$!
 wid=$(find_window "$caption")
 expect_pixel 427 87 '#00FF00' "slot 3 core of the palette given on the command line"
+# The overview: Ctrl+U, a name typed into its search field, Enter: the main
+# window shows that palette; Escape closes the overview.
+xdotool windowfocus --sync "$wid" key ctrl+u
+overview=$(find_window "Übersicht – Farben mit Blank")
+xdotool windowmove --sync "$overview" 0 0 # off the main window's grid
+xdotool windowfocus --sync "$overview" type --delay 5 "alp"
+xdotool key Return
+expect_pixel $slot1_core '#00FF00' "slot 1 core of the palette chosen in the overview"
+not_pixel 427 87 '#00FF00' "slot 3 covered: the chosen palette has none"
+xdotool windowfocus --sync "$overview" key Escape
+for _ in $(seq 50); do xwininfo -id "$overview" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
+! xwininfo -id "$overview" 2>/dev/null | grep -q IsViewable || fail "Escape did not close the overview"
 kill "$viewer_pid"
 wait "$viewer_pid" 2>/dev/null || true
 viewer_pid=""

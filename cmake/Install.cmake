@@ -8,7 +8,7 @@ foreach(size IN LISTS TINTARO_ICON_SIZES)
           DESTINATION share/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-install(TARGETS tintaroviewer RUNTIME DESTINATION lib/tintaroviewer)
+install(TARGETS tintaroviewer tintaroviewer-thumbnailer RUNTIME DESTINATION lib/tintaroviewer)
 install(FILES shell/icons/viewer.svg DESTINATION share/icons/hicolor/scalable/apps
         RENAME ${TINTARO_APP_ID}.svg)
 install(FILES shell/desktop/${TINTARO_APP_ID}.metainfo.xml DESTINATION share/metainfo)

@@ -7,5 +7,5 @@ TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev
   dbus-daemon dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   desktop-file-utils appstream xclip
   shared-mime-info xdg-utils libfile-mimeinfo-perl
-  fuse3 python3-fusepy python3-xlib)
+  fuse3 python3-fusepy python3-xlib bubblewrap tumbler dbus libglib2.0-bin)
 BENCH_PACKAGES=(libbenchmark-dev time)

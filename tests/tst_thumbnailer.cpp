@@ -1,0 +1,166 @@
+// The thumbnailer: its pictures against fixtures, and the real program's
+// refusals, each within a deadline.
+#include "palette/paletteformat.h"
+#include "support/files.h"
+#include "thumbnailer/thumbnail.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTest>
+
+using namespace testsupport;
+
+namespace {
+
+// The Windows colour values of the files: $00BBGGRR.
+QByteArray colourValue(int red, int green, int blue) {
+    return QByteArray::number(red | green << 8 | blue << 16);
+}
+
+QColor shown(TColor colour) {
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+// Runs the program; its exit status, or -1 when it did not end in time.
+int runThumbnailer(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(TINTARO_THUMBNAILER_PROGRAM), arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+} // namespace
+
+class TestThumbnailer : public QObject {
+    Q_OBJECT
+private slots:
+    void picture_data();
+    void picture();
+    void refusals_data();
+    void refusals();
+    void writesWholePicture();
+    void fillsServicesFile();
+};
+
+void TestThumbnailer::picture_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QColor>("expected"); // invalid: transparent
+    const QByteArray red = paletteText({{1, colourValue(255, 0, 0)}});
+    const TColor redValue = 255;
+    QByteArray all = "[Palette]\r\n";
+    for (int slot = 1; slot <= 16; ++slot)
+        all += "FarbeGes" + QByteArray::number(slot) + "=1\r\nFarbe" + QByteArray::number(slot) +
+               "=" + colourValue(slot * 15, 0, 255 - slot * 15) + "\r\n";
+    // At 512 a side a slot's cell is 128: its squares nest at 1.6 pixels a
+    // unit of the viewer's 80-unit cell, each with a 2-pixel outline.
+    // clang-format off
+    QTest::newRow("128: slot 1's colour")      << 128 << red << QPoint(16, 16)   << QColor(255, 0, 0);
+    QTest::newRow("128: slot 2 not in use")    << 128 << red << QPoint(48, 16)   << QColor();
+    QTest::newRow("512: between the squares")  << 512 << red << QPoint(1, 1)     << QColor();
+    QTest::newRow("512: the outline")          << 512 << red << QPoint(3, 64)    << QColor(Qt::black);
+    QTest::newRow("512: the outermost shade")  << 512 << red << QPoint(6, 64)    << shown(LayerColours(redValue)[0]);
+    QTest::newRow("512: the second shade")     << 512 << red << QPoint(10, 64)   << shown(LayerColours(redValue)[1]);
+    QTest::newRow("512: the third shade")      << 512 << red << QPoint(13, 64)   << shown(LayerColours(redValue)[2]);
+    QTest::newRow("512: the colour itself")    << 512 << red << QPoint(64, 64)   << QColor(255, 0, 0);
+    QTest::newRow("256: all 16, slot 7")       << 256 << all << QPoint(160, 96)  << QColor(105, 0, 150);
+    QTest::newRow("256: all 16, slot 16")      << 256 << all << QPoint(224, 224) << QColor(240, 0, 15);
+    QTest::newRow("100: any size, slot 16")    << 100 << all << QPoint(87, 87)   << QColor(240, 0, 15);
+    // A system colour takes its fixed colour: Windows' button face.
+    QTest::newRow("system colour")             << 128 << paletteText({{1, "-2147483633"}}) << QPoint(16, 16) << QColor(0xF0, 0xF0, 0xF0);
+    // clang-format on
+}
+
+void TestThumbnailer::picture() {
+    QFETCH(int, size);
+    QFETCH(QByteArray, content);
+    QFETCH(QPoint, at);
+    QFETCH(QColor, expected);
+    ScratchDir dir;
+    const QByteArray file = dir.bytePath("p.qvp");
+    writeFileBytes(file, content);
+    const std::optional<Palette> palette = ReadThumbnailPalette(file);
+    QVERIFY(palette);
+    const QImage image = PaletteThumbnail(*palette, size);
+    QCOMPARE(image.size(), QSize(size, size));
+    const QColor seen = image.pixelColor(at);
+    if (!expected.isValid())
+        QCOMPARE(seen.alpha(), 0);
+    else
+        QCOMPARE(seen, expected);
+}
+
+void TestThumbnailer::refusals_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<bool>("outputFolderThere");
+    // clang-format off
+    QTest::newRow("no palette section")       << "nosection.qvp" << "128" << true;
+    QTest::newRow("not text")                 << "binary.qvp"    << "128" << true;
+    QTest::newRow("empty")                    << "empty.qvp"     << "128" << true;
+    QTest::newRow("too large")                << "large.qvp"     << "128" << true;
+    QTest::newRow("a named pipe")             << "pipe.qvp"      << "128" << true;
+    QTest::newRow("a dangling link")          << "dangling.qvp"  << "128" << true;
+    QTest::newRow("a link to /dev/zero")      << "zero.qvp"      << "128" << true;
+    QTest::newRow("missing")                  << "missing.qvp"   << "128" << true;
+    QTest::newRow("no size")                  << "good.qvp"      << "null" << true;
+    QTest::newRow("output folder missing")    << "good.qvp"      << "128" << false;
+    // clang-format on
+}
+
+// No picture for what is no palette: a non-zero status, nothing written,
+// never a hang.
+void TestThumbnailer::refusals() {
+    QFETCH(QString, input);
+    QFETCH(QString, size);
+    QFETCH(bool, outputFolderThere);
+    ScratchDir dir;
+    writeFileBytes(dir.bytePath("nosection.qvp"), "[Andere]\r\nFarbeGes1=1\r\nFarbe1=255\r\n");
+    writeFileBytes(dir.bytePath("binary.qvp"), QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    writeFileBytes(dir.bytePath("empty.qvp"), "");
+    writeFileBytes(dir.bytePath("large.qvp"),
+                   paletteText({{1, "255"}}) + QByteArray(kLargestPalette, ';'));
+    writeFileBytes(dir.bytePath("good.qvp"), paletteText({{1, "255"}}));
+    QVERIFY(makeSpecial(dir.filePath("pipe.qvp"), Special::Pipe));
+    QVERIFY(makeSpecial(dir.filePath("dangling.qvp"), Special::DanglingLink));
+    QVERIFY(makeSpecial(dir.filePath("zero.qvp"), Special::LinkToDevZero));
+    QVERIFY(QDir(dir.path()).mkdir("out"));
+    const QString out = dir.filePath(outputFolderThere ? "out" : "nicht-da");
+    QCOMPARE_NE(runThumbnailer({"-s", size, dir.filePath(input), out + "/bild.png"}), 0);
+    QVERIFY(QDir(dir.filePath("out")).isEmpty()); // not even a temporary file
+}
+
+// The picture goes to its place whole, as PNG, replacing an older one.
+void TestThumbnailer::writesWholePicture() {
+    ScratchDir dir;
+    writeFileBytes(dir.bytePath("p.qvp"), paletteText({{1, colourValue(0, 0, 255)}}));
+    writeFileBytes(dir.bytePath("bild.png"), "alt");
+    QCOMPARE(runThumbnailer({"-s", "256", dir.filePath("p.qvp"), dir.filePath("bild.png")}), 0);
+    const QImage image(dir.filePath("bild.png"), "PNG");
+    QCOMPARE(image.size(), QSize(256, 256));
+    QCOMPARE(image.pixelColor(32, 32), QColor(0, 0, 255));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+// An empty output file that a thumbnail service made and holds open is
+// written in place: the service reads the picture through its descriptor.
+void TestThumbnailer::fillsServicesFile() {
+    ScratchDir dir;
+    writeFileBytes(dir.bytePath("p.qvp"), paletteText({{1, colourValue(0, 0, 255)}}));
+    writeFileBytes(dir.bytePath("tumbler-X.png"), "");
+    QFile held(dir.filePath("tumbler-X.png"));
+    QVERIFY(held.open(QIODevice::ReadOnly));
+    QCOMPARE(runThumbnailer({"-s", "128", dir.filePath("p.qvp"), dir.filePath("tumbler-X.png")}),
+             0);
+    QImage image;
+    QVERIFY(image.loadFromData(held.readAll(), "PNG"));
+    QCOMPARE(image.pixelColor(16, 16), QColor(0, 0, 255));
+}
+
+QTEST_GUILESS_MAIN(TestThumbnailer)
+#include "tst_thumbnailer.moc"

@@ -1,0 +1,49 @@
+// tintaroviewer-thumbnailer: a palette file's picture for the file
+// manager's thumbnail service. Needs no display, no fonts, no home folder,
+// no settings: it runs inside the sandbox that GNOME Files gives it.
+#include "thumbnailer/thumbnail.h"
+
+#include <QByteArray>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kUsage = "Aufruf: tintaroviewer-thumbnailer -s GRÖSSE EINGABE AUSGABE\n"
+                               "Zeichnet das Vorschaubild eines Farbschemas (.qvp) als PNG:\n"
+                               "das 4 x 4-Raster der Farben, GRÖSSE Pixel im Quadrat.\n"
+                               "Endet mit einem Fehlerstatus und schreibt nichts, wenn EINGABE\n"
+                               "kein Farbschema ist.\n";
+
+// The largest picture asked for that is drawn (the services ask 128 to 1024).
+constexpr int kLargestSize = 4096;
+
+int refuse(const char* why) {
+    std::fprintf(stderr, "tintaroviewer-thumbnailer: %s\n", why);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc != 5 || std::strcmp(argv[1], "-s") != 0) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    char* end = nullptr;
+    const long size = std::strtol(argv[2], &end, 10);
+    if (end == argv[2] || *end != '\0' || size < 1 || size > kLargestSize)
+        return refuse("ungültige Größe");
+    const std::optional<Palette> palette = ReadThumbnailPalette(QByteArray(argv[3]));
+    if (!palette)
+        return refuse("kein Farbschema");
+    if (!WritePngAtomically(PaletteThumbnail(*palette, int(size)), QByteArray(argv[4])))
+        return refuse("das Bild kann nicht geschrieben werden");
+    return 0;
+}

@@ -136,6 +136,34 @@ def longest_pause_in_burst(command, cwd, folder, created=250, runs=5):
     return longest * 1000
 
 
+def thumbnail_figures(build, work, runs=51):
+    """One 256 px thumbnail, the whole process: the thumbnailer on a palette
+    against gdk-pixbuf-thumbnailer (the desktop's own) on a small PNG, median
+    milliseconds of interleaved runs and the ratios' spread; and the
+    thumbnailer's peak memory (MB)."""
+    palette = os.path.join(work, "thumb.qvp")
+    with open(palette, "wb") as f:
+        f.write(b"[Palette]\r\n" + b"".join(
+            b"FarbeGes%d=1\r\nFarbe%d=%d\r\n" % (i, i, i * 0x0F0D0B) for i in range(1, 17)))
+    thumbnailer = os.path.join(build, "tintaroviewer-thumbnailer")
+    picture = os.path.join(work, "small.png")
+    subprocess.run([thumbnailer, "-s", "64", palette, picture], check=True)
+    ours, theirs = [], []
+    for _ in range(runs):
+        for command, times in (([thumbnailer, "-s", "256", palette, os.path.join(work, "o.png")], ours),
+                               (["gdk-pixbuf-thumbnailer", "-s", "256", picture,
+                                 os.path.join(work, "g.png")], theirs)):
+            started = time.perf_counter()
+            subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            times.append(time.perf_counter() - started)
+    ratios = [o / t for o, t in zip(ours, theirs)]
+    measured = subprocess.run(["/usr/bin/time", "-f", "%M", thumbnailer, "-s", "256", palette,
+                               os.path.join(work, "o.png")], check=True, capture_output=True, text=True)
+    peak = int(measured.stderr.strip().splitlines()[-1]) / 1024
+    return (statistics.median(ours) * 1000, statistics.median(theirs) * 1000, statistics.median(ratios),
+            min(ratios), max(ratios), peak)
+
+
 def main():
     build = sys.argv[1]
     work = tempfile.mkdtemp()
@@ -169,6 +197,8 @@ def main():
         frame_ratios = [v[1] / f[1] for v, f in zip(results["empty"], results["floor"])]
         map_ratios = [v[0] / f[0] for v, f in zip(results["empty"], results["floor"])]
 
+        thumb_ours, thumb_theirs, thumb_ratio, thumb_low, thumb_high, thumb_peak = \
+            thumbnail_figures(build, work)
         burst_pause = longest_pause_in_burst(setups["listed"], os.path.dirname(setups["listed"][0]),
                                              folder)
 
@@ -238,6 +268,10 @@ def main():
              f"{bench['BM_Overview10000/iterations:3']['colour_search_ms']:.1f} ms", "", None, "<= 100 ms"),
             ("overview of 10,000 palettes: memory they add, all read",
              f"+{bench['BM_Overview10000/iterations:3']['memory_mb']:.1f} MB", "", None, "<= +20 MB"),
+            ("one 256 px thumbnail, whole process", f"{thumb_ours:.1f} ms",
+             f"gdk-pixbuf-thumbnailer {thumb_theirs:.1f} ms", thumb_ratio,
+             f"<= 1.0 (runs {thumb_low:.2f}-{thumb_high:.2f})"),
+            ("peak memory, one thumbnail", f"{thumb_peak:.1f} MB", "", None, ""),
             ("one integer read", f"{ms('BM_IntegerRead') * 1000:.1f} us", "", None, ""),
             ("peak memory, 50,000 palettes listed", f"{memory['listed']:.1f} MB",
              f"bare window {memory['bare']:.1f} MB", None,

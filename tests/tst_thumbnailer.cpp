@@ -86,9 +86,10 @@ void TestThumbnailer::picture() {
     writeFileBytes(file, content);
     const std::optional<Palette> palette = ReadThumbnailPalette(file);
     QVERIFY(palette);
-    const QImage image = PaletteThumbnail(*palette, size);
-    QCOMPARE(image.size(), QSize(size, size));
-    const QColor seen = image.pixelColor(at);
+    const Picture picture = PaletteThumbnail(*palette, size);
+    QCOMPARE(picture.size, size);
+    QCOMPARE(picture.pixels.size(), std::size_t(size) * std::size_t(size));
+    const QColor seen = QColor::fromRgba(picture.at(at.x(), at.y()));
     if (!expected.isValid())
         QCOMPARE(seen.alpha(), 0);
     else

@@ -1,6 +1,7 @@
 // tintaroviewer-thumbnailer: a palette file's picture for the file
 // manager's thumbnail service. Needs no display, no fonts, no home folder,
-// no settings: it runs inside the sandbox that GNOME Files gives it.
+// no settings, and of Qt its core alone: it runs inside the sandbox that
+// GNOME Files gives it, once for every file.
 #include "thumbnailer/thumbnail.h"
 
 #include <QByteArray>
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     const std::optional<Palette> palette = ReadThumbnailPalette(QByteArray(argv[3]));
     if (!palette)
         return refuse("kein Farbschema");
-    if (!WritePngAtomically(PaletteThumbnail(*palette, int(size)), QByteArray(argv[4])))
+    if (!WriteFileAtomically(PngBytes(PaletteThumbnail(*palette, int(size))), QByteArray(argv[4])))
         return refuse("das Bild kann nicht geschrieben werden");
     return 0;
 }

@@ -2,10 +2,9 @@
 
 #include "platform/color.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -26,18 +25,8 @@ constexpr std::array<QRgb, 31> kSystemColours = {
     0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x0078D7, 0xF0F0F0,
 };
 
-// A system colour as its fixed colour, in the files' byte order; every
-// other colour as it is.
-TColor fixedColour(TColor colour) {
-    if (colour >= 0)
-        return colour;
-    const int index = colour & 0xFF;
-    const QRgb rgb = index < int(kSystemColours.size()) ? kSystemColours[std::size_t(index)] : 0;
-    return FromQColor(QColor(rgb));
-}
-
-QColor shown(TColor colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+QRgb opaque(TColor colour) {
+    return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
 // The grid's squares in the units of one slot's cell (80 a side): the
@@ -48,7 +37,54 @@ struct Square {
 };
 constexpr Square kLayers[4] = {{2, 76}, {5, 71}, {7, 67}, {9, 63}};
 
+void fill(Picture& picture, int left, int top, int right, int bottom, QRgb colour) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, picture.size);
+    bottom = std::min(bottom, picture.size);
+    for (int y = top; y < bottom; ++y)
+        std::fill_n(picture.pixels.begin() + std::ptrdiff_t(y) * picture.size + left,
+                    std::max(0, right - left), colour);
+}
+
+std::uint32_t crc32(const QByteArray& bytes) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (const char byte : bytes)
+        c = table[(c ^ std::uint8_t(byte)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void bigEndian(QByteArray& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += char((value >> shift) & 0xFF);
+}
+
+void chunk(QByteArray& png, const char* type, const QByteArray& data) {
+    bigEndian(png, std::uint32_t(data.size()));
+    const QByteArray typed = QByteArray(type, 4) + data;
+    png += typed;
+    bigEndian(png, crc32(typed));
+}
+
 } // namespace
+
+TColor FixedSystemColour(TColor colour) {
+    if (colour >= 0)
+        return colour;
+    const int index = colour & 0xFF;
+    const QRgb rgb = index < int(kSystemColours.size()) ? kSystemColours[std::size_t(index)] : 0;
+    return qRed(rgb) | qGreen(rgb) << 8 | qBlue(rgb) << 16;
+}
 
 std::optional<Palette> ReadThumbnailPalette(const QByteArray& path) {
     // Only a regular file of a palette's size is read (a pipe never holds
@@ -78,40 +114,61 @@ std::optional<Palette> ReadThumbnailPalette(const QByteArray& path) {
     return ReadPalette(path);
 }
 
-QImage PaletteThumbnail(const Palette& palette, int size) {
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+Picture PaletteThumbnail(const Palette& palette, int size) {
+    Picture picture;
+    picture.size = size;
+    picture.pixels.assign(std::size_t(size) * std::size_t(size), 0); // transparent
     const double cell = size / 4.0;
     const double unit = cell / 80.0;
-    const double outline = std::max(1.0, std::round(unit));
+    const int outline = std::max(1, int(std::lround(unit)));
     for (int slot = 0; slot < PaletteSlots; ++slot) {
         const PaletteSlot& entry = palette[std::size_t(slot)];
         if (!entry.inUse)
             continue; // transparent, as the grid shows no square there
         const double left = (slot % 4) * cell;
         const double top = (slot / 4) * cell;
-        const std::array<TColor, 4> layers = LayerColours(fixedColour(entry.colour));
+        const std::array<TColor, 4> layers = LayerColours(FixedSystemColour(entry.colour));
         for (int layer = 0; layer < 4; ++layer) {
-            const QRectF square(left + kLayers[layer].offset * unit,
-                                top + kLayers[layer].offset * unit, kLayers[layer].size * unit,
-                                kLayers[layer].size * unit);
-            const QRect pixels = square.toAlignedRect();
-            painter.fillRect(pixels, Qt::black); // the outline, as the grid's squares have
-            painter.fillRect(
-                pixels.adjusted(int(outline), int(outline), -int(outline), -int(outline)),
-                shown(layers[std::size_t(layer)]));
+            // The square's pixels: every pixel it touches.
+            const double x = left + kLayers[layer].offset * unit;
+            const double y = top + kLayers[layer].offset * unit;
+            const double side = kLayers[layer].size * unit;
+            const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+            const int x1 = int(std::ceil(x + side)), y1 = int(std::ceil(y + side));
+            fill(picture, x0, y0, x1, y1, qRgb(0, 0, 0)); // the outline, as the grid's squares have
+            fill(picture, x0 + outline, y0 + outline, x1 - outline, y1 - outline,
+                 opaque(layers[std::size_t(layer)]));
         }
     }
-    return image;
+    return picture;
 }
 
-bool WritePngAtomically(const QImage& image, const QByteArray& path) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-        return false;
+QByteArray PngBytes(const Picture& picture) {
+    QByteArray rows;
+    rows.reserve(qsizetype(picture.size) * (picture.size * 4 + 1));
+    for (int y = 0; y < picture.size; ++y) {
+        rows += char(0); // no filter
+        for (int x = 0; x < picture.size; ++x) {
+            const QRgb p = picture.at(x, y);
+            rows += char(qRed(p));
+            rows += char(qGreen(p));
+            rows += char(qBlue(p));
+            rows += char(qAlpha(p));
+        }
+    }
+    QByteArray header;
+    bigEndian(header, std::uint32_t(picture.size));
+    bigEndian(header, std::uint32_t(picture.size));
+    header +=
+        QByteArray("\x08\x06\x00\x00\x00", 5); // 8 bits, RGBA, deflate, no filter, no interlace
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", qCompress(rows, 9).mid(4)); // a zlib stream, after Qt's length
+    chunk(png, "IEND", {});
+    return png;
+}
+
+bool WriteFileAtomically(const QByteArray& png, const QByteArray& path) {
     // A thumbnail service (tumbler) makes the output file itself, empty, and
     // reads it through its own descriptor: that file is written in place, so
     // that the service reads the picture. Any other output comes whole by a

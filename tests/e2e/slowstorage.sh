@@ -52,6 +52,9 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$selected" ] || fail "the palettes never came into the list"
+# (A click that came before the rows only gave the list the focus, and its
+# first row is then merely current: Home selects it in any case.)
+xdotool windowfocus --sync "$wid" key Home
 
 # Its read is held: the grid stays covered, and the window answers.
 slot1_core="267 87"

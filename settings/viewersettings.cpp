@@ -3,14 +3,41 @@
 #include "platform/inifile.h"
 #include "platform/paths.h"
 
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 constexpr QByteArrayView kSection = "Data";
 constexpr QByteArrayView kFolderKey = "Verzeichnis";
 constexpr QByteArrayView kEditorKey = "QVP";
+constexpr QByteArrayView kFileName = "tintaroviewer.ini";
 } // namespace
 
+QByteArray SettingsPathIn(const SettingsPlace& place) {
+    if (place.fileBeside || place.folderWritable)
+        return place.programFolder + kFileName.toByteArray();
+    const QByteArray config = place.configHome.startsWith('/')
+                                  ? place.configHome
+                                  : place.home + (place.home.endsWith('/') ? "" : "/") + ".config";
+    return config + (config.endsWith('/') ? "" : "/") + "tintaroviewer/" + kFileName.toByteArray();
+}
+
 QByteArray SettingsPath() {
-    return ProgramFolder() + "tintaroviewer.ini";
+    static const QByteArray path = [] {
+        SettingsPlace place;
+        place.programFolder = ProgramFolder();
+        const QByteArray beside = place.programFolder + kFileName.toByteArray();
+        struct stat st {};
+        place.fileBeside = ::lstat(beside.constData(), &st) == 0;
+        // The user who runs the program, not its effective one.
+        place.folderWritable = ::access(place.programFolder.constData(), W_OK) == 0;
+        place.configHome = qgetenv("XDG_CONFIG_HOME");
+        place.home = qgetenv("HOME");
+        return SettingsPathIn(place);
+    }();
+    return path;
 }
 
 ViewerSettings ReadSettings(const QByteArray& path) {
@@ -20,6 +47,18 @@ ViewerSettings ReadSettings(const QByteArray& path) {
 }
 
 void SaveSettings(const QByteArray& path, const ViewerSettings& settings) {
+    // The configuration folder comes with the first save, the user's alone
+    // (its own parents too, where they are missing).
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash > 0) {
+        const QByteArray folder = path.left(slash);
+        struct stat st {};
+        if (::stat(folder.constData(), &st) != 0 && errno == ENOENT)
+            for (qsizetype at = 1; at <= folder.size(); ++at)
+                if (at == folder.size() || folder[at] == '/')
+                    if (::mkdir(folder.left(at).constData(), 0700) != 0 && errno != EEXIST)
+                        break; // the write below reports why
+    }
     TIniFile ini(path);
     ini.WriteString(kSection, kFolderKey, settings.verzeichnis);
     ini.WriteString(kSection, kEditorKey, settings.editorPfad);

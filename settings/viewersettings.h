@@ -2,9 +2,22 @@
 
 #include <QByteArray>
 
-// The viewer's settings file: "tintaroviewer.ini" beside the program file,
-// formed afresh for every use.
+// Where the viewer's settings file is, decided once at start (the first
+// call): "tintaroviewer.ini" beside the program file when one is there, or
+// when the user who runs it can write the program's folder (a per-user
+// install, a build); otherwise, for a system install, in the user's
+// configuration folder.
 QByteArray SettingsPath();
+
+// What the rule looks at, and the rule itself.
+struct SettingsPlace {
+    QByteArray programFolder; // ending in '/'
+    bool fileBeside = false;  // a tintaroviewer.ini is there
+    bool folderWritable = false;
+    QByteArray configHome; // $XDG_CONFIG_HOME as set, maybe empty or relative
+    QByteArray home;       // $HOME
+};
+QByteArray SettingsPathIn(const SettingsPlace& place);
 
 struct ViewerSettings {
     QByteArray verzeichnis;
@@ -14,6 +27,8 @@ struct ViewerSettings {
 // Empty values where the file, the section or a key is missing.
 ViewerSettings ReadSettings(const QByteArray& path);
 
-// Writes the folder, then the editor path. Raises EIniFileException when the
-// file cannot be written; the editor path is then not attempted.
+// Writes the folder, then the editor path, making the file's folder first
+// where it is missing (mode 0700: it is the user's alone). Raises
+// EIniFileException when the file cannot be written; the editor path is then
+// not attempted.
 void SaveSettings(const QByteArray& path, const ViewerSettings& settings);

@@ -4,6 +4,7 @@
 #include "platform/nativefile.h"
 #include "platform/paths.h"
 #include "platform/systemerror.h"
+#include "settings/viewersettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,11 +39,13 @@ CommandLine ParseCommandLine(const QList<QByteArray>& arguments) {
 
 QString UsageText() {
     return QStringLiteral(
-        "Aufruf: tintaroviewer [VERZEICHNIS | DATEI.qvp]\n"
-        "Zeigt die Farbschemata (.qvp) eines Verzeichnisses; mit einer Datei wird\n"
-        "ihr Verzeichnis gezeigt und das Farbschema gewählt.\n\n"
-        "  -h, --help     diese Hilfe zeigen und beenden\n"
-        "      --version  die Version zeigen und beenden\n");
+               "Aufruf: tintaroviewer [VERZEICHNIS | DATEI.qvp]\n"
+               "Zeigt die Farbschemata (.qvp) eines Verzeichnisses; mit einer Datei wird\n"
+               "ihr Verzeichnis gezeigt und das Farbschema gewählt.\n\n"
+               "  -h, --help     diese Hilfe zeigen und beenden\n"
+               "      --version  die Version zeigen und beenden\n\n"
+               "Einstellungen: %1\n")
+        .arg(QFile::decodeName(SettingsPath()));
 }
 
 QString VersionText() {

@@ -28,6 +28,8 @@ private slots:
     void unreadableFile();
     void programOptions_data();
     void programOptions();
+    void settingsPlace_data();
+    void settingsPlace();
     void drops_data();
     void drops();
 
@@ -175,6 +177,57 @@ void TestCommandLine::programOptions() {
     QVERIFY2(out.isEmpty() ? said.isEmpty() : said.startsWith(out), qPrintable(said));
     QVERIFY2(err.isEmpty() ? !complained.contains("tintaroviewer") : complained.contains(err),
              qPrintable(complained));
+}
+
+void TestCommandLine::settingsPlace_data() {
+    QTest::addColumn<bool>("asRoot");
+    QTest::addColumn<bool>("fileBeside");
+    QTest::addColumn<QString>("configHome"); // "-": unset
+    QTest::addColumn<QString>("expected");   // "@": the program's folder, "~": HOME
+    // A program folder that belongs to root and that others may read, as a
+    // system install has it.
+    // clang-format off
+    QTest::newRow("writable folder, no file")        << true  << false << "/cfg"   << "@/tintaroviewer.ini";
+    QTest::newRow("writable folder, a file")         << true  << true  << "/cfg"   << "@/tintaroviewer.ini";
+    QTest::newRow("read-only folder, a file beside") << false << true  << "/cfg"   << "@/tintaroviewer.ini";
+    QTest::newRow("read-only folder, no file")       << false << false << "/cfg"   << "/cfg/tintaroviewer/tintaroviewer.ini";
+    QTest::newRow("no XDG_CONFIG_HOME")              << false << false << "-"      << "~/.config/tintaroviewer/tintaroviewer.ini";
+    QTest::newRow("a relative XDG_CONFIG_HOME")      << false << false << "rel"    << "~/.config/tintaroviewer/tintaroviewer.ini";
+    // clang-format on
+}
+
+// Where the settings are, as --help says it, for the user who runs the
+// program (an unprivileged user where it matters).
+void TestCommandLine::settingsPlace() {
+    QFETCH(bool, asRoot);
+    QFETCH(bool, fileBeside);
+    QFETCH(QString, configHome);
+    QFETCH(QString, expected);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the program as another user");
+    ScratchDir dir;
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    const QString folder = dir.filePath("system");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(QStringLiteral(TINTARO_VIEWER_PROGRAM), folder + "/tintaroviewer"));
+    if (fileBeside)
+        writeFileBytes(QFile::encodeName(folder + "/tintaroviewer.ini"), "[Data]\r\n");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", "/home/jemand");
+    environment.remove("XDG_CONFIG_HOME");
+    if (configHome != "-")
+        environment.insert("XDG_CONFIG_HOME", configHome);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    QStringList arguments{folder + "/tintaroviewer", "--help"};
+    if (!asRoot)
+        arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + arguments;
+    program.start(asRoot ? arguments.takeFirst() : QStringLiteral("setpriv"), arguments);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 0);
+    const QString said = QString::fromUtf8(program.readAllStandardOutput());
+    expected.replace("@", folder).replace("~", "/home/jemand");
+    QVERIFY2(said.endsWith("Einstellungen: " + expected + "\n"), qPrintable(said));
 }
 
 void TestCommandLine::drops_data() {

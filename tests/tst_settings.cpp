@@ -32,6 +32,7 @@ private slots:
     void sessionEndNeverWaits_data();
     void sessionEndNeverWaits();
     void closeAfterCancelledLogoutSaves();
+    void firstSaveMakesPrivateFolder();
 
 private:
     QString settingsFile() const { return QFile::decodeName(SettingsPath()); }
@@ -298,6 +299,20 @@ void TestSettings::sessionEndNeverWaits() {
 
 // The logout was cancelled and the user goes on: a later change is saved by
 // the close as always.
+// In the user's configuration folder, the first save makes the folders it
+// needs, the user's alone.
+void TestSettings::firstSaveMakesPrivateFolder() {
+    ScratchDir dir;
+    const QByteArray path = dir.bytePath("config/tintaroviewer/tintaroviewer.ini");
+    SaveSettings(path, {"/farben", "/editor.exe"});
+    QCOMPARE(ReadSettings(path).verzeichnis, QByteArray("/farben"));
+    for (const char* folder : {"config", "config/tintaroviewer"}) {
+        struct stat st {};
+        QVERIFY(::stat(dir.bytePath(folder).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 0777, 0700u);
+    }
+}
+
 void TestSettings::closeAfterCancelledLogoutSaves() {
     auto form = openForm();
     PalettenDatei = "a.qvp";

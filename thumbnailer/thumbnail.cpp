@@ -144,16 +144,16 @@ Picture PaletteThumbnail(const Palette& palette, int size) {
 }
 
 QByteArray PngBytes(const Picture& picture) {
-    QByteArray rows;
-    rows.reserve(qsizetype(picture.size) * (picture.size * 4 + 1));
+    QByteArray rows(qsizetype(picture.size) * (qsizetype(picture.size) * 4 + 1), '\0');
+    char* out = rows.data();
     for (int y = 0; y < picture.size; ++y) {
-        rows += char(0); // no filter
+        *out++ = 0; // no filter
         for (int x = 0; x < picture.size; ++x) {
             const QRgb p = picture.at(x, y);
-            rows += char(qRed(p));
-            rows += char(qGreen(p));
-            rows += char(qBlue(p));
-            rows += char(qAlpha(p));
+            *out++ = char(qRed(p));
+            *out++ = char(qGreen(p));
+            *out++ = char(qBlue(p));
+            *out++ = char(qAlpha(p));
         }
     }
     QByteArray header;
@@ -163,7 +163,9 @@ QByteArray PngBytes(const Picture& picture) {
         QByteArray("\x08\x06\x00\x00\x00", 5); // 8 bits, RGBA, deflate, no filter, no interlace
     QByteArray png("\x89PNG\r\n\x1A\n", 8);
     chunk(png, "IHDR", header);
-    chunk(png, "IDAT", qCompress(rows, 9).mid(4)); // a zlib stream, after Qt's length
+    // A zlib stream (after Qt's length); the fastest level, as the picture is
+    // mostly flat colour and made once for the cache.
+    chunk(png, "IDAT", qCompress(rows, 1).mid(4));
     chunk(png, "IEND", {});
     return png;
 }

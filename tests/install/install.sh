@@ -17,11 +17,12 @@ mkdir -p "$HOME"
 mkdir -p "$prefix/share/applications/vendor"
 printf '[Desktop Entry]\nType=Application\nName=Other\nExec=other %%f\nMimeType=text/x-other;\n' \
   > "$prefix/share/applications/vendor/other.desktop"
+# A prefix outside the home folder is as good: the viewer keeps its
+# settings in the user's configuration folder where it cannot write its own.
 HOME=/nonexistent cmake --install "$build" --prefix "$work/system" >"$work/system.log" 2>&1
-grep -q "outside your home folder" "$work/system.log" || fail "no warning for a prefix outside the home folder"
+grep -q "Warning" "$work/system.log" && fail "warned about a system prefix: $(cat "$work/system.log")"
 # The install that the uninstall at the end takes back (its manifest).
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "install"; }
-grep -q "outside your home folder" "$work/install.log" && fail "warned about a prefix in the home folder"
 
 [ -x "$prefix/lib/tintaroviewer/tintaroviewer" ] || fail "program not in lib/tintaroviewer"
 # No library search in whatever folder the program starts from: a run path,

@@ -9,3 +9,5 @@ TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev
   shared-mime-info xdg-utils libfile-mimeinfo-perl
   fuse3 python3-fusepy python3-xlib bubblewrap tumbler dbus libglib2.0-bin)
 BENCH_PACKAGES=(libbenchmark-dev time)
+# The Debian package's build (tools/build-deb.sh) and its checks.
+PACKAGE_PACKAGES=(dpkg-dev debhelper devscripts equivs lintian fakeroot)

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Checks a built package: its file list and control fields; then, where this
+# runs as root on a machine of its own (CI), installs it, uses the installed
+# viewer and thumbnailer as an unprivileged user, purges it and checks that
+# nothing of it is left in /usr.
+set -euo pipefail
+deb="$(realpath "$1")"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+files="$(dpkg-deb -c "$deb" | awk '{print $6}')"
+for path in ./usr/lib/tintaroviewer/tintaroviewer ./usr/lib/tintaroviewer/tintaroviewer-thumbnailer \
+  ./usr/share/applications/de.brelvoria.TintaroStudioViewer.desktop \
+  ./usr/share/mime/packages/de.brelvoria.TintaroStudioViewer.xml \
+  ./usr/share/metainfo/de.brelvoria.TintaroStudioViewer.metainfo.xml \
+  ./usr/share/thumbnailers/tintaroviewer.thumbnailer \
+  ./usr/share/icons/hicolor/scalable/apps/de.brelvoria.TintaroStudioViewer.svg \
+  ./usr/share/icons/hicolor/scalable/mimetypes/application-x-tintaro-palette.svg \
+  ./usr/share/man/man1/tintaroviewer.1.gz ./usr/share/man/man1/tintaroviewer-thumbnailer.1.gz \
+  ./usr/share/doc/tintaro-studio-viewer/copyright ./usr/share/doc/tintaro-studio-viewer/changelog.gz; do
+  grep -qx "$path" <<<"$files" || fail "the package lacks $path"
+done
+dpkg-deb -c "$deb" | grep -q '\./usr/bin/tintaroviewer -> \.\./lib/tintaroviewer/tintaroviewer' ||
+  fail "no /usr/bin/tintaroviewer link"
+# No generated caches (the system's triggers make them), no settings file.
+grep -E 'mime\.cache|mimeinfo\.cache|icon-theme\.cache|/mime/(application|globs|magic)|\.ini$' <<<"$files" &&
+  fail "the package ships generated caches or a settings file"
+[ "$(dpkg-deb -f "$deb" Package)" = tintaro-studio-viewer ] || fail "Package field"
+[ "$(dpkg-deb -f "$deb" Section)" = graphics ] || fail "Section field"
+depends="$(dpkg-deb -f "$deb" Depends)"
+for needed in libqt6core6 libqt6widgets6 qt6-qpa-plugins libqt6svg6 qt6-translations-l10n; do
+  grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+grep -q "Installed-Size" <<<"$(dpkg-deb -f "$deb")" || fail "no Installed-Size"
+thumbnailer_exec="$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/thumbnailers/tintaroviewer.thumbnailer | sed -n 's/^Exec=//p')"
+[ "$thumbnailer_exec" = "/usr/lib/tintaroviewer/tintaroviewer-thumbnailer -s %s %i %o" ] ||
+  fail "the thumbnailer's Exec: $thumbnailer_exec"
+
+if [ "$(id -u)" != 0 ] || [ -e /usr/lib/tintaroviewer ]; then
+  echo "SKIP (install): needs root and a machine without the viewer in /usr"
+  echo "package: checked"
+  exit 0
+fi
+cleanup() { DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq tintaro-studio-viewer >/dev/null 2>&1 || true; rm -rf "$work"; }
+trap cleanup EXIT
+dpkg -i "$deb" >/dev/null || fail "dpkg -i"
+chmod 755 "$work"
+mkdir -p "$work/home" && chown 65534:65534 "$work/home"
+said="$(HOME="$work/home" XDG_CONFIG_HOME= QT_QPA_PLATFORM=offscreen \
+  timeout 20 setpriv --reuid=65534 --regid=65534 --clear-groups tintaroviewer --help)"
+grep -qx "Einstellungen: $work/home/.config/tintaroviewer/tintaroviewer.ini" <<<"$said" ||
+  fail "the installed viewer's settings: $said"
+printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\n' > "$work/p.qvp"
+timeout 20 setpriv --reuid=65534 --regid=65534 --clear-groups \
+  /usr/lib/tintaroviewer/tintaroviewer-thumbnailer -s 128 "$work/p.qvp" "$work/home/p.png" ||
+  fail "the installed thumbnailer"
+[ -s "$work/home/p.png" ] || fail "no picture from the installed thumbnailer"
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq tintaro-studio-viewer >/dev/null || fail "purge"
+for path in /usr/lib/tintaroviewer /usr/bin/tintaroviewer /usr/share/thumbnailers/tintaroviewer.thumbnailer \
+  /usr/share/applications/de.brelvoria.TintaroStudioViewer.desktop /usr/share/mime/packages/de.brelvoria.TintaroStudioViewer.xml \
+  /usr/share/doc/tintaro-studio-viewer; do
+  [ ! -e "$path" ] && [ ! -L "$path" ] || fail "$path is left after the purge"
+done
+dpkg -s tintaro-studio-viewer >/dev/null 2>&1 && fail "the package is still known after the purge"
+echo "package: checked, installed, used and purged"

@@ -281,7 +281,9 @@ BENCHMARK(BM_ReadPalettes10000)->Unit(benchmark::kMillisecond);
 // search over all of them with its repaint, and the memory they add.
 void BM_Overview10000(benchmark::State& state) {
     const QByteArray folder = overviewFolder();
-    double first = 0, longest = 0, allRead = 0, search = 0, memory = 0;
+    double first = 0, longest = 0, allRead = 0, search = 0;
+    // The memory the first fill adds: later runs reuse what it freed.
+    static double memory = 0;
     for (auto _ : state) {
         TForm1 form;
         showForm(form);

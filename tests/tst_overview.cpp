@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kLater = 5000; // generous: only that it comes is checked
 
-// The Windows colour values of the files: $00BBGGRR.
-QByteArray colourValue(int red, int green, int blue) {
-    return QByteArray::number(red | green << 8 | blue << 16);
-}
-
 } // namespace
 
 class TestOverview : public QObject {

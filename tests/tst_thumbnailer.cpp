@@ -12,11 +12,6 @@ using namespace testsupport;
 
 namespace {
 
-// The Windows colour values of the files: $00BBGGRR.
-QByteArray colourValue(int red, int green, int blue) {
-    return QByteArray::number(red | green << 8 | blue << 16);
-}
-
 QColor shown(TColor colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
@@ -44,6 +39,7 @@ private slots:
     void refusals();
     void writesWholePicture();
     void fillsServicesFile();
+    void readsNameThatIsNoText();
 };
 
 void TestThumbnailer::picture_data() {
@@ -161,6 +157,15 @@ void TestThumbnailer::fillsServicesFile() {
     QImage image;
     QVERIFY(image.loadFromData(held.readAll(), "PNG"));
     QCOMPARE(image.pixelColor(16, 16), QColor(0, 0, 255));
+}
+
+// A file name is bytes: a Latin-1 name is read as any other.
+void TestThumbnailer::readsNameThatIsNoText() {
+    ScratchDir dir;
+    writeFileBytes(dir.bytePath("Gr\xFCn.qvp"), paletteText({{1, colourValue(0, 160, 0)}}));
+    const std::optional<Palette> palette = ReadThumbnailPalette(dir.bytePath("Gr\xFCn.qvp"));
+    QVERIFY(palette);
+    QVERIFY((*palette)[0].inUse);
 }
 
 QTEST_GUILESS_MAIN(TestThumbnailer)

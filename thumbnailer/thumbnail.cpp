@@ -2,8 +2,6 @@
 
 #include "platform/color.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -88,23 +86,30 @@ TColor FixedSystemColour(TColor colour) {
 
 std::optional<Palette> ReadThumbnailPalette(const QByteArray& path) {
     // Only a regular file of a palette's size is read (a pipe never holds
-    // the open; a device never reaches the read).
+    // the open; a device never reaches the read), through the one
+    // descriptor, by the path's bytes.
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    QByteArray head(16, '\0');
-    const ssize_t got = regular ? ::read(fd, head.data(), head.size()) : -1;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+                         st.st_size <= kLargestPalette;
+    QByteArray content(regular ? qsizetype(st.st_size) : 0, '\0');
+    ssize_t got = 0;
+    while (regular && got < content.size()) {
+        const ssize_t n = ::read(fd, content.data() + got, std::size_t(content.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
     ::close(fd);
-    if (!regular || st.st_size == 0 || st.st_size > kLargestPalette || got <= 0)
+    if (!regular || got <= 0)
         return std::nullopt;
+    content.truncate(got);
     // The section that makes a palette, as the viewer reads it.
-    QFile file(QString::fromLocal8Bit(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray content = file.read(kLargestPalette + 1);
-    QString text =
+    const QString text =
         content.startsWith("\xFF\xFE")
             ? QString::fromUtf16(reinterpret_cast<const char16_t*>(content.constData() + 2),
                                  (content.size() - 2) / 2)

@@ -200,6 +200,11 @@ inline QByteArray paletteText(const QList<QPair<int, QByteArray>>& entries) {
     return text;
 }
 
+// A colour as the palette files write it: $00BBGGRR, in decimal.
+inline QByteArray colourValue(int red, int green, int blue) {
+    return QByteArray::number(red | green << 8 | blue << 16);
+}
+
 // A UTF-16LE file's bytes, with its byte-order mark, for a text.
 inline QByteArray utf16File(const QString& text) {
     return QByteArray("\xFF\xFE") +

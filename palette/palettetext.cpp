@@ -1,10 +1,27 @@
 #include "palette/palettetext.h"
 
 #include <QColor>
+#include <QMimeData>
 
 QString ColourValue(TColor colour) {
     const QColor shown = ToQColor(colour);
     return QString::asprintf("#%02X%02X%02X", shown.red(), shown.green(), shown.blue());
+}
+
+QString ColourDescription(TColor colour) {
+    const QColor shown = ToQColor(colour);
+    return QStringLiteral("Rot %1, Grün %2, Blau %3 (%4)")
+        .arg(shown.red())
+        .arg(shown.green())
+        .arg(shown.blue())
+        .arg(ColourValue(colour));
+}
+
+QMimeData* ColourData(TColor colour) {
+    auto* data = new QMimeData;
+    data->setText(ColourValue(colour));
+    data->setColorData(ToQColor(colour));
+    return data;
 }
 
 QString PaletteText(const Palette& palette) {

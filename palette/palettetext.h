@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QMimeData;
+
 // The text forms of a palette that other programs take: a colour's value,
 // the palette as lines of text, and a GIMP palette file (.gpl), which GIMP,
 // Inkscape, Krita, Aseprite and Scribus read. Colours are given as the
@@ -13,6 +15,11 @@
 
 // "#RRGGBB".
 QString ColourValue(TColor colour);
+// "Rot 255, Grün 0, Blau 0 (#FF0000)", as screen readers say a colour.
+QString ColourDescription(TColor colour);
+// A colour as a drag or the clipboard carries it: its value as text and the
+// colour itself.
+QMimeData* ColourData(TColor colour);
 
 // One line per slot in use, in slot order: "#RRGGBB", a tab, "Farbe n".
 // Empty when no slot is in use.

@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include "handoff/editorhandoff.h"
+#include "overview/overview.h"
 #include "palette/paletteformat.h"
 #include "palette/palettetext.h"
 #include "platform/dirsearch.h"
@@ -13,7 +14,6 @@
 #include "shell/commandline.h"
 #include "shell/folderfollower.h"
 #include "shell/formaccessibility.h"
-#include "shell/overview.h"
 #include "shell/startup.h"
 #include "shell/storagereader.h"
 #include "shell/swatchgrid.h"
@@ -27,7 +27,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -245,6 +244,7 @@ void TForm1::EintraegeAktualisieren(const QList<QByteArray>& names) {
                             if (folder != Verzeichnis)
                                 return;
                             ListBox1->UpdateNames(removed, added);
+                            m_overview->NamesUpdated(removed, added);
                             markShownEntry();
                             showCount();
                         });
@@ -267,7 +267,7 @@ void TForm1::offerColours() {
 }
 
 void TForm1::offerOverview() {
-    m_overview = new Overview(this, ListBox1, [] { return Verzeichnis; });
+    m_overview = new Overview(this, ListBox1);
     // A row chosen there is chosen here, as a click in the list.
     connect(m_overview, &Overview::Chosen, this, [this](const QByteArray& name) {
         Application::Run([&] {
@@ -275,9 +275,18 @@ void TForm1::offerOverview() {
                 ListBox1->SelectAsUser(row);
         });
     });
-    connect(m_overview, &Overview::MenuWanted, this,
-            [this] { m_colours->ShowMenu(QCursor::pos()); });
-    // What changes in the folder changes there too.
+    connect(m_overview, &Overview::CopyWanted, this, [this](const Palette& palette) {
+        Application::Run([&] { m_colours->CopyPaletteOf(palette); });
+    });
+    connect(m_overview, &Overview::ExportWanted, this,
+            [this](QWidget* over, const QByteArray& name, const Palette& palette) {
+                Application::Run(
+                    [&] { m_colours->ExportGimpOf(over, Verzeichnis, name, palette); });
+            });
+    connect(m_overview, &Overview::QuitWanted, this,
+            [this] { Application::Run([this] { ToolButton4Click(ToolButton4); }); });
+    // Files whose content may have changed; the names come with the list's
+    // batches (listFolder, refreshList, EintraegeAktualisieren).
     connect(m_follower, &FolderFollower::NamesChanged, m_overview, &Overview::FilesChanged);
     connect(m_follower, &FolderFollower::ReadFolderAgain, m_overview, &Overview::AllChanged);
     m_colours->OfferOverview([this] { UebersichtOeffnen(); });
@@ -440,6 +449,7 @@ void TForm1::listFolder(std::function<void()> then) {
         [this, then = std::move(then)](FolderListing listing) {
             m_follower->Listed(listing.folder, listing.state);
             ListBox1->SetEntries(listing.names ? std::move(*listing.names) : NameList());
+            m_overview->FolderListed(Verzeichnis, ListBox1->Items().names());
             showCount();
             StatusBar1->SetPanelText(1, kChoosePalette);
             if (then)
@@ -449,6 +459,7 @@ void TForm1::listFolder(std::function<void()> then) {
         // Slow storage: the window answers meanwhile, and says why the list
         // is empty.
         ListBox1->SetEntries(NameList());
+        m_overview->FolderListed(Verzeichnis, ListBox1->Items().names());
         showCount();
         StatusBar1->SetPanelText(1, kReadingFolder);
     }
@@ -530,6 +541,7 @@ void TForm1::refreshList(ReadLane::Order order) {
         if (!listing.names)
             return; // there but unreadable (permissions, I/O): keep what is shown
         ListBox1->UpdateEntries(std::move(*listing.names));
+        m_overview->FolderListed(Verzeichnis, ListBox1->Items().names());
         markShownEntry();
         showCount();
         if (StatusBar1->PanelText(1) == kReadingFolder)

@@ -84,22 +84,32 @@ void ColourActions::CopyColour(TColor colour) {
 void ColourActions::CopyPalette() {
     if (!m_shown.HasColours())
         return; // nothing to copy: the clipboard keeps what it holds
-    QGuiApplication::clipboard()->setText(PaletteText(m_shown.Slots()));
+    CopyPaletteOf(m_shown.Slots());
+}
+
+void ColourActions::CopyPaletteOf(const Palette& palette) {
+    QGuiApplication::clipboard()->setText(PaletteText(palette));
 }
 
 void ColourActions::ExportGimp() {
     if (!m_shown.HasColours())
         return; // a palette file without colours helps nobody
-    const QString name = PaletteName(m_shown.Name());
-    const QByteArray folder =
-        m_exportFolder.isEmpty() ? QFile::encodeName(QDir::homePath()) : m_exportFolder;
+    ExportGimpOf(m_window, m_shown.Folder(), m_shown.Name(), m_shown.Slots());
+}
+
+void ColourActions::ExportGimpOf(QWidget* over, const QByteArray& paletteFolder,
+                                 const QByteArray& fileName, const Palette& palette) {
+    const QString name = PaletteName(fileName);
+    const QByteArray folder = !m_exportFolder.isEmpty() ? m_exportFolder
+                              : !paletteFolder.isEmpty()
+                                  ? paletteFolder
+                                  : QFile::encodeName(QDir::homePath());
     QByteArray path;
-    if (!AskSavePath(m_window, QStringLiteral("Als GIMP-Palette exportieren"),
+    if (!AskSavePath(over, QStringLiteral("Als GIMP-Palette exportieren"),
                      QStringLiteral("GIMP-Palette (*.gpl)"), QStringLiteral("gpl"), folder,
                      name + QStringLiteral(".gpl"), path))
         return;
-    if (const int error = ReplaceFileAtomically(path, GimpPalette(m_shown.Slots(), name));
-        error != 0)
+    if (const int error = ReplaceFileAtomically(path, GimpPalette(palette, name)); error != 0)
         throw Exception(Application::WithReason(
             QStringLiteral("In %1 kann nicht geschrieben werden").arg(QFile::decodeName(path)),
             SystemErrorText(error)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "palette/paletteformat.h"
 #include "platform/color.h"
 
 #include <QByteArray>
@@ -25,6 +26,12 @@ public:
     void CopyPalette();
     // Asks where to save; raises the error of a write that fails.
     void ExportGimp();
+    // The same for a palette shown elsewhere (the overview's rows): the
+    // dialog over `over`, starting in the folder of the last export of this
+    // run, else the palette's folder.
+    void CopyPaletteOf(const Palette& palette);
+    void ExportGimpOf(QWidget* over, const QByteArray& folder, const QByteArray& name,
+                      const Palette& palette);
     // The menu of the actions at that place of the screen.
     void ShowMenu(QPoint globalAt);
     // The menu offers the overview too, opened by that step.

@@ -112,15 +112,6 @@ void InstallAccessibility() {
     Q_UNUSED(installed);
 }
 
-QString ColourDescription(TColor colour) {
-    const QColor shown = ToQColor(colour);
-    return QStringLiteral("Rot %1, Grün %2, Blau %3 (%4)")
-        .arg(shown.red())
-        .arg(shown.green())
-        .arg(shown.blue())
-        .arg(ColourValue(colour));
-}
-
 void AnnounceSlot(QObject* innerSquare, bool coverChanged) {
     if (!QAccessible::isActive() || innerSquare == nullptr)
         return;

@@ -12,8 +12,6 @@ class QObject;
 // one by one.
 void InstallAccessibility();
 
-// "Rot 255, Grün 0, Blau 0 (#FF0000)" for the colour as the screen shows it.
-QString ColourDescription(TColor colour);
 
 // Tells screen readers that the slot whose inner square this is shows
 // another colour, or was covered or uncovered.

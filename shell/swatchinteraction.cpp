@@ -17,13 +17,6 @@
 
 #include <utility>
 
-QMimeData* ColourData(TColor colour) {
-    auto* data = new QMimeData;
-    data->setText(ColourValue(colour));
-    data->setColorData(ToQColor(colour));
-    return data;
-}
-
 SwatchInteraction::SwatchInteraction(QWidget* window, SlotAt slotAt, ColourOf colourOf)
     : QObject(window), m_window(window), m_slotAt(std::move(slotAt)),
       m_colourOf(std::move(colourOf)) {

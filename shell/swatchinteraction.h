@@ -39,7 +39,3 @@ private:
     QPoint m_dragStart;
 };
 
-class QMimeData;
-// A colour as the clipboard and a drag carry it: "#RRGGBB" as text, and as
-// the clipboard's colour type.
-QMimeData* ColourData(TColor colour);

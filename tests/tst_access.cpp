@@ -1,3 +1,4 @@
+#include "palette/palettetext.h"
 #include "shell/formaccessibility.h"
 #include "support/window.h"
 

@@ -219,6 +219,7 @@ void TestColours::nothingInUseNothingOffered() {
 }
 
 void TestColours::exportGimpPalette() {
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("aus")));
     auto seen = std::make_shared<QString>();
     auto words = std::make_shared<QStringList>();
     onModal<QFileDialog>([this, seen, words](QFileDialog* dialog) {
@@ -229,15 +230,16 @@ void TestColours::exportGimpPalette() {
         *words << dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"))->text()
                << buttons->button(QDialogButtonBox::Cancel)->text();
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-            ->setText(m_dir->filePath("Export"));
+            ->setText(m_dir->filePath("aus/Export"));
         QMetaObject::invokeMethod(dialog, "accept");
     });
+    // The first export of a run opens in the palette's folder.
     QTest::keyClick(m_form->ListBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(*seen, QDir::homePath() + "|Grüne Töne.gpl");
+    QCOMPARE(*seen, m_dir->path() + "|Grüne Töne.gpl");
     QCOMPARE(*words, (QStringList{"Suchen in:", "Abbrechen"}));
     const QString face = background().name(QColor::HexRgb).toUpper();
     const QColor f = background();
-    QCOMPARE(readFile(m_dir->filePath("Export.gpl")),
+    QCOMPARE(readFile(m_dir->filePath("aus/Export.gpl")),
              QString("GIMP Palette\nName: Grüne Töne\nColumns: 4\n255   0   0\tFarbe 1\n%1 %2 "
                      "%3\tFarbe 3\n 86  52  18\tFarbe 16\n")
                  .arg(f.red(), 3)
@@ -252,7 +254,7 @@ void TestColours::exportGimpPalette() {
         dialog->reject();
     });
     QTest::keyClick(m_form->ListBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(*seen, m_dir->path());
+    QCOMPARE(*seen, m_dir->filePath("aus"));
 }
 
 void TestColours::exportNeverReplacesLookAlike_data() {

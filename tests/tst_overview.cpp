@@ -1,8 +1,7 @@
 // The overview of the folder's palettes: what the search finds, its rows as
 // the folder changes, the palettes it keeps, and the selection both ways.
 #include "platform/inifile.h"
-#include "shell/overview.h"
-#include "shell/overviewmodel.h"
+#include "overview/overviewmodel.h"
 #include "support/window.h"
 
 #include <QAccessible>
@@ -153,7 +152,7 @@ void TestOverview::finds() {
     QCOMPARE(window()->findChild<QLabel*>()->text(),
              QStringLiteral("%1 von 7 Paletten").arg(found.size()));
     if (!found.isEmpty())
-        QCOMPARE(model()->PaletteAt(0).match, marked);
+        QCOMPARE(model()->At(0).match, marked);
 }
 
 // Palettes added, rewritten and removed in the folder: the rows follow,

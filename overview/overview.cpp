@@ -1,0 +1,124 @@
+#include "overview/overview.h"
+
+#include "overview/overviewmodel.h"
+#include "overview/overviewwindow.h"
+#include "platform/exception.h"
+#include "settings/viewersettings.h"
+#include "widgets/tlistbox.h"
+
+#include <QFile>
+#include <QLineEdit>
+
+namespace {
+
+QString folderName(const QByteArray& folder) {
+    QByteArray name = folder;
+    while (name.size() > 1 && name.endsWith('/'))
+        name.chop(1);
+    const qsizetype slash = name.lastIndexOf('/');
+    return QFile::decodeName(slash >= 0 && name.size() > 1 ? name.mid(slash + 1) : name);
+}
+
+} // namespace
+
+Overview::Overview(QWidget* mainWindow, TListBox* list)
+    : QObject(mainWindow), m_mainWindow(mainWindow), m_list(list) {
+    // A click moves the list's current row before it selects: the
+    // selection is what tells.
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { selectionChanged(); });
+}
+
+OverviewWindow* Overview::Window() const {
+    return m_window;
+}
+
+bool Overview::IsOpen() const {
+    return m_window && m_window->isVisible();
+}
+
+void Overview::make() {
+    m_window = new OverviewWindow(m_mainWindow);
+    OverviewWindow* window = m_window;
+    connect(window, &OverviewWindow::Chosen, this, &Overview::Chosen);
+    connect(window, &OverviewWindow::QuitWanted, this, &Overview::QuitWanted);
+    connect(window, &OverviewWindow::CopyWanted, this, [this](const QByteArray& name) {
+        if (const Palette* palette = coloursOf(name))
+            emit CopyWanted(*palette);
+    });
+    connect(window, &OverviewWindow::ExportWanted, this, [this](const QByteArray& name) {
+        if (const Palette* palette = coloursOf(name))
+            emit ExportWanted(m_window, name, *palette);
+    });
+    connect(window, &OverviewWindow::Closing, this, &Overview::closing);
+    window->Apply(ReadOverviewSettings(SettingsPath()), *m_mainWindow);
+    window->Model()->SetFolder(m_folder, m_list->Items().names());
+    titleFolder();
+}
+
+void Overview::Open() {
+    if (!m_window)
+        make();
+    m_window->Model()->SetReading(true);
+    selectionChanged();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    m_window->Search()->setFocus();
+}
+
+void Overview::closing() {
+    m_window->Model()->SetReading(false);
+    // Only a run that opened the overview writes its section; a refused
+    // write costs nothing but the place.
+    try {
+        SaveOverviewSettings(SettingsPath(), m_window->Settings());
+    } catch (const EIniFileException&) {
+    }
+}
+
+void Overview::titleFolder() {
+    m_window->setWindowTitle(QStringLiteral("Übersicht – ") + folderName(m_folder));
+}
+
+void Overview::FolderListed(const QByteArray& folder, const NameList& names) {
+    m_folder = folder;
+    if (!m_window)
+        return; // made from the list as it is when first opened
+    m_window->Model()->SetFolder(folder, names);
+    titleFolder();
+}
+
+void Overview::NamesUpdated(const QList<QByteArray>& removed, const QList<QByteArray>& added) {
+    if (m_window)
+        m_window->Model()->UpdateNames(removed, added);
+}
+
+// While the window is closed, the rows take the news too: its reading
+// resumes with them when it opens again.
+void Overview::FilesChanged(const QList<QByteArray>& names) {
+    if (m_window)
+        m_window->Model()->FilesChanged(names);
+}
+
+void Overview::AllChanged() {
+    if (m_window)
+        m_window->Model()->AllChanged();
+}
+
+const Palette* Overview::coloursOf(const QByteArray& name) const {
+    // Only a palette with a colour: copy and export act on nothing else.
+    const int row = m_window->Model()->RowOf(name);
+    if (row < 0)
+        return nullptr;
+    const OverviewRow& found = *m_window->Model()->At(row).row;
+    return found.inUse != 0 ? &found.palette : nullptr;
+}
+
+void Overview::selectionChanged() {
+    if (!m_window)
+        return;
+    const int row = m_list->ItemIndex();
+    if (row >= 0)
+        m_window->SetCurrentName(m_list->Items().name(row));
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "palette/paletteformat.h"
+#include "platform/dirsearch.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class OverviewWindow;
+class TListBox;
+class QWidget;
+
+// The collection at a glance: a window of its own beside the main window,
+// made when first opened, with every palette of the listed folder as a
+// strip of its colours, found by name or by colour and sorted. The main
+// window tells it of each change of the folder's names, once per batch;
+// it follows the main list's selection, and says what the user chose and
+// asked for there.
+class Overview : public QObject {
+    Q_OBJECT
+public:
+    Overview(QWidget* mainWindow, TListBox* list);
+
+    // Opens the window (or raises it) on the listed folder.
+    void Open();
+    bool IsOpen() const;
+    // The window, once made (for tests and screen readers).
+    OverviewWindow* Window() const;
+
+    // The list's names now: another folder, or the same one listed again.
+    void FolderListed(const QByteArray& folder, const NameList& names);
+    // Names the list took away and added.
+    void NamesUpdated(const QList<QByteArray>& removed, const QList<QByteArray>& added);
+    // Palette files that may have changed; any may have.
+    void FilesChanged(const QList<QByteArray>& names);
+    void AllChanged();
+
+signals:
+    // The user chose the palette of that name.
+    void Chosen(const QByteArray& name);
+    // The user asked to copy, or to export, a palette's colours.
+    void CopyWanted(const Palette& palette);
+    void ExportWanted(QWidget* over, const QByteArray& name, const Palette& palette);
+    // The user asked to end the program.
+    void QuitWanted();
+
+private:
+    void make();
+    void titleFolder();
+    void selectionChanged();
+    const Palette* coloursOf(const QByteArray& name) const;
+    void closing();
+
+    QWidget* m_mainWindow;
+    TListBox* m_list;
+    QByteArray m_folder;
+    QPointer<OverviewWindow> m_window;
+};

@@ -1,0 +1,126 @@
+#include "overview/overviewfind.h"
+
+#include <algorithm>
+#include <bit>
+
+OverviewQuery OverviewQuery::Parse(const QString& text) {
+    OverviewQuery query;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return query;
+    if (trimmed.startsWith(QLatin1Char('#'))) {
+        query.colour = ParseColourQuery(trimmed);
+        query.kind = query.colour ? Kind::Colour : Kind::NoColour;
+        return query;
+    }
+    query.kind = Kind::Name;
+    query.name = FoldForSearch(trimmed);
+    return query;
+}
+
+namespace {
+
+bool nameMatches(const OverviewRow& row, const QString& folded) {
+    // Both spellings of the query against both of the name.
+    const qsizetype split = folded.indexOf(QLatin1Char('\n'));
+    const QStringView plain = QStringView(folded).left(split);
+    const QStringView spelled = QStringView(folded).mid(split + 1);
+    return row.folded.contains(plain) || row.folded.contains(spelled);
+}
+
+// The slot nearest to the colour within the search's reach; the later slot
+// of two equally near.
+ShownRow nearest(const OverviewRow& row, const OkLab& wanted, QRgb colour, double& distance) {
+    ShownRow found{&row, 0, false};
+    double best = kNearColour;
+    for (int slot = 0; slot < PaletteSlots; ++slot) {
+        if (!(row.inUse & (1u << slot)))
+            continue;
+        if (const double d = ColourDistance(wanted, row.lab[static_cast<std::size_t>(slot)]);
+            d <= best) {
+            best = d;
+            found.match = slot + 1;
+            found.exact = qRgb(qRed(colour), qGreen(colour), qBlue(colour)) ==
+                          (row.colours[static_cast<std::size_t>(slot)] | 0xFF000000u);
+        }
+    }
+    distance = best;
+    return found;
+}
+
+// A number to sort by, smaller first; rows without one last.
+std::optional<double> sortValue(const OverviewRow& row, OverviewSort sort) {
+    if (row.state != OverviewRow::State::Read)
+        return std::nullopt;
+    switch (sort) {
+    case OverviewSort::Changed:
+        return -static_cast<double>(row.key.changed); // newest first
+    case OverviewSort::Lightness:
+        return row.inUse ? std::optional<double>(row.lightness) : std::nullopt;
+    case OverviewSort::Hue:
+        return row.hue >= 0 ? std::optional<double>(row.hue) : std::nullopt; // greys last
+    case OverviewSort::Count:
+        return -std::popcount(row.inUse); // most colours first
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+bool DependsOnReading(const OverviewQuery& query, OverviewSort sort) {
+    return query.kind == OverviewQuery::Kind::Colour ||
+           (sort != OverviewSort::List && sort != OverviewSort::Name);
+}
+
+std::vector<ShownRow> Arrange(const OverviewRows& rows, const OverviewQuery& query,
+                              OverviewSort sort) {
+    std::vector<ShownRow> shown;
+    switch (query.kind) {
+    case OverviewQuery::Kind::NoColour:
+        return shown;
+    case OverviewQuery::Kind::Colour: {
+        const OkLab wanted = ToOkLab(*query.colour);
+        std::vector<std::pair<double, ShownRow>> found;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            double distance = 0;
+            if (const ShownRow hit = nearest(rows.at(i), wanted, *query.colour, distance); hit.match > 0)
+                found.emplace_back(distance, hit);
+        }
+        std::stable_sort(found.begin(), found.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        shown.reserve(found.size());
+        for (const auto& [distance, hit] : found)
+            shown.push_back(hit);
+        return shown;
+    }
+    case OverviewQuery::Kind::Name:
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (nameMatches(rows.at(i), query.name))
+                shown.push_back({&rows.at(i)});
+        break;
+    case OverviewQuery::Kind::All:
+        shown.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            shown.push_back({&rows.at(i)});
+        break;
+    }
+    if (sort == OverviewSort::Name) {
+        std::stable_sort(shown.begin(), shown.end(), [](const ShownRow& x, const ShownRow& y) {
+            return x.row->sortKey < y.row->sortKey;
+        });
+    } else if (sort != OverviewSort::List) {
+        std::vector<std::pair<std::optional<double>, ShownRow>> keyed;
+        keyed.reserve(shown.size());
+        for (const ShownRow& s : shown)
+            keyed.emplace_back(sortValue(*s.row, sort), s);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
+            if (x.first.has_value() != y.first.has_value())
+                return x.first.has_value();
+            return x.first.has_value() && *x.first < *y.first;
+        });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            shown[i] = keyed[i].second;
+    }
+    return shown;
+}

@@ -1,0 +1,221 @@
+#include "overview/overviewmodel.h"
+
+#include "palette/palettetext.h"
+#include "shell/formaccessibility.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+// Palettes read in one piece of work beside the window's thread: the rows
+// in view come in a small piece, so that they show at once; the rest in
+// large ones, each a single step for the window to take in.
+constexpr std::size_t kInViewBatch = 64;
+constexpr std::size_t kBatch = 1024;
+
+} // namespace
+
+OverviewModel::OverviewModel(QObject* parent)
+    : QAbstractListModel(parent),
+      m_reader([this](const std::vector<OverviewReader::Answer>& answers) { takeIn(answers); },
+               this) {
+    // A batch of another folder dropped leaves the rows of this one to read.
+    connect(&m_reader, &OverviewReader::Idle, this, [this] { readMore(); });
+}
+
+int OverviewModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
+}
+
+QByteArray OverviewModel::NameAt(int row) const {
+    if (row < 0 || row >= rowCount())
+        return {};
+    return At(row).row->name;
+}
+
+int OverviewModel::RowOf(QByteArrayView name) const {
+    const OverviewRow* row = m_rows.Find(name);
+    return row ? row->shownAt : -1;
+}
+
+bool OverviewModel::AllRead() const {
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows.at(i).WantsReading())
+            return false;
+    return true;
+}
+
+QVariant OverviewModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const ShownRow& shown = At(index.row());
+    const OverviewRow& row = *shown.row;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return row.text;
+    case Qt::AccessibleTextRole: {
+        const QString name = PaletteName(row.name);
+        if (row.state == OverviewRow::State::Unreadable)
+            return QStringLiteral("%1, nicht lesbar").arg(name);
+        if (row.state == OverviewRow::State::Unread)
+            return name;
+        const int count = std::popcount(row.inUse);
+        return count == 1 ? QStringLiteral("%1, 1 Farbe").arg(name)
+                          : QStringLiteral("%1, %2 Farben").arg(name).arg(count);
+    }
+    case Qt::AccessibleDescriptionRole: {
+        QStringList parts;
+        if (shown.match > 0)
+            parts << (shown.exact ? QStringLiteral("Farbe %1 genau gefunden")
+                                  : QStringLiteral("Farbe %1 ähnlich gefunden"))
+                         .arg(shown.match);
+        for (int slot = 0; slot < PaletteSlots; ++slot)
+            if (row.inUse & (1u << slot))
+                parts << QStringLiteral("Farbe %1: %2")
+                             .arg(slot + 1)
+                             .arg(ColourDescription(
+                                 row.palette[static_cast<std::size_t>(slot)].colour));
+        return parts.join(QStringLiteral("; "));
+    }
+    default:
+        return {};
+    }
+}
+
+void OverviewModel::SetFolder(const QByteArray& folder, const NameList& names) {
+    if (folder == m_folder) {
+        relayout([&] { return m_rows.Replace(names); });
+    } else {
+        // Another folder: nothing of the old one stays, nor any read of it.
+        beginResetModel();
+        m_folder = folder;
+        m_reader.Forget();
+        const OverviewRows::Removed removed = m_rows.Reset(names);
+        arrange();
+        endResetModel();
+        emit CountChanged();
+    }
+    readMore();
+}
+
+void OverviewModel::UpdateNames(const QList<QByteArray>& removed,
+                                const QList<QByteArray>& added) {
+    relayout([&] { return m_rows.Update(removed, added); });
+    readMore();
+}
+
+void OverviewModel::FilesChanged(const QList<QByteArray>& names) {
+    m_rows.MarkChanged(names);
+    readMore();
+}
+
+void OverviewModel::AllChanged() {
+    m_rows.MarkAllChanged();
+    readMore();
+}
+
+void OverviewModel::SetReading(bool reading) {
+    m_reading = reading;
+    readMore();
+}
+
+void OverviewModel::SetRowsInView(int first, int last) {
+    m_inViewFirst = first;
+    m_inViewLast = last;
+    readMore();
+}
+
+void OverviewModel::SetQuery(const QString& text) {
+    if (text == m_queryText)
+        return;
+    m_queryText = text;
+    m_query = OverviewQuery::Parse(text);
+    relayout([] { return OverviewRows::Removed(); });
+}
+
+void OverviewModel::SetSort(OverviewSort sort) {
+    if (sort == m_sort)
+        return;
+    m_sort = sort;
+    relayout([] { return OverviewRows::Removed(); });
+}
+
+void OverviewModel::relayout(const std::function<OverviewRows::Removed()>& change) {
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    std::vector<const OverviewRow*> rowsBefore;
+    rowsBefore.reserve(static_cast<std::size_t>(before.size()));
+    for (const QModelIndex& index : before)
+        rowsBefore.push_back(index.row() < rowCount() ? At(index.row()).row : nullptr);
+    const OverviewRows::Removed removed = change();
+    for (const auto& row : removed)
+        row->shownAt = -1;
+    arrange();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const OverviewRow* row : rowsBefore)
+        after << (row && row->shownAt >= 0 ? createIndex(row->shownAt, 0) : QModelIndex());
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
+    emit CountChanged();
+    // The rows taken away go only now: nothing can ask for them any more.
+}
+
+void OverviewModel::arrange() {
+    for (const ShownRow& shown : m_shown)
+        shown.row->shownAt = -1;
+    m_shown = Arrange(m_rows, m_query, m_sort);
+    for (std::size_t i = 0; i < m_shown.size(); ++i)
+        m_shown[i].row->shownAt = static_cast<int>(i);
+}
+
+void OverviewModel::readMore() {
+    if (!m_reading || m_reader.Busy())
+        return;
+    std::vector<OverviewReader::Wanted> wanted;
+    const auto want = [&](const OverviewRow& row) {
+        if (row.WantsReading())
+            wanted.push_back({row.name, row.ticket, row.state != OverviewRow::State::Unread,
+                              row.key});
+    };
+    // The rows in view first, then the rest in the list's order.
+    for (int row = std::max(0, m_inViewFirst);
+         row <= std::min(m_inViewLast, rowCount() - 1) && wanted.size() < kInViewBatch; ++row)
+        want(*At(row).row);
+    if (wanted.empty())
+        for (std::size_t i = 0; i < m_rows.size() && wanted.size() < kBatch; ++i)
+            want(m_rows.at(i));
+    if (!wanted.empty())
+        m_reader.Read(m_folder, std::move(wanted));
+}
+
+void OverviewModel::takeIn(const std::vector<OverviewReader::Answer>& answers) {
+    int first = rowCount();
+    int last = -1;
+    bool changed = false;
+    for (const OverviewReader::Answer& answer : answers) {
+        OverviewRow* row = m_rows.Find(answer.name);
+        // Gone meanwhile, or changed since the ask: read again.
+        if (row == nullptr || !OverviewRows::Current(*row, answer.ticket))
+            continue;
+        row->stale = false;
+        if (answer.unchanged)
+            continue;
+        if (answer.readable)
+            row->SetPalette(answer.palette, answer.key);
+        else
+            row->SetUnreadable(answer.key);
+        changed = true;
+        if (row->shownAt >= 0) {
+            first = std::min(first, row->shownAt);
+            last = std::max(last, row->shownAt);
+        }
+    }
+    if (changed && DependsOnReading(m_query, m_sort))
+        relayout([] { return OverviewRows::Removed(); }); // what is found and its order grow
+    else if (last >= first)
+        emit dataChanged(index(first), index(last));
+    readMore();
+}

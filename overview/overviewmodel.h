@@ -1,0 +1,79 @@
+#pragma once
+
+#include "overview/overviewfind.h"
+#include "overview/overviewreader.h"
+#include "overview/overviewrows.h"
+
+#include <QAbstractListModel>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Every palette of the listed folder as the overview's rows: the rows and
+// their colours (OverviewRows), read beside the window's thread
+// (OverviewReader), narrowed and ordered by the search and the sort
+// (Arrange). It hears of the folder only through its calls, each a batch:
+// another folder, the folder listed again, names added and removed, files
+// changed. Whatever a view can still ask for lives until the change that
+// takes it away has told the views.
+class OverviewModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit OverviewModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // The folder's palette names, sorted as the list sorts them: another
+    // folder starts afresh; the same folder keeps what was read of the
+    // names that stay.
+    void SetFolder(const QByteArray& folder, const NameList& names);
+    // Names taken away from and added to the folder.
+    void UpdateNames(const QList<QByteArray>& removed, const QList<QByteArray>& added);
+    // These files may have changed; any may have.
+    void FilesChanged(const QList<QByteArray>& names);
+    void AllChanged();
+    // Reading goes on only while the overview is open.
+    void SetReading(bool reading);
+    // The rows in view: they are read first.
+    void SetRowsInView(int first, int last);
+
+    void SetQuery(const QString& text);
+    const OverviewQuery& Query() const { return m_query; }
+    void SetSort(OverviewSort sort);
+    OverviewSort Sort() const { return m_sort; }
+
+    QByteArray Folder() const { return m_folder; }
+    int Total() const { return static_cast<int>(m_rows.size()); }
+    QByteArray NameAt(int row) const;
+    int RowOf(QByteArrayView name) const; // -1 when not shown
+    bool AllRead() const;
+    // What a row shows; valid until the next change of the rows.
+    const ShownRow& At(int row) const { return m_shown[static_cast<std::size_t>(row)]; }
+
+signals:
+    // The rows shown, or how many there are in all, changed.
+    void CountChanged();
+
+private:
+    // One change of the rows, told to the views as a change of layout: the
+    // rows that stay keep their current row and selection; rows taken away
+    // live until the views have been told.
+    void relayout(const std::function<OverviewRows::Removed()>& change);
+    void arrange();
+    void readMore();
+    void takeIn(const std::vector<OverviewReader::Answer>& answers);
+
+    QByteArray m_folder;
+    OverviewRows m_rows;
+    OverviewReader m_reader;
+    std::vector<ShownRow> m_shown;
+    OverviewQuery m_query;
+    QString m_queryText;
+    OverviewSort m_sort = OverviewSort::List;
+    bool m_reading = false;
+    int m_inViewFirst = 0;
+    int m_inViewLast = -1;
+};

@@ -1,0 +1,220 @@
+#include "overview/overviewrows.h"
+
+#include "platform/color.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Letter case and accents off, ß as ss; umlauts as their vowel or, with
+// `spellOut`, as vowel and e, as German writes them without the dots.
+QString fold(const QString& text, bool spellOut) {
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text.toCaseFolded()) {
+        const char16_t u = c.unicode();
+        if (u == u'ß' || u == u'ẞ') {
+            out += QStringLiteral("ss");
+        } else if (spellOut && (u == u'ä' || u == u'ö' || u == u'ü')) {
+            out += QChar(u == u'ä' ? u'a' : u == u'ö' ? u'o' : u'u');
+            out += QLatin1Char('e');
+        } else if (u < 0x80) {
+            out += c;
+        } else {
+            for (const QChar d : QString(c).normalized(QString::NormalizationForm_D))
+                if (d.category() != QChar::Mark_NonSpacing)
+                    out += d;
+        }
+    }
+    return out.toCaseFolded();
+}
+
+} // namespace
+
+QString FoldForSearch(const QString& text) {
+    return fold(text, false) + QLatin1Char('\n') + fold(text, true);
+}
+
+QString CollationKey(const QString& text) {
+    // A run of digits becomes its length (as one character below every
+    // letter) and its digits without leading zeros: shorter numbers first,
+    // equal lengths by their digits.
+    const QString folded = fold(text, false);
+    QString key;
+    key.reserve(folded.size() + 4);
+    for (qsizetype i = 0; i < folded.size();) {
+        if (!folded[i].isDigit() || folded[i].unicode() > 0x7F) {
+            key += folded[i++];
+            continue;
+        }
+        qsizetype end = i;
+        while (end < folded.size() && folded[end].isDigit() && folded[end].unicode() < 0x80)
+            ++end;
+        qsizetype first = i;
+        while (first + 1 < end && folded[first] == QLatin1Char('0'))
+            ++first;
+        key += QChar(char16_t(1 + std::min<qsizetype>(end - first, 30)));
+        key += QStringView(folded).mid(first, end - first);
+        i = end;
+    }
+    return key;
+}
+
+QString ReadableName(const QByteArray& name) {
+    const QString text = QFile::decodeName(name);
+    return text.contains(QChar::ReplacementCharacter) ? QString::fromLatin1(name) : text;
+}
+
+void OverviewRow::SetPalette(const Palette& read, const FileKey& fileKey) {
+    key = fileKey;
+    state = State::Read;
+    palette = read;
+    inUse = 0;
+    double lightSum = 0;
+    // The dominant colour: of the colourful slots, the hue shared by most
+    // (twelve sectors of the OKLab hue circle), its slots' mean hue.
+    constexpr int kSectors = 12;
+    constexpr double kGrey = 0.03; // OKLab chroma below which a colour reads as grey
+    std::array<int, kSectors> count{};
+    std::array<double, kSectors> sumA{}, sumB{}, chroma{};
+    for (int slot = 0; slot < PaletteSlots; ++slot) {
+        const PaletteSlot& s = palette[static_cast<std::size_t>(slot)];
+        if (!s.inUse)
+            continue;
+        inUse |= static_cast<std::uint16_t>(1u << slot);
+        const QRgb rgb = ToQColor(s.colour).rgb(); // system colours as the grid shows them
+        const OkLab l = ToOkLab(rgb);
+        colours[static_cast<std::size_t>(slot)] = rgb;
+        lab[static_cast<std::size_t>(slot)] = l;
+        lightSum += l.l;
+        const double c = std::hypot(l.a, l.b);
+        if (c < kGrey)
+            continue;
+        double angle = std::atan2(l.b, l.a) * 180 / std::numbers::pi;
+        if (angle < 0)
+            angle += 360;
+        const auto sector = static_cast<std::size_t>(angle / (360.0 / kSectors)) % kSectors;
+        ++count[sector];
+        sumA[sector] += l.a / c;
+        sumB[sector] += l.b / c;
+        chroma[sector] += c;
+    }
+    const int used = std::popcount(inUse);
+    lightness = used > 0 ? lightSum / used : 0;
+    hue = -1;
+    std::size_t best = kSectors;
+    for (std::size_t s = 0; s < kSectors; ++s)
+        if (count[s] > 0 && (best == kSectors || count[s] > count[best] ||
+                             (count[s] == count[best] && chroma[s] > chroma[best])))
+            best = s;
+    if (best < kSectors) {
+        hue = std::atan2(sumB[best], sumA[best]) * 180 / std::numbers::pi;
+        if (hue < 0)
+            hue += 360;
+    }
+}
+
+void OverviewRow::SetUnreadable(const FileKey& fileKey) {
+    key = fileKey;
+    state = State::Unreadable;
+    palette = {};
+    inUse = 0;
+    lightness = 0;
+    hue = -1;
+}
+
+std::unique_ptr<OverviewRow> OverviewRows::makeRow(QByteArrayView name) {
+    auto row = std::make_unique<OverviewRow>();
+    row->name = name.toByteArray();
+    row->text = QFile::decodeName(row->name);
+    const QString readable = ReadableName(row->name);
+    row->folded = FoldForSearch(readable);
+    row->sortKey = CollationKey(readable);
+    row->ticket = ++m_nextTicket;
+    return row;
+}
+
+OverviewRow* OverviewRows::Find(QByteArrayView name) const {
+    const std::optional<std::size_t> index = m_names.find(name);
+    return index ? m_rows[*index].get() : nullptr;
+}
+
+OverviewRows::Removed OverviewRows::Reset(const NameList& names) {
+    Removed removed = std::move(m_rows);
+    m_rows.clear();
+    m_names = names;
+    m_rows.reserve(m_names.size());
+    for (std::size_t i = 0; i < m_names.size(); ++i)
+        m_rows.push_back(makeRow(m_names.at(i)));
+    return removed;
+}
+
+OverviewRows::Removed OverviewRows::Replace(const NameList& names) {
+    if (names == m_names)
+        return {};
+    Removed removed;
+    QHash<QByteArray, std::unique_ptr<OverviewRow>*> known;
+    known.reserve(static_cast<qsizetype>(m_rows.size()));
+    for (auto& row : m_rows)
+        known.insert(row->name, &row);
+    std::vector<std::unique_ptr<OverviewRow>> next;
+    next.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QByteArray name = names.at(i).toByteArray();
+        if (auto it = known.find(name); it != known.end())
+            next.push_back(std::move(**it));
+        else
+            next.push_back(makeRow(name));
+    }
+    for (auto& row : m_rows)
+        if (row)
+            removed.push_back(std::move(row));
+    m_rows = std::move(next);
+    m_names = names;
+    return removed;
+}
+
+OverviewRows::Removed OverviewRows::Update(const QList<QByteArray>& removedNames,
+                                           const QList<QByteArray>& added) {
+    // A few names row by row; more in one pass, as each row moves every row
+    // after it.
+    constexpr qsizetype kRowByRow = 16;
+    if (removedNames.size() + added.size() > kRowByRow) {
+        NameList names = m_names;
+        names.update(removedNames, added);
+        return Replace(names);
+    }
+    Removed removed;
+    for (const QByteArray& name : removedNames)
+        if (const std::optional<std::size_t> index = m_names.find(name)) {
+            removed.push_back(std::move(m_rows[*index]));
+            m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(*index));
+            m_names.removeAt(*index);
+        }
+    for (const QByteArray& name : added)
+        if (!m_names.find(name)) {
+            const std::size_t index = m_names.insertSorted(name);
+            m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(index), makeRow(name));
+        }
+    return removed;
+}
+
+void OverviewRows::MarkChanged(const QList<QByteArray>& names) {
+    for (const QByteArray& name : names)
+        if (OverviewRow* row = Find(name)) {
+            row->stale = true;
+            row->ticket = ++m_nextTicket;
+        }
+}
+
+void OverviewRows::MarkAllChanged() {
+    for (auto& row : m_rows) {
+        row->stale = true;
+        row->ticket = ++m_nextTicket;
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "palette/colourdistance.h"
+#include "palette/paletteformat.h"
+#include "platform/dirsearch.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QRgb>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// What tells that a palette's file stays the same.
+struct FileKey {
+    std::uint64_t device = 0;
+    std::uint64_t node = 0;
+    std::int64_t size = -1; // -1: no regular file that opens
+    std::int64_t changed = 0; // modification time, in nanoseconds
+    bool operator==(const FileKey&) const = default;
+};
+
+// One palette of the folder as the overview knows it: its name, the forms
+// that search and sort compare, and its colours once read.
+struct OverviewRow {
+    enum class State { Unread, Read, Unreadable };
+
+    QByteArray name; // the file system's bytes
+    QString text;    // as the list shows it
+    QString folded;  // what a search by name looks in (see FoldForSearch)
+    QString sortKey; // what a sort by name compares (see CollationKey)
+
+    State state = State::Unread;
+    bool stale = false;       // read, but its file may have changed since
+    std::uint64_t ticket = 0; // the last change noticed: an answer asked before it is old
+    FileKey key;
+    Palette palette{};
+    std::array<QRgb, PaletteSlots> colours{}; // resolved as the grid shows them
+    std::array<OkLab, PaletteSlots> lab{};
+    std::uint16_t inUse = 0; // a bit a slot
+    // What the sorts by colour compare, derived when read.
+    double lightness = 0; // mean OKLab lightness of the slots in use
+    double hue = -1;      // hue of the dominant colour in degrees; -1: greys only
+    mutable int shownAt = -1; // its row in the overview (the model's), -1 when not shown
+
+    bool WantsReading() const { return state == State::Unread || stale; }
+    // Takes a palette as read from a file of that key.
+    void SetPalette(const Palette& read, const FileKey& fileKey);
+    void SetUnreadable(const FileKey& fileKey);
+};
+
+// The folder's palettes in the list's order. Each row lives at one address
+// for as long as it is listed, so that what refers to it (the shown order, a
+// read under way by its ticket) never points into moved memory; rows taken
+// away are handed back to the caller, who drops them when nothing can ask.
+class OverviewRows {
+public:
+    using Removed = std::vector<std::unique_ptr<OverviewRow>>;
+
+    std::size_t size() const { return m_rows.size(); }
+    OverviewRow& at(std::size_t index) { return *m_rows[index]; }
+    const OverviewRow& at(std::size_t index) const { return *m_rows[index]; }
+    OverviewRow* Find(QByteArrayView name) const;
+
+    // Every row new, for another folder.
+    Removed Reset(const NameList& names);
+    // The folder listed again: rows whose names stay keep what was read.
+    Removed Replace(const NameList& names);
+    // Some names taken away, some added where the list's sort puts them.
+    Removed Update(const QList<QByteArray>& removed, const QList<QByteArray>& added);
+
+    // These files may have changed: read again (compared by key first).
+    void MarkChanged(const QList<QByteArray>& names);
+    void MarkAllChanged();
+    // Whether an answer asked with that ticket is still the newest news of
+    // the row: a change noticed after the ask wins over the answer.
+    static bool Current(const OverviewRow& row, std::uint64_t ticket) {
+        return row.ticket == ticket;
+    }
+
+private:
+    std::unique_ptr<OverviewRow> makeRow(QByteArrayView name);
+    void rebuild(NameList names); // rows for names, kept where known
+
+    NameList m_names; // sorted as the list sorts: Find is a binary search
+    std::vector<std::unique_ptr<OverviewRow>> m_rows; // parallel to m_names
+    std::uint64_t m_nextTicket = 0;
+};
+
+// A name as a search by name compares it: letter case and accents ignored,
+// ß as ss; after a line break the same with ä, ö, ü written ae, oe, ue, so
+// that either spelling finds either.
+QString FoldForSearch(const QString& text);
+// A name as a German reader sorts it: case ignored, umlauts with their
+// vowels, ß as ss, and runs of digits by their value ("2" before "10").
+// Comparing keys as strings gives that order.
+QString CollationKey(const QString& text);
+// The name's text for search and sort: a name that is no UTF-8 (Latin-1,
+// from Windows) as its Latin-1 letters.
+QString ReadableName(const QByteArray& name);

@@ -1,0 +1,113 @@
+#include "overview/overviewsettings.h"
+
+#include "platform/inifile.h"
+#include "platform/intparse.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+namespace {
+
+constexpr QByteArrayView kSection = "Uebersicht";
+constexpr QByteArrayView kPlace = "Fenster";
+constexpr QByteArrayView kCell = "Zellgroesse";
+constexpr QByteArrayView kSort = "Sortierung";
+
+struct SortName {
+    OverviewSort sort;
+    QByteArrayView name;
+};
+constexpr std::array<SortName, 6> kSortNames{{{OverviewSort::List, "Liste"},
+                                              {OverviewSort::Name, "Name"},
+                                              {OverviewSort::Changed, "Geaendert"},
+                                              {OverviewSort::Lightness, "Helligkeit"},
+                                              {OverviewSort::Hue, "Farbton"},
+                                              {OverviewSort::Count, "Anzahl"}}};
+
+} // namespace
+
+OverviewSettings ReadOverviewSettings(const QByteArray& path) {
+    OverviewSettings settings;
+    const TIniFile file(path);
+    const QList<QByteArray> numbers = file.ReadString(kSection, kPlace, {}).split(',');
+    if (numbers.size() == 4) {
+        bool ok[4] = {};
+        const QRect place(numbers[0].trimmed().toInt(&ok[0]), numbers[1].trimmed().toInt(&ok[1]),
+                          numbers[2].trimmed().toInt(&ok[2]), numbers[3].trimmed().toInt(&ok[3]));
+        if (ok[0] && ok[1] && ok[2] && ok[3] && place.width() > 0 && place.height() > 0)
+            settings.place = place;
+    }
+    const int cell = file.ReadInteger(kSection, kCell, kOverviewDefaultCell);
+    if (std::find(std::begin(kOverviewCellSizes), std::end(kOverviewCellSizes), cell) !=
+        std::end(kOverviewCellSizes))
+        settings.cellSize = cell;
+    const QByteArray sort = file.ReadString(kSection, kSort, {});
+    for (const SortName& known : kSortNames)
+        if (sort.compare(known.name, Qt::CaseInsensitive) == 0)
+            settings.sort = known.sort;
+    return settings;
+}
+
+void SaveOverviewSettings(const QByteArray& path, const OverviewSettings& settings) {
+    TIniFile file(path);
+    if (settings.place) {
+        const QRect& p = *settings.place;
+        file.WriteString(kSection, kPlace,
+                         QByteArray::number(p.x()) + ',' + QByteArray::number(p.y()) + ',' +
+                             QByteArray::number(p.width()) + ',' +
+                             QByteArray::number(p.height()));
+    }
+    file.WriteString(kSection, kCell, QByteArray::number(settings.cellSize));
+    for (const SortName& known : kSortNames)
+        if (known.sort == settings.sort)
+            file.WriteString(kSection, kSort, known.name.toByteArray());
+}
+
+QRect PlaceBeside(const QRect& mainFrame, const QRect& screen, QSize wanted, QSize minimum,
+                  QMargins margins) {
+    constexpr int kGap = 8;
+    const QSize frameWanted = wanted.grownBy(margins);
+    const QSize frameMinimum = minimum.grownBy(margins);
+    const auto fitHeight = [&](int top, int room) {
+        const int height = std::min(frameWanted.height(), room);
+        return std::pair(std::clamp(top, screen.top(), screen.bottom() + 1 - height), height);
+    };
+    const int right = screen.right() - (mainFrame.right() + kGap);
+    const int left = mainFrame.left() - kGap - screen.left();
+    const int below = screen.bottom() - (mainFrame.bottom() + kGap);
+    // Each side with its room, in the order a reader looks.
+    const auto besideRight = [&](int width) {
+        const auto [top, height] = fitHeight(mainFrame.top(), screen.height());
+        return QRect(mainFrame.right() + 1 + kGap, top, width, height);
+    };
+    const auto besideLeft = [&](int width) {
+        const auto [top, height] = fitHeight(mainFrame.top(), screen.height());
+        return QRect(mainFrame.left() - kGap - width, top, width, height);
+    };
+    const auto underneath = [&](int height) {
+        const int width = std::min(frameWanted.width(), screen.width());
+        const int x = std::clamp(mainFrame.left(), screen.left(), screen.right() + 1 - width);
+        return QRect(x, mainFrame.bottom() + 1 + kGap, width, height);
+    };
+    if (right >= frameWanted.width())
+        return besideRight(frameWanted.width());
+    if (left >= frameWanted.width())
+        return besideLeft(frameWanted.width());
+    if (below >= frameWanted.height())
+        return underneath(frameWanted.height());
+    // Smaller, on the side with the most room that holds the smallest size.
+    if (right >= frameMinimum.width() && right >= left)
+        return besideRight(right);
+    if (left >= frameMinimum.width())
+        return besideLeft(left);
+    if (below >= frameMinimum.height())
+        return underneath(below);
+    // No room beside it: the screen's far side from the main window.
+    QRect place(QPoint(), frameWanted.boundedTo(screen.size()));
+    if (mainFrame.center().x() >= screen.center().x())
+        place.moveTopLeft(screen.topLeft());
+    else
+        place.moveTopRight(screen.topRight());
+    return place;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "overview/overviewfind.h"
+
+#include <QByteArray>
+#include <QRect>
+
+#include <optional>
+
+// What the overview keeps between runs, in a section of its own in the
+// viewer's settings file: its place (the frame's top left corner and the
+// window's inner size, as the window system takes them back), the size of
+// its colour cells and its sort.
+struct OverviewSettings {
+    std::optional<QRect> place;
+    int cellSize = 16;
+    OverviewSort sort = OverviewSort::List;
+    bool operator==(const OverviewSettings&) const = default;
+};
+
+inline constexpr int kOverviewCellSizes[] = {8, 12, 16, 20, 24, 32, 40};
+inline constexpr int kOverviewDefaultCell = 16;
+
+OverviewSettings ReadOverviewSettings(const QByteArray& path);
+// Raises the profile file's error when the file cannot be written.
+void SaveOverviewSettings(const QByteArray& path, const OverviewSettings& settings);
+
+// Where the overview opens first: beside the main window's frame where the
+// screen has room for it (on the right, else the left, else below), made
+// smaller down to `minimum` where that is what fits; never over the main
+// window while any side has that room. `margins` is what the window system's
+// frame adds around the inner size. Returns the frame's rectangle.
+QRect PlaceBeside(const QRect& mainFrame, const QRect& screen, QSize wanted, QSize minimum,
+                  QMargins margins);

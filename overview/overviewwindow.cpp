@@ -1,0 +1,517 @@
+#include "overview/overviewwindow.h"
+
+#include "overview/overviewmodel.h"
+#include "palette/palettetext.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr int kGap = 2;      // between two cells
+constexpr int kPad = 4;      // around the name and the strip
+constexpr int kMinName = 80; // the name's room when the strip takes the rest
+constexpr QSize kFirstSize(560, 480);
+constexpr QSize kSmallest(360, 240);
+
+int stripWidth(int cell) {
+    return PaletteSlots * (cell + kGap) - kGap;
+}
+
+// The sorts as the choice offers them, in its order.
+struct SortOption {
+    OverviewSort sort;
+    const char* text;
+};
+constexpr SortOption kSorts[] = {{OverviewSort::List, "Wie in der Liste"},
+                                 {OverviewSort::Name, "Name"},
+                                 {OverviewSort::Changed, "Geändert"},
+                                 {OverviewSort::Lightness, "Helligkeit"},
+                                 {OverviewSort::Hue, "Farbton"},
+                                 {OverviewSort::Count, "Anzahl Farben"}};
+
+// A window of its own to screen readers, with its title, as the desktop's
+// windows are (a plain widget would be a mere filler).
+QAccessibleInterface* overviewWindowRole(const QString& className, QObject* object) {
+    if (className == QLatin1String("OverviewWindow") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+// Paints a row: the name, then the palette's 16 slots as cells at the
+// row's far side. The cells are as large as chosen while all 16 fit the
+// view's width; the row as high as the cells, or the name's line where that
+// is higher.
+class StripDelegate : public QStyledItemDelegate {
+public:
+    StripDelegate(const OverviewModel& model, QListView& view)
+        : QStyledItemDelegate(&view), m_model(model), m_view(view) {}
+
+    int Chosen() const { return m_chosen; }
+    bool Choose(int size) {
+        if (size == m_chosen)
+            return false;
+        m_chosen = size;
+        return true;
+    }
+    int CellSize() const {
+        const int room = m_view.viewport()->width() - 3 * kPad - kMinName;
+        const int fitting = (room + kGap) / PaletteSlots - kGap;
+        return std::max(4, std::min(m_chosen, fitting));
+    }
+    QRect CellRect(const QRect& row, int slot) const { // slot 1 to 16
+        const int cell = CellSize();
+        const int left = row.right() + 1 - kPad - stripWidth(cell);
+        return {left + (slot - 1) * (cell + kGap), row.top() + (row.height() - cell) / 2, cell,
+                cell};
+    }
+    int SlotAt(const QRect& row, QPoint at) const {
+        for (int slot = 1; slot <= PaletteSlots; ++slot)
+            if (CellRect(row, slot).contains(at))
+                return slot;
+        return 0;
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        const int cell = CellSize();
+        return {3 * kPad + kMinName + stripWidth(cell),
+                std::max(option.fontMetrics.height(), cell + 4)};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        item.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget); // background, focus
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group =
+            option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+        const QColor text =
+            option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+        const ShownRow& shown = m_model.At(index.row());
+        const QRect strip = CellRect(option.rect, 1).united(CellRect(option.rect, PaletteSlots));
+        const QRect name(option.rect.left() + kPad, option.rect.top(),
+                         strip.left() - 2 * kPad - option.rect.left(), option.rect.height());
+        painter->save();
+        painter->setPen(text);
+        painter->drawText(
+            name, Qt::AlignVCenter | Qt::AlignLeft,
+            option.fontMetrics.elidedText(shown.row->text, Qt::ElideMiddle, name.width()));
+        if (shown.row->state == OverviewRow::State::Unreadable) {
+            painter->drawText(QRect(strip.left(), option.rect.top(), strip.width(),
+                                    option.rect.height()),
+                              Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("nicht lesbar"));
+        } else if (shown.row->state == OverviewRow::State::Read) {
+            for (int slot = 1; slot <= PaletteSlots; ++slot) {
+                if (!(shown.row->inUse & (1u << (slot - 1))))
+                    continue; // as the main grid, a slot not in use shows nothing
+                const QRect cell = CellRect(option.rect, slot).adjusted(0, 0, -1, -1);
+                painter->fillRect(cell,
+                                  QColor::fromRgb(shown.row->colours[std::size_t(slot - 1)]));
+                painter->setPen(QColor(0, 0, 0, 96));
+                painter->drawRect(cell);
+                if (shown.match == slot) {
+                    painter->setPen(QPen(text, 2));
+                    painter->drawRect(cell.adjusted(-2, -2, 2, 2));
+                }
+            }
+        }
+        painter->restore();
+    }
+
+private:
+    const OverviewModel& m_model;
+    const QListView& m_view;
+    int m_chosen = kOverviewDefaultCell;
+};
+
+OverviewView::OverviewView(QWidget* parent) : QListView(parent) {
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMouseTracking(true);
+}
+
+void OverviewView::SetDelegate(StripDelegate* delegate) {
+    m_delegate = delegate;
+    setItemDelegate(delegate);
+}
+
+int OverviewView::SlotAt(QPoint at) const {
+    const QModelIndex index = indexAt(at);
+    return index.isValid() ? m_delegate->SlotAt(visualRect(index), at) : 0;
+}
+
+bool OverviewView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QListView::viewportEvent(event);
+    // A cell tells its colour as the main grid's slots do; the rest of the
+    // row its whole name.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (!index.isValid()) {
+        QToolTip::hideText();
+        return true;
+    }
+    const auto* model = static_cast<const OverviewModel*>(this->model());
+    const OverviewRow& row = *model->At(index.row()).row;
+    const int slot = m_delegate->SlotAt(visualRect(index), help->pos());
+    if (slot > 0 && (row.inUse & (1u << (slot - 1)))) {
+        const TColor colour = row.palette[std::size_t(slot - 1)].colour;
+        QToolTip::showText(help->globalPos(),
+                           ColourValue(colour) + QLatin1Char('\n') + ColourDescription(colour),
+                           viewport(), m_delegate->CellRect(visualRect(index), slot));
+    } else {
+        QToolTip::showText(help->globalPos(), row.text, viewport(), visualRect(index));
+    }
+    return true;
+}
+
+void OverviewView::contextMenuEvent(QContextMenuEvent* event) {
+    // Where there is no row there is nothing to offer; the event ends here,
+    // and the focus stays where it was.
+    event->accept();
+    const bool byKey = event->reason() == QContextMenuEvent::Keyboard;
+    const QModelIndex index = byKey ? currentIndex() : indexAt(event->pos());
+    if (!index.isValid())
+        return;
+    if (!byKey)
+        setCurrentIndex(index);
+    emit MenuWanted(index, byKey ? viewport()->mapToGlobal(visualRect(index).center())
+                                 : event->globalPos());
+}
+
+void OverviewView::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    m_dragSlot = event->button() == Qt::LeftButton ? SlotAt(at) : 0;
+    m_dragIndex = indexAt(at);
+    m_dragStart = at;
+    QListView::mousePressEvent(event);
+}
+
+void OverviewView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragSlot == 0 || !(event->buttons() & Qt::LeftButton) || !m_dragIndex.isValid() ||
+        (event->position().toPoint() - m_dragStart).manhattanLength() <
+            QApplication::startDragDistance()) {
+        QListView::mouseMoveEvent(event);
+        return;
+    }
+    const int slot = std::exchange(m_dragSlot, 0);
+    const OverviewRow& row =
+        *static_cast<const OverviewModel*>(model())->At(m_dragIndex.row()).row;
+    if (!(row.inUse & (1u << (slot - 1))))
+        return;
+    // The colour as the main grid's drag carries it.
+    const TColor colour = row.palette[std::size_t(slot - 1)].colour;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(ColourData(colour));
+    QPixmap swatch(24, 24);
+    swatch.fill(ToQColor(colour));
+    drag->setPixmap(swatch);
+    drag->exec(Qt::CopyAction);
+}
+
+void OverviewView::resizeEvent(QResizeEvent* event) {
+    const int before = m_delegate->CellSize();
+    QListView::resizeEvent(event);
+    if (m_delegate->CellSize() != before)
+        scheduleDelayedItemsLayout(); // the rows' height follows the cells
+}
+
+void OverviewView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // Screen readers hear of a row as focused only when the rows have the
+    // focus: arrows typed in the search field move the current row while
+    // the focus stays in the field.
+    if (hasFocus())
+        QListView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
+OverviewWindow::OverviewWindow(QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Window), m_model(new OverviewModel(this)) {
+    static const bool roleKnown = (QAccessible::installFactory(overviewWindowRole), true);
+    Q_UNUSED(roleKnown);
+    makeControls();
+    layOut();
+    offerKeys();
+    showCount();
+}
+
+void OverviewWindow::makeControls() {
+    m_search = new QLineEdit(this);
+    m_search->setPlaceholderText(QStringLiteral("Name oder Farbe (#RRGGBB)"));
+    m_search->setAccessibleName(QStringLiteral("Suche"));
+    m_search->setClearButtonEnabled(true);
+    // The field's clear button by what it does.
+    const QString clear = QStringLiteral("Suche leeren");
+    for (QAction* action : m_search->actions()) {
+        action->setText(clear);
+        action->setToolTip(clear);
+    }
+    for (QToolButton* button : m_search->findChildren<QToolButton*>())
+        button->setAccessibleName(clear);
+    m_search->installEventFilter(this);
+
+    m_sort = new QComboBox(this);
+    m_sort->setAccessibleName(QStringLiteral("Sortierung"));
+    for (const SortOption& choice : kSorts)
+        m_sort->addItem(QString::fromUtf8(choice.text));
+
+    // Its text is what screen readers read, and hear of when it changes.
+    m_count = new QLabel(this);
+
+    m_view = new OverviewView(this);
+    m_view->setAccessibleName(QStringLiteral("Paletten"));
+    m_view->setModel(m_model);
+    m_delegate = new StripDelegate(*m_model, *m_view);
+    m_view->SetDelegate(m_delegate);
+
+    connect(m_search, &QLineEdit::textChanged, m_model, &OverviewModel::SetQuery);
+    connect(m_sort, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_model->SetSort(kSorts[std::clamp(index, 0, 5)].sort); });
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { rowsInView(); });
+    connect(m_model, &OverviewModel::CountChanged, this, [this] { showCount(); });
+    const auto rowsChanged = [this] {
+        // What the search finds has a current row: Enter chooses it.
+        if (!m_view->currentIndex().isValid() && m_model->rowCount() > 0)
+            m_view->setCurrentIndex(m_model->index(0));
+        rowsInView();
+    };
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, rowsChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, rowsChanged);
+    const auto choose = [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit Chosen(m_model->NameAt(index.row()));
+    };
+    connect(m_view, &QListView::activated, this, choose);
+    connect(m_view, &QListView::clicked, this, choose);
+    connect(m_view, &OverviewView::MenuWanted, this, &OverviewWindow::showMenu);
+}
+
+void OverviewWindow::layOut() {
+    auto* label = new QLabel(QStringLiteral("&Sortierung:"), this);
+    label->setBuddy(m_sort);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_search, 1);
+    top->addWidget(label);
+    top->addWidget(m_sort);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_count);
+    layout->addWidget(m_view, 1);
+    setTabOrder(m_search, m_sort);
+    setTabOrder(m_sort, m_view);
+    setFocusProxy(m_search);
+}
+
+void OverviewWindow::offerKeys() {
+    const auto key = [this](QKeySequence sequence, auto slot) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    };
+    key(QKeySequence::ZoomIn, [this] { Grow(1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { Grow(1); });
+    key(QKeySequence::ZoomOut, [this] { Grow(-1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { ResetCellSize(); });
+    key(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { emit QuitWanted(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
+    key(QKeySequence::Copy, [this] { emit CopyWanted(CurrentName()); });
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { emit ExportWanted(CurrentName()); });
+    key(QKeySequence(Qt::SHIFT | Qt::Key_F10), [this] {
+        const QModelIndex current = m_view->currentIndex();
+        if (current.isValid())
+            showMenu(current, m_view->viewport()->mapToGlobal(m_view->visualRect(current).center()));
+    });
+}
+
+QByteArray OverviewWindow::CurrentName() const {
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() ? m_model->NameAt(current.row()) : QByteArray();
+}
+
+void OverviewWindow::SetCurrentName(QByteArrayView name) {
+    if (const int row = m_model->RowOf(name); row >= 0) {
+        const QModelIndex index = m_model->index(row);
+        m_view->setCurrentIndex(index);
+        m_view->scrollTo(index);
+    }
+}
+
+void OverviewWindow::showMenu(const QModelIndex& index, QPoint globalAt) {
+    const QByteArray name = m_model->NameAt(index.row());
+    const bool colours = m_model->At(index.row()).row->inUse != 0;
+    QMenu menu(this);
+    menu.setAccessibleName(PaletteName(name));
+    QAction* copy = menu.addAction(QStringLiteral("Farbwerte kopieren"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(colours);
+    QAction* gimp = menu.addAction(QStringLiteral("Als GIMP-Palette exportieren…"));
+    gimp->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    gimp->setEnabled(colours);
+    menu.addSeparator();
+    QAction* show = menu.addAction(QStringLiteral("Im Hauptfenster zeigen"));
+    show->setShortcut(QKeySequence(Qt::Key_Return));
+    QAction* chosen = menu.exec(globalAt);
+    if (chosen == copy)
+        emit CopyWanted(name);
+    else if (chosen == gimp)
+        emit ExportWanted(name);
+    else if (chosen == show)
+        emit Chosen(name);
+}
+
+void OverviewWindow::showCount() {
+    m_count->setText(m_model->Query().kind == OverviewQuery::Kind::NoColour
+                         ? QStringLiteral("kein gültiger Farbwert")
+                         : QStringLiteral("%1 von %2 Paletten")
+                               .arg(m_model->rowCount())
+                               .arg(m_model->Total()));
+}
+
+void OverviewWindow::rowsInView() {
+    const QModelIndex first = m_view->indexAt(QPoint(0, 0));
+    const QModelIndex last = m_view->indexAt(QPoint(0, m_view->viewport()->height() - 1));
+    m_model->SetRowsInView(first.isValid() ? first.row() : 0,
+                           last.isValid() ? last.row() : m_model->rowCount() - 1);
+}
+
+int OverviewWindow::CellSize() const {
+    return m_delegate->CellSize();
+}
+
+void OverviewWindow::Grow(int step) {
+    const auto* begin = std::begin(kOverviewCellSizes);
+    const auto* end = std::end(kOverviewCellSizes);
+    const auto* now = std::find(begin, end, m_delegate->Chosen());
+    const std::ptrdiff_t at =
+        std::clamp<std::ptrdiff_t>((now == end ? 2 : now - begin) + step, 0, end - begin - 1);
+    if (m_delegate->Choose(begin[at]))
+        relayoutRows();
+}
+
+void OverviewWindow::ResetCellSize() {
+    if (m_delegate->Choose(kOverviewDefaultCell))
+        relayoutRows();
+}
+
+void OverviewWindow::relayoutRows() {
+    m_view->doItemsLayout(); // the rows' height with the cells
+    if (m_view->currentIndex().isValid())
+        m_view->scrollTo(m_view->currentIndex());
+    rowsInView();
+}
+
+OverviewSettings OverviewWindow::Settings() const {
+    OverviewSettings settings;
+    // The frame's corner, as move() takes it back; the inner size, as
+    // resize() does: what is written is what is restored.
+    settings.place = QRect(pos(), size());
+    settings.cellSize = m_delegate->Chosen();
+    settings.sort = m_model->Sort();
+    return settings;
+}
+
+void OverviewWindow::Apply(const OverviewSettings& settings, const QWidget& mainWindow) {
+    for (std::size_t i = 0; i < std::size(kSorts); ++i)
+        if (kSorts[i].sort == settings.sort)
+            m_sort->setCurrentIndex(static_cast<int>(i));
+    m_delegate->Choose(settings.cellSize);
+    if (settings.place) {
+        for (const QScreen* screen : QGuiApplication::screens())
+            if (screen->availableGeometry().intersects(*settings.place)) {
+                move(settings.place->topLeft());
+                resize(settings.place->size());
+                return;
+            }
+    }
+    const QScreen* screen = mainWindow.screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect frame = mainWindow.frameGeometry();
+    const QRect inner = mainWindow.geometry();
+    // This window's frame as the main window's, which the window system drew.
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QRect place = PlaceBeside(frame, room, kFirstSize, kSmallest, margins);
+    move(place.topLeft());
+    resize(place.size().shrunkBy(margins));
+}
+
+bool OverviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The search field keeps the keys for typing; the keys that move and
+    // choose go to the rows, without taking the focus from the field.
+    if (watched != m_search || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Copy) && !m_search->hasSelectedText()) {
+        emit CopyWanted(CurrentName()); // nothing typed is selected: the row's colours
+        return true;
+    }
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        QApplication::sendEvent(m_view, event);
+        return true;
+    case Qt::Key_Escape:
+        close();
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (key->modifiers() & Qt::ControlModifier) {
+            QKeyEvent plain(QEvent::KeyPress, key->key(), Qt::NoModifier);
+            QApplication::sendEvent(m_view, &plain);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void OverviewWindow::closeEvent(QCloseEvent* event) {
+    emit Closing();
+    QWidget::closeEvent(event);
+}

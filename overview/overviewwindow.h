@@ -1,0 +1,97 @@
+#pragma once
+
+#include "overview/overviewsettings.h"
+
+#include <QByteArray>
+#include <QListView>
+#include <QWidget>
+
+class OverviewModel;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class StripDelegate;
+
+// The overview's rows: a palette's name and its 16 slots as cells. A cell
+// tells its colour as a tooltip and can be dragged out as the main grid's
+// slots can; a right-click or the menu keys on a row ask for its menu, and
+// elsewhere offer nothing.
+class OverviewView : public QListView {
+    Q_OBJECT
+public:
+    explicit OverviewView(QWidget* parent);
+    void SetDelegate(StripDelegate* delegate);
+    // The slot of the cell at that point of the viewport, 0 for none.
+    int SlotAt(QPoint at) const;
+
+signals:
+    void MenuWanted(const QModelIndex& index, QPoint globalAt);
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    StripDelegate* m_delegate = nullptr;
+    QModelIndex m_dragIndex;
+    int m_dragSlot = 0;
+    QPoint m_dragStart;
+};
+
+// The overview's window: the search field, the sort, the count and the
+// rows. It only shows and signals; what a choice means is its owner's.
+class OverviewWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit OverviewWindow(QWidget* mainWindow);
+
+    OverviewModel* Model() const { return m_model; }
+    QLineEdit* Search() const { return m_search; }
+    QComboBox* SortChoice() const { return m_sort; }
+    QLabel* Count() const { return m_count; }
+    OverviewView* View() const { return m_view; }
+
+    // The name of the current row, empty for none.
+    QByteArray CurrentName() const;
+    void SetCurrentName(QByteArrayView name);
+
+    int CellSize() const;
+    // One size larger or smaller; back to the first size.
+    void Grow(int step);
+    void ResetCellSize();
+
+    // The settings as they stand now, and taken back at first open.
+    OverviewSettings Settings() const;
+    void Apply(const OverviewSettings& settings, const QWidget& mainWindow);
+
+signals:
+    void Chosen(const QByteArray& name);
+    void CopyWanted(const QByteArray& name);
+    void ExportWanted(const QByteArray& name);
+    void QuitWanted();
+    void Closing();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void makeControls();
+    void layOut();
+    void offerKeys();
+    void showMenu(const QModelIndex& index, QPoint globalAt);
+    void showCount();
+    void rowsInView();
+    void relayoutRows();
+
+    OverviewModel* m_model;
+    QLineEdit* m_search = nullptr;
+    QComboBox* m_sort = nullptr;
+    QLabel* m_count = nullptr;
+    OverviewView* m_view = nullptr;
+    StripDelegate* m_delegate = nullptr;
+};

@@ -1,0 +1,330 @@
+// The overview's rows without a window: search, sort and placement as pure
+// functions over the rows, the settings section, and the model's rows as
+// reading and the folder's changes cross each other.
+#include "overview/overviewmodel.h"
+#include "overview/overviewsettings.h"
+#include "platform/inifile.h"
+#include "support/files.h"
+
+#include <QDir>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <thread>
+
+using namespace testsupport;
+
+namespace {
+
+NameList sortedNames(const QList<QByteArray>& names) {
+    NameList list;
+    for (const QByteArray& name : names)
+        list.append(name.constData(), static_cast<std::size_t>(name.size()));
+    list.sortNoCase();
+    return list;
+}
+
+QStringList texts(const std::vector<ShownRow>& shown) {
+    QStringList out;
+    for (const ShownRow& s : shown)
+        out << s.row->text;
+    return out;
+}
+
+// A palette of the given colours in slots 1, 2, ...
+Palette paletteOf(const QList<TColor>& colours) {
+    Palette palette{};
+    for (qsizetype i = 0; i < colours.size(); ++i)
+        palette[static_cast<std::size_t>(i)] = {true, colours[i]};
+    return palette;
+}
+
+TColor rgb(int red, int green, int blue) {
+    return red | (green << 8) | (blue << 16);
+}
+
+// Threads of this process: a read beside the window's thread has posted its
+// answer once its thread is gone.
+int threads() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
+                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                .size());
+}
+
+QList<QRgb> coloursOf(const OverviewModel& model, const QByteArray& name) {
+    QList<QRgb> colours;
+    const OverviewRow& row = *model.At(model.RowOf(name)).row;
+    for (int slot = 0; slot < PaletteSlots; ++slot)
+        if (row.inUse & (1u << slot))
+            colours << (row.colours[std::size_t(slot)] & 0xFFFFFFu);
+    return colours;
+}
+
+} // namespace
+
+class TestOverviewModel : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void sortsByName_data();
+    void sortsByName();
+    void sortsByColours_data();
+    void sortsByColours();
+    void findsGermanSpellings_data();
+    void findsGermanSpellings();
+    void colourQuery_data();
+    void colourQuery();
+    void placesBeside_data();
+    void placesBeside();
+    void settingsRoundTrip_data();
+    void settingsRoundTrip();
+    void readingMeetsChanges_data();
+    void readingMeetsChanges();
+    void batchIsOneLayout();
+};
+
+void TestOverviewModel::cleanup() {
+    ReadLane::SetGateForTesting({});
+    ReadLane::SetPatienceForTesting(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+}
+
+void TestOverviewModel::sortsByName_data() {
+    QTest::addColumn<QList<QByteArray>>("names"); // as the folder holds them
+    QTest::addColumn<QStringList>("sorted");
+    // clang-format off
+    QTest::newRow("digits by value")     << QList<QByteArray>{"Palette 10.qvp", "Palette 2.qvp", "Palette 1.qvp"} << QStringList{"Palette 1.qvp", "Palette 2.qvp", "Palette 10.qvp"};
+    QTest::newRow("leading zeros")       << QList<QByteArray>{"b 010.qvp", "b 9.qvp"} << QStringList{"b 9.qvp", "b 010.qvp"};
+    QTest::newRow("umlaut with vowel")   << QList<QByteArray>{"Zebra.qvp", "Äpfel.qvp", "Birne.qvp"} << QStringList{"Äpfel.qvp", "Birne.qvp", "Zebra.qvp"};
+    QTest::newRow("ß as ss")             << QList<QByteArray>{"Strasse b.qvp", "Straße a.qvp", "Strase.qvp"} << QStringList{"Strase.qvp", "Straße a.qvp", "Strasse b.qvp"};
+    QTest::newRow("case ignored")        << QList<QByteArray>{"beta.qvp", "Alpha.qvp", "GAMMA.qvp"} << QStringList{"Alpha.qvp", "beta.qvp", "GAMMA.qvp"};
+    QTest::newRow("Latin-1 bytes")       << QList<QByteArray>{"\xD6l.qvp", "Nuss.qvp", "Pfeffer.qvp"} << QStringList{"Nuss.qvp", QFile::decodeName("\xD6l.qvp"), "Pfeffer.qvp"};
+    QTest::newRow("equal keys: list order") << QList<QByteArray>{"Grun.qvp", "Grün.qvp", "grün.qvp"} << QStringList{"Grun.qvp", "Grün.qvp", "grün.qvp"};
+    // clang-format on
+}
+
+void TestOverviewModel::sortsByName() {
+    QFETCH(QList<QByteArray>, names);
+    QFETCH(QStringList, sorted);
+    OverviewRows rows;
+    rows.Reset(sortedNames(names));
+    QStringList listOrder;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        listOrder << rows.at(i).text;
+    QCOMPARE(texts(Arrange(rows, {}, OverviewSort::List)), listOrder);
+    QCOMPARE(texts(Arrange(rows, {}, OverviewSort::Name)), sorted);
+}
+
+void TestOverviewModel::sortsByColours_data() {
+    QTest::addColumn<int>("sort");
+    QTest::addColumn<QStringList>("sorted");
+    // a: dark reds and a dark blue; b: light grey only; c: yellows and orange; d: unread;
+    // e: blue, cyan, light blue; f: unreadable. Changed: a oldest ... e newest.
+    QTest::newRow("Geändert, newest first")
+        << int(OverviewSort::Changed) << QStringList{"e", "c", "b", "a", "d", "f"};
+    QTest::newRow("Helligkeit, dark first")
+        << int(OverviewSort::Lightness) << QStringList{"a", "e", "b", "c", "d", "f"};
+    QTest::newRow("Farbton, greys last")
+        << int(OverviewSort::Hue) << QStringList{"a", "c", "e", "b", "d", "f"};
+    QTest::newRow("Anzahl Farben, most first")
+        << int(OverviewSort::Count) << QStringList{"a", "c", "e", "b", "d", "f"};
+}
+
+void TestOverviewModel::sortsByColours() {
+    QFETCH(int, sort);
+    QFETCH(QStringList, sorted);
+    OverviewRows rows;
+    rows.Reset(sortedNames({"a", "b", "c", "d", "e", "f"}));
+    const auto key = [](std::int64_t changed) { return FileKey{1, 1, 100, changed}; };
+    rows.Find("a")->SetPalette(paletteOf({rgb(100, 0, 0), rgb(140, 10, 10), rgb(0, 0, 120)}),
+                               key(1));
+    rows.Find("b")->SetPalette(paletteOf({rgb(200, 200, 200)}), key(2));
+    rows.Find("c")->SetPalette(paletteOf({rgb(255, 255, 0), rgb(230, 230, 40), rgb(255, 160, 0)}),
+                               key(3));
+    rows.Find("e")->SetPalette(paletteOf({rgb(0, 0, 255), rgb(0, 200, 255), rgb(120, 160, 255)}),
+                               key(5));
+    rows.Find("f")->SetUnreadable(FileKey{});
+    QCOMPARE(texts(Arrange(rows, {}, OverviewSort(sort))), sorted);
+}
+
+void TestOverviewModel::findsGermanSpellings_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("found");
+    // clang-format off
+    QTest::newRow("ss finds ß")          << "strasse" << QStringList{"Hauptstrasse.qvp", "Straße.qvp"};
+    QTest::newRow("ß finds ss")          << "straße"  << QStringList{"Hauptstrasse.qvp", "Straße.qvp"};
+    QTest::newRow("ue finds ü")          << "gruen"   << QStringList{"Gruene Welle.qvp", "Grün.qvp"};
+    QTest::newRow("ü finds ue")          << "grün"    << QStringList{"Gruene Welle.qvp", "Grün.qvp"};
+    QTest::newRow("u finds ü")           << "grun"    << QStringList{"Grün.qvp"};
+    QTest::newRow("ae finds ä, any case") << "BAER"   << QStringList{"Bär.qvp"};
+    QTest::newRow("oe finds ö")          << "oel"     << QStringList{"Öl.qvp"};
+    // clang-format on
+}
+
+void TestOverviewModel::findsGermanSpellings() {
+    QFETCH(QString, query);
+    QFETCH(QStringList, found);
+    OverviewRows rows;
+    rows.Reset(sortedNames({"Straße.qvp", "Hauptstrasse.qvp", "Grün.qvp", "Gruene Welle.qvp",
+                            "Bär.qvp", "Öl.qvp", "Meer.qvp"}));
+    QStringList got = texts(Arrange(rows, OverviewQuery::Parse(query), OverviewSort::List));
+    got.sort();
+    QCOMPARE(got, found);
+}
+
+void TestOverviewModel::colourQuery_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    // clang-format off
+    QTest::newRow("#RRGGBB")         << "#33AA77"          << int(OverviewQuery::Kind::Colour);
+    QTest::newRow("#RGB")            << " #3a7 "           << int(OverviewQuery::Kind::Colour);
+    QTest::newRow("five digits")     << "#33AA7"           << int(OverviewQuery::Kind::NoColour);
+    QTest::newRow("no hex digits")   << "#GGHHII"          << int(OverviewQuery::Kind::NoColour);
+    QTest::newRow("with alpha")      << "#33AA77FF"        << int(OverviewQuery::Kind::NoColour);
+    QTest::newRow("a lone #")        << "#"                << int(OverviewQuery::Kind::NoColour);
+    QTest::newRow("rgb() is a name") << "rgb(51,170,119)"  << int(OverviewQuery::Kind::Name);
+    QTest::newRow("nothing")         << "  "               << int(OverviewQuery::Kind::All);
+    // clang-format on
+}
+
+void TestOverviewModel::colourQuery() {
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QCOMPARE(int(OverviewQuery::Parse(text).kind), kind);
+}
+
+void TestOverviewModel::placesBeside_data() {
+    QTest::addColumn<QRect>("main");   // the main window's frame
+    QTest::addColumn<QRect>("screen"); // its screen's room
+    QTest::addColumn<QRect>("place");  // the overview's frame
+    const QMargins frame(2, 20, 2, 2);
+    // clang-format off
+    QTest::newRow("room on the right")  << QRect(100, 100, 568, 426) << QRect(0, 0, 1920, 1080) << QRect(676, 100, 564, 502);
+    QTest::newRow("room on the left")   << QRect(1200, 100, 568, 426) << QRect(0, 0, 1920, 1080) << QRect(628, 100, 564, 502);
+    QTest::newRow("centred: below")     << QRect(360, 100, 568, 426) << QRect(0, 0, 1280, 1024) << QRect(360, 534, 564, 490);
+    QTest::newRow("smaller on the right") << QRect(300, 300, 568, 426) << QRect(0, 0, 1280, 800) << QRect(876, 298, 404, 502);
+    QTest::newRow("no room: far side")  << QRect(0, 0, 1000, 700) << QRect(0, 0, 1024, 768) << QRect(460, 0, 564, 502);
+    // clang-format on
+    Q_UNUSED(frame);
+}
+
+void TestOverviewModel::placesBeside() {
+    QFETCH(QRect, main);
+    QFETCH(QRect, screen);
+    QFETCH(QRect, place);
+    const QRect got = PlaceBeside(main, screen, QSize(560, 480), QSize(360, 240), QMargins(2, 20, 2, 2));
+    QCOMPARE(got, place);
+    QVERIFY(screen.contains(got));
+    if (!place.intersects(main)) // wherever there is room, never over the main window
+        QVERIFY(!got.intersects(main));
+}
+
+void TestOverviewModel::settingsRoundTrip_data() {
+    QTest::addColumn<OverviewSettings>("settings");
+    QTest::newRow("defaults") << OverviewSettings{};
+    QTest::newRow("placed, large, by hue")
+        << OverviewSettings{QRect(502, 90, 640, 500), 40, OverviewSort::Hue};
+    QTest::newRow("off the left edge, small, by name")
+        << OverviewSettings{QRect(-20, 0, 400, 300), 8, OverviewSort::Name};
+    QTest::newRow("by time") << OverviewSettings{std::nullopt, 24, OverviewSort::Changed};
+    QTest::newRow("by lightness") << OverviewSettings{std::nullopt, 12, OverviewSort::Lightness};
+    QTest::newRow("by count") << OverviewSettings{std::nullopt, 20, OverviewSort::Count};
+}
+
+void TestOverviewModel::settingsRoundTrip() {
+    QFETCH(OverviewSettings, settings);
+    ScratchDir dir;
+    const QByteArray path = dir.bytePath("tintaroviewer.ini");
+    writeFileBytes(path, "[Data]\r\nVerzeichnis=/farben\r\n");
+    SaveOverviewSettings(path, settings);
+    QCOMPARE(ReadOverviewSettings(path), settings);
+    // The viewer's own section stays as it was.
+    QCOMPARE(TIniFile(path).ReadString("Data", "Verzeichnis", {}), QByteArray("/farben"));
+    // What another hand wrote there that is no size or sort is not taken.
+    TIniFile(path).WriteString("Uebersicht", "Zellgroesse", "17");
+    TIniFile(path).WriteString("Uebersicht", "Sortierung", "Zufall");
+    TIniFile(path).WriteString("Uebersicht", "Fenster", "1,2,x,4");
+    QCOMPARE(ReadOverviewSettings(path), OverviewSettings{});
+}
+
+// The rows as reading and the folder's news cross each other: a change
+// noticed while a batch is read wins over that batch's answer; another
+// folder chosen while a batch is read drops it, the current row with it.
+void TestOverviewModel::readingMeetsChanges_data() {
+    QTest::addColumn<bool>("switchFolder");
+    QTest::newRow("rewritten while a batch is read") << false;
+    QTest::newRow("another folder while a batch is read") << true;
+}
+
+void TestOverviewModel::readingMeetsChanges() {
+    QFETCH(bool, switchFolder);
+    ScratchDir one;
+    ScratchDir other;
+    writeFileBytes(one.bytePath("A.qvp"), paletteText({{1, colourValue(255, 0, 0)}}));
+    writeFileBytes(one.bytePath("B.qvp"), paletteText({{1, colourValue(0, 255, 0)}}));
+    writeFileBytes(other.bytePath("C.qvp"), paletteText({{2, colourValue(0, 0, 255)}}));
+    OverviewModel model;
+    QListView view; // a view that holds a current row across the change
+    view.setModel(&model);
+    const QByteArray folder = bytes(one.path());
+    model.SetFolder(folder, sortedNames({"A.qvp", "B.qvp"}));
+    view.setCurrentIndex(model.index(1));
+    // The batch stops at the gate beside the window's thread.
+    Gate gate;
+    ReadLane::SetGateForTesting([gate] { gate.Wait(); });
+    ReadLane::SetPatienceForTesting(std::chrono::milliseconds(1), std::chrono::milliseconds(1));
+    const int before = threads();
+    model.SetReading(true);
+    QTRY_COMPARE(gate.Waiting(), 1);
+    ReadLane::SetGateForTesting({});
+    gate.Open();
+    {
+        // Its answer is posted, not yet taken in: no events are handled here.
+        const Deadline deadline("the batch's reading", std::chrono::seconds(20));
+        while (threads() > before + 1) // the deadline's own thread
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (switchFolder) {
+        model.SetFolder(bytes(other.path()), sortedNames({"C.qvp"}));
+    } else {
+        writeFileBytes(one.bytePath("A.qvp"),
+                       paletteText({{1, colourValue(0, 0, 0)}, {2, colourValue(9, 9, 9)}}));
+        model.FilesChanged({"A.qvp"});
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(model.AllRead(), 5000);
+    if (switchFolder) {
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.NameAt(0), QByteArray("C.qvp"));
+        QCOMPARE(coloursOf(model, "C.qvp"), QList<QRgb>{0x0000FFu});
+        QVERIFY(!view.currentIndex().isValid()); // nothing of the old folder stays
+    } else {
+        QCOMPARE(coloursOf(model, "A.qvp"), (QList<QRgb>{0x000000u, 0x090909u}));
+        QCOMPARE(coloursOf(model, "B.qvp"), QList<QRgb>{0x00FF00u});
+        QCOMPARE(model.NameAt(view.currentIndex().row()), QByteArray("B.qvp"));
+    }
+}
+
+// Names arriving as one batch change the rows once, whatever their number.
+void TestOverviewModel::batchIsOneLayout() {
+    OverviewModel model;
+    model.SetFolder("/nirgends", sortedNames({"a.qvp", "m.qvp", "z.qvp"}));
+    QListView view;
+    view.setModel(&model);
+    view.setCurrentIndex(model.index(model.RowOf("m.qvp")));
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+    QList<QByteArray> added;
+    for (int i = 0; i < 16; ++i)
+        added << QByteArray("n") + QByteArray::number(i) + ".qvp";
+    model.UpdateNames({"a.qvp"}, added);
+    QCOMPARE(layouts.count(), 1);
+    QCOMPARE(model.Total(), 18);
+    QCOMPARE(model.NameAt(view.currentIndex().row()), QByteArray("m.qvp"));
+    model.UpdateNames(added, {});
+    QCOMPARE(layouts.count(), 2);
+    QCOMPARE(model.Total(), 2);
+    QCOMPARE(model.NameAt(view.currentIndex().row()), QByteArray("m.qvp"));
+}
+
+QTEST_MAIN(TestOverviewModel)
+#include "tst_overviewmodel.moc"

@@ -84,7 +84,8 @@ std::vector<ShownRow> Arrange(const OverviewRows& rows, const OverviewQuery& que
         std::vector<std::pair<double, ShownRow>> found;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             double distance = 0;
-            if (const ShownRow hit = nearest(rows.at(i), wanted, *query.colour, distance); hit.match > 0)
+            if (const ShownRow hit = nearest(rows.at(i), wanted, *query.colour, distance);
+                hit.match > 0)
                 found.emplace_back(distance, hit);
         }
         std::stable_sort(found.begin(), found.end(),

@@ -100,8 +100,7 @@ void OverviewModel::SetFolder(const QByteArray& folder, const NameList& names) {
     readMore();
 }
 
-void OverviewModel::UpdateNames(const QList<QByteArray>& removed,
-                                const QList<QByteArray>& added) {
+void OverviewModel::UpdateNames(const QList<QByteArray>& removed, const QList<QByteArray>& added) {
     relayout([&] { return m_rows.Update(removed, added); });
     readMore();
 }
@@ -177,8 +176,8 @@ void OverviewModel::readMore() {
     std::vector<OverviewReader::Wanted> wanted;
     const auto want = [&](const OverviewRow& row) {
         if (row.WantsReading())
-            wanted.push_back({row.name, row.ticket, row.state != OverviewRow::State::Unread,
-                              row.key});
+            wanted.push_back(
+                {row.name, row.ticket, row.state != OverviewRow::State::Unread, row.key});
     };
     // The rows in view first, then the rest in the list's order.
     for (int row = std::max(0, m_inViewFirst);

@@ -31,8 +31,8 @@ FileKey OverviewReader::KeyOf(const QByteArray& path) {
 
 void OverviewReader::Read(const QByteArray& folder, std::vector<Wanted> wanted) {
     m_lane.Ask(
-        [this, folder, wanted = std::move(wanted)](
-            std::atomic<std::uint64_t>& progress) -> ReadLane::Delivery {
+        [this, folder,
+         wanted = std::move(wanted)](std::atomic<std::uint64_t>& progress) -> ReadLane::Delivery {
             std::vector<Answer> answers;
             answers.reserve(wanted.size());
             for (const Wanted& w : wanted) {

@@ -18,7 +18,7 @@
 struct FileKey {
     std::uint64_t device = 0;
     std::uint64_t node = 0;
-    std::int64_t size = -1; // -1: no regular file that opens
+    std::int64_t size = -1;   // -1: no regular file that opens
     std::int64_t changed = 0; // modification time, in nanoseconds
     bool operator==(const FileKey&) const = default;
 };
@@ -42,8 +42,8 @@ struct OverviewRow {
     std::array<OkLab, PaletteSlots> lab{};
     std::uint16_t inUse = 0; // a bit a slot
     // What the sorts by colour compare, derived when read.
-    double lightness = 0; // mean OKLab lightness of the slots in use
-    double hue = -1;      // hue of the dominant colour in degrees; -1: greys only
+    double lightness = 0;     // mean OKLab lightness of the slots in use
+    double hue = -1;          // hue of the dominant colour in degrees; -1: greys only
     mutable int shownAt = -1; // its row in the overview (the model's), -1 when not shown
 
     bool WantsReading() const { return state == State::Unread || stale; }

@@ -55,8 +55,7 @@ void SaveOverviewSettings(const QByteArray& path, const OverviewSettings& settin
         const QRect& p = *settings.place;
         file.WriteString(kSection, kPlace,
                          QByteArray::number(p.x()) + ',' + QByteArray::number(p.y()) + ',' +
-                             QByteArray::number(p.width()) + ',' +
-                             QByteArray::number(p.height()));
+                             QByteArray::number(p.width()) + ',' + QByteArray::number(p.height()));
     }
     file.WriteString(kSection, kCell, QByteArray::number(settings.cellSize));
     for (const SortName& known : kSortNames)

@@ -48,12 +48,10 @@ struct SortOption {
     OverviewSort sort;
     const char* text;
 };
-constexpr SortOption kSorts[] = {{OverviewSort::List, "Wie in der Liste"},
-                                 {OverviewSort::Name, "Name"},
-                                 {OverviewSort::Changed, "Geändert"},
-                                 {OverviewSort::Lightness, "Helligkeit"},
-                                 {OverviewSort::Hue, "Farbton"},
-                                 {OverviewSort::Count, "Anzahl Farben"}};
+constexpr SortOption kSorts[] = {
+    {OverviewSort::List, "Wie in der Liste"}, {OverviewSort::Name, "Name"},
+    {OverviewSort::Changed, "Geändert"},      {OverviewSort::Lightness, "Helligkeit"},
+    {OverviewSort::Hue, "Farbton"},           {OverviewSort::Count, "Anzahl Farben"}};
 
 // A window of its own to screen readers, with its title, as the desktop's
 // windows are (a plain widget would be a mere filler).
@@ -128,16 +126,15 @@ public:
             name, Qt::AlignVCenter | Qt::AlignLeft,
             option.fontMetrics.elidedText(shown.row->text, Qt::ElideMiddle, name.width()));
         if (shown.row->state == OverviewRow::State::Unreadable) {
-            painter->drawText(QRect(strip.left(), option.rect.top(), strip.width(),
-                                    option.rect.height()),
-                              Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("nicht lesbar"));
+            painter->drawText(
+                QRect(strip.left(), option.rect.top(), strip.width(), option.rect.height()),
+                Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("nicht lesbar"));
         } else if (shown.row->state == OverviewRow::State::Read) {
             for (int slot = 1; slot <= PaletteSlots; ++slot) {
                 if (!(shown.row->inUse & (1u << (slot - 1))))
                     continue; // as the main grid, a slot not in use shows nothing
                 const QRect cell = CellRect(option.rect, slot).adjusted(0, 0, -1, -1);
-                painter->fillRect(cell,
-                                  QColor::fromRgb(shown.row->colours[std::size_t(slot - 1)]));
+                painter->fillRect(cell, QColor::fromRgb(shown.row->colours[std::size_t(slot - 1)]));
                 painter->setPen(QColor(0, 0, 0, 96));
                 painter->drawRect(cell);
                 if (shown.match == slot) {
@@ -228,8 +225,7 @@ void OverviewView::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const int slot = std::exchange(m_dragSlot, 0);
-    const OverviewRow& row =
-        *static_cast<const OverviewModel*>(model())->At(m_dragIndex.row()).row;
+    const OverviewRow& row = *static_cast<const OverviewModel*>(model())->At(m_dragIndex.row()).row;
     if (!(row.inUse & (1u << (slot - 1))))
         return;
     // The colour as the main grid's drag carries it.
@@ -301,8 +297,7 @@ void OverviewWindow::makeControls() {
     connect(m_search, &QLineEdit::textChanged, m_model, &OverviewModel::SetQuery);
     connect(m_sort, &QComboBox::currentIndexChanged, this,
             [this](int index) { m_model->SetSort(kSorts[std::clamp(index, 0, 5)].sort); });
-    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { rowsInView(); });
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { rowsInView(); });
     connect(m_model, &OverviewModel::CountChanged, this, [this] { showCount(); });
     const auto rowsChanged = [this] {
         // What the search finds has a current row: Enter chooses it.
@@ -355,11 +350,13 @@ void OverviewWindow::offerKeys() {
         m_search->selectAll();
     });
     key(QKeySequence::Copy, [this] { emit CopyWanted(CurrentName()); });
-    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { emit ExportWanted(CurrentName()); });
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+        [this] { emit ExportWanted(CurrentName()); });
     key(QKeySequence(Qt::SHIFT | Qt::Key_F10), [this] {
         const QModelIndex current = m_view->currentIndex();
         if (current.isValid())
-            showMenu(current, m_view->viewport()->mapToGlobal(m_view->visualRect(current).center()));
+            showMenu(current,
+                     m_view->viewport()->mapToGlobal(m_view->visualRect(current).center()));
     });
 }
 
@@ -400,11 +397,16 @@ void OverviewWindow::showMenu(const QModelIndex& index, QPoint globalAt) {
 }
 
 void OverviewWindow::showCount() {
-    m_count->setText(m_model->Query().kind == OverviewQuery::Kind::NoColour
-                         ? QStringLiteral("kein gültiger Farbwert")
-                         : QStringLiteral("%1 von %2 Paletten")
-                               .arg(m_model->rowCount())
-                               .arg(m_model->Total()));
+    const QString text =
+        m_model->Query().kind == OverviewQuery::Kind::NoColour
+            ? QStringLiteral("kein gültiger Farbwert")
+            : QStringLiteral("%1 von %2 Paletten").arg(m_model->rowCount()).arg(m_model->Total());
+    if (text == m_count->text())
+        return;
+    m_count->setText(text);
+    // Its text is its name: screen readers hear of the change.
+    QAccessibleEvent changed(m_count, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void OverviewWindow::rowsInView() {

@@ -100,10 +100,9 @@ void ColourActions::ExportGimp() {
 void ColourActions::ExportGimpOf(QWidget* over, const QByteArray& paletteFolder,
                                  const QByteArray& fileName, const Palette& palette) {
     const QString name = PaletteName(fileName);
-    const QByteArray folder = !m_exportFolder.isEmpty() ? m_exportFolder
-                              : !paletteFolder.isEmpty()
-                                  ? paletteFolder
-                                  : QFile::encodeName(QDir::homePath());
+    const QByteArray folder = !m_exportFolder.isEmpty()  ? m_exportFolder
+                              : !paletteFolder.isEmpty() ? paletteFolder
+                                                         : QFile::encodeName(QDir::homePath());
     QByteArray path;
     if (!AskSavePath(over, QStringLiteral("Als GIMP-Palette exportieren"),
                      QStringLiteral("GIMP-Palette (*.gpl)"), QStringLiteral("gpl"), folder,

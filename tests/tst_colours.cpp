@@ -21,39 +21,6 @@ using namespace testsupport;
 
 namespace {
 
-// Records the next popup menu's entries and chooses the one of that text
-// (none when empty); gives up after ten seconds, failing the test.
-std::shared_ptr<QStringList> answerNextMenu(const QString& choose) {
-    auto seen = std::make_shared<QStringList>();
-    auto* timer = new QTimer(&modalWatchers());
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr && started->elapsed() < 10000)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (menu == nullptr)
-            return;
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            *seen << action->text() + (action->isEnabled() ? "" : " (aus)");
-            if (action->text() == choose)
-                chosen = action;
-        }
-        if (chosen != nullptr) {
-            menu->setActiveAction(chosen);
-            QTest::keyClick(menu, Qt::Key_Return);
-        } else {
-            menu->close();
-        }
-    });
-    timer->start();
-    return seen;
-}
-
 QPoint slotCentre(int slot) {
     return slotCorner(slot) + QPoint(38, 38);
 }

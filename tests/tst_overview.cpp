@@ -1,14 +1,25 @@
 // The overview of the folder's palettes: what the search finds, its rows as
-// the folder changes, the palettes it keeps, and the selection both ways.
-#include "platform/inifile.h"
+// the folder changes, the palettes it keeps, the selection both ways, its
+// keys and menu, what it keeps between runs and what screen readers hear.
 #include "overview/overviewmodel.h"
+#include "overview/overviewwindow.h"
+#include "palette/palettetext.h"
+#include "platform/inifile.h"
 #include "support/window.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
+#include <QToolTip>
 
 #include <sys/stat.h>
 #include <utime.h>
@@ -35,12 +46,23 @@ private slots:
     void choosingSelectsInMainList();
     void mainListMovesCurrentRow();
     void namedForScreenReaders();
+    void readAloudAsItChanges();
+    void folderSwitchesWhileReading();
+    void burstIsOneChange();
+    void reopenShowsChangesWhileClosed();
+    void rightClickBelowRows();
+    void keys_data();
+    void keys();
+    void rowMenuActsOnItsPalette();
+    void cellsAndNames();
+    void sizesAndSortKept();
 
 private:
     QByteArray path(const QByteArray& name) const { return m_dir->bytePath(name); }
     void open();
-    QWidget* window() const;
+    OverviewWindow* window() const;
     OverviewModel* model() const;
+    void activate();
     QStringList rows() const;
 
     std::unique_ptr<ScratchDir> m_dir;
@@ -73,15 +95,20 @@ void TestOverview::cleanup() {
     removeSettings();
 }
 
-QWidget* TestOverview::window() const {
+OverviewWindow* TestOverview::window() const {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->windowTitle().startsWith(QStringLiteral("Übersicht")))
-            return widget;
+        if (auto* overview = qobject_cast<OverviewWindow*>(widget))
+            return overview;
     return nullptr;
 }
 
 OverviewModel* TestOverview::model() const {
-    return window() ? window()->findChild<OverviewModel*>() : nullptr;
+    return window() ? window()->Model() : nullptr;
+}
+
+void TestOverview::activate() {
+    window()->activateWindow(); // as the window system does for a window raised
+    QTRY_COMPARE(QApplication::activeWindow(), window());
 }
 
 QStringList TestOverview::rows() const {
@@ -106,15 +133,15 @@ void TestOverview::opens() {
     QCOMPARE(window()->windowTitle(),
              QStringLiteral("Übersicht – ") + QFileInfo(m_dir->path()).fileName());
     QCOMPARE(rows(), entries(*m_form));
-    QCOMPARE(window()->findChild<QLabel*>()->text(), QStringLiteral("7 von 7 Paletten"));
+    QCOMPARE(window()->Count()->text(), QStringLiteral("7 von 7 Paletten"));
     // (The window system activates the window; the focus within it is ours.)
-    QCOMPARE(window()->focusWidget(), window()->findChild<QLineEdit*>());
+    QCOMPARE(window()->focusWidget(), window()->Search());
     QWidget* first = window();
     QTest::keyClick(m_form.get(), Qt::Key_U, Qt::ControlModifier);
     QCOMPARE(window(), first);
     first->activateWindow(); // as the window system does for a window raised
     QTRY_COMPARE(QApplication::activeWindow(), first);
-    QTest::keyClick(window()->findChild<QLineEdit*>(), Qt::Key_Escape);
+    QTest::keyClick(window()->Search(), Qt::Key_Escape);
     QVERIFY(!first->isVisible());
     const QByteArray place = TIniFile(SettingsPath()).ReadString("Uebersicht", "Fenster", {});
     QCOMPARE(place.split(',').size(), 4);
@@ -124,33 +151,39 @@ void TestOverview::opens() {
 void TestOverview::finds_data() {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QStringList>("found");
-    QTest::addColumn<int>("marked");                             // the first row's matched slot
+    QTest::addColumn<int>("marked");   // the first row's matched slot
+    QTest::addColumn<QString>("line"); // the count's line, when not "n von 7"
     const QString latin1 = QFile::decodeName("gr\xFCn-alt.qvp"); // as the list shows it
     // clang-format off
-    QTest::newRow("nothing typed")        << ""         << QStringList{"Grün.qvp", latin1, "Herbst.qvp", "kaputt.qvp", "Meer.qvp", "Nacht.qvp", "System.qvp"} << 0;
-    QTest::newRow("name, other case")     << "HERBST"   << QStringList{"Herbst.qvp"} << 0;
-    QTest::newRow("without the umlaut")   << "grun"     << QStringList{"Grün.qvp", latin1} << 0;
-    QTest::newRow("with the umlaut")      << "Grün"     << QStringList{"Grün.qvp", latin1} << 0;
-    QTest::newRow("#RRGGBB")              << "#FF0000"  << QStringList{"Herbst.qvp"} << 1;
-    QTest::newRow("#RGB, small letters")  << " #f80 "   << QStringList{"Herbst.qvp"} << 2;
-    QTest::newRow("near, nearest first")  << "#0000FF"  << QStringList{"Meer.qvp", "Nacht.qvp"} << 3;
-    QTest::newRow("the other near first") << "#1414EB"  << QStringList{"Nacht.qvp", "Meer.qvp"} << 1;
-    QTest::newRow("far from every one")   << "#FFFF00"  << QStringList{} << 0;
-    QTest::newRow("no colour: a name")    << "#GG0000"  << QStringList{} << 0;
+    QTest::newRow("nothing typed")        << ""         << QStringList{"Grün.qvp", latin1, "Herbst.qvp", "kaputt.qvp", "Meer.qvp", "Nacht.qvp", "System.qvp"} << 0 << QString();
+    QTest::newRow("name, other case")     << "HERBST"   << QStringList{"Herbst.qvp"} << 0 << QString();
+    QTest::newRow("without the umlaut")   << "grun"     << QStringList{"Grün.qvp", latin1} << 0 << QString();
+    QTest::newRow("with the umlaut")      << "Grün"     << QStringList{"Grün.qvp", latin1} << 0 << QString();
+    QTest::newRow("#RRGGBB")              << "#FF0000"  << QStringList{"Herbst.qvp"} << 1 << QString();
+    QTest::newRow("#RGB, small letters")  << " #f80 "   << QStringList{"Herbst.qvp"} << 2 << QString();
+    QTest::newRow("near, nearest first")  << "#0000FF"  << QStringList{"Meer.qvp", "Nacht.qvp"} << 3 << QString();
+    QTest::newRow("the other near first") << "#1414EB"  << QStringList{"Nacht.qvp", "Meer.qvp"} << 1 << QString();
+    QTest::newRow("far from every one")   << "#FFFF00"  << QStringList{} << 0 << QString();
+    QTest::newRow("no hex digits")        << "#GG0000"  << QStringList{} << 0 << "kein gültiger Farbwert";
+    QTest::newRow("five digits")          << "#33AA7"   << QStringList{} << 0 << "kein gültiger Farbwert";
+    QTest::newRow("eight digits")         << "#33AA77FF" << QStringList{} << 0 << "kein gültiger Farbwert";
+    QTest::newRow("ss for ß, ue for ü")   << "gruen"    << QStringList{"Grün.qvp", latin1} << 0 << QString();
     // clang-format on
     // A system colour is found by the colour it shows.
-    QTest::newRow("system colour") << ToQColor(clBtnFace).name() << QStringList{"System.qvp"} << 16;
+    QTest::newRow("system colour")
+        << ToQColor(clBtnFace).name() << QStringList{"System.qvp"} << 16 << QString();
 }
 
 void TestOverview::finds() {
     QFETCH(QString, query);
     QFETCH(QStringList, found);
     QFETCH(int, marked);
+    QFETCH(QString, line);
     open();
-    window()->findChild<QLineEdit*>()->setText(query);
+    window()->Search()->setText(query);
     QCOMPARE(rows(), found);
-    QCOMPARE(window()->findChild<QLabel*>()->text(),
-             QStringLiteral("%1 von 7 Paletten").arg(found.size()));
+    QCOMPARE(window()->Count()->text(),
+             line.isEmpty() ? QStringLiteral("%1 von 7 Paletten").arg(found.size()) : line);
     if (!found.isEmpty())
         QCOMPARE(model()->At(0).match, marked);
 }
@@ -159,27 +192,27 @@ void TestOverview::finds() {
 // the current row stays.
 void TestOverview::followsFolder() {
     open();
-    auto* view = window()->findChild<QListView*>();
+    auto* view = window()->View();
     view->setCurrentIndex(model()->index(model()->RowOf("Meer.qvp")));
     writeFileBytes(path("Abend.qvp"), paletteText({{1, colourValue(255, 255, 0)}}));
     QTRY_VERIFY_WITH_TIMEOUT(rows().contains("Abend.qvp"), kLater);
     QTRY_VERIFY_WITH_TIMEOUT(model()->AllRead(), kLater);
     QCOMPARE(model()->index(view->currentIndex().row()).data().toString(),
              QStringLiteral("Meer.qvp"));
-    QTest::keyClicks(window()->findChild<QLineEdit*>(), "#FFFF00");
+    QTest::keyClicks(window()->Search(), "#FFFF00");
     QCOMPARE(rows(), QStringList{"Abend.qvp"});
     writeFileBytes(path("Herbst.qvp"), paletteText({{7, colourValue(255, 255, 0)}}));
     QTRY_COMPARE_WITH_TIMEOUT(rows(), (QStringList{"Abend.qvp", "Herbst.qvp"}), kLater);
     QVERIFY(::unlink(path("Abend.qvp").constData()) == 0);
     QTRY_COMPARE_WITH_TIMEOUT(rows(), QStringList{"Herbst.qvp"}, kLater);
-    QCOMPARE(window()->findChild<QLabel*>()->text(), QStringLiteral("1 von 7 Paletten"));
+    QCOMPARE(window()->Count()->text(), QStringLiteral("1 von 7 Paletten"));
 }
 
 // A palette is read once and kept while its file stays the same (size,
 // time, identity): bytes changed behind an unchanged key are not read.
 void TestOverview::keepsUnchangedPalettes() {
     open();
-    QTest::keyClicks(window()->findChild<QLineEdit*>(), "#FF0000");
+    QTest::keyClicks(window()->Search(), "#FF0000");
     QCOMPARE(rows(), QStringList{"Herbst.qvp"});
     struct stat before {};
     QVERIFY(::stat(path("Herbst.qvp").constData(), &before) == 0);
@@ -205,7 +238,7 @@ void TestOverview::keepsUnchangedPalettes() {
 // the overview stays open.
 void TestOverview::choosingSelectsInMainList() {
     open();
-    auto* search = window()->findChild<QLineEdit*>();
+    auto* search = window()->Search();
     QTest::keyClicks(search, "meer");
     QTest::keyClick(search, Qt::Key_Down);
     QTest::keyClick(search, Qt::Key_Return);
@@ -219,7 +252,7 @@ void TestOverview::choosingSelectsInMainList() {
 void TestOverview::mainListMovesCurrentRow() {
     open();
     clickRow(*m_form, m_form->ListBox1->Items().find("Nacht.qvp"));
-    auto* view = window()->findChild<QListView*>();
+    auto* view = window()->View();
     QCOMPARE(view->currentIndex().data().toString(), QStringLiteral("Nacht.qvp"));
 }
 
@@ -233,8 +266,304 @@ void TestOverview::namedForScreenReaders() {
     QCOMPARE(text("kaputt.qvp", Qt::AccessibleTextRole), QStringLiteral("kaputt, nicht lesbar"));
     QVERIFY(text("Herbst.qvp", Qt::AccessibleDescriptionRole)
                 .startsWith(QStringLiteral("Farbe 1: Rot 255, Grün 0, Blau 0")));
-    QCOMPARE(window()->findChild<QLineEdit*>()->accessibleName(), QStringLiteral("Suche"));
-    QCOMPARE(window()->findChild<QLabel*>()->accessibleName(), QStringLiteral("Anzahl"));
+    QCOMPARE(window()->Search()->accessibleName(), QStringLiteral("Suche"));
+    // The count is read by its text; the field's clear button by what it does.
+    QAccessibleInterface* count = QAccessible::queryAccessibleInterface(window()->Count());
+    QCOMPARE(count->text(QAccessible::Name), QStringLiteral("7 von 7 Paletten"));
+    window()->Search()->setText("x");
+    const QList<QToolButton*> clear = window()->Search()->findChildren<QToolButton*>();
+    QVERIFY(!clear.isEmpty());
+    QCOMPARE(QAccessible::queryAccessibleInterface(clear.first())->text(QAccessible::Name),
+             QStringLiteral("Suche leeren"));
+    // A window with its title, as the desktop's windows are.
+    QAccessibleInterface* top = QAccessible::queryAccessibleInterface(window());
+    QCOMPARE(top->role(), QAccessible::Window);
+    QCOMPARE(top->text(QAccessible::Name), window()->windowTitle());
+    // A colour find says which slot matched, and how.
+    window()->Search()->setText("#FF0000");
+    QVERIFY(text("Herbst.qvp", Qt::AccessibleDescriptionRole)
+                .startsWith(QStringLiteral("Farbe 1 genau gefunden; Farbe 1: Rot 255")));
+    window()->Search()->setText("#FE0101");
+    QVERIFY(text("Herbst.qvp", Qt::AccessibleDescriptionRole)
+                .startsWith(QStringLiteral("Farbe 1 ähnlich gefunden;")));
+}
+
+// Arrows typed in the search field move the current row while the focus
+// stays in the field. (What screen readers hear of it, and of the count's
+// changes, the end-to-end test reads over a real accessibility bus.)
+void TestOverview::readAloudAsItChanges() {
+    open();
+    activate();
+    QTest::keyClicks(window()->Search(), "me");
+    QCOMPARE(window()->Count()->text(), QStringLiteral("1 von 7 Paletten"));
+    window()->Search()->clear();
+    const int before = window()->View()->currentIndex().row();
+    QTest::keyClick(window()->Search(), Qt::Key_Down);
+    QCOMPARE(window()->View()->currentIndex().row(), before + 1);
+    QCOMPARE(QApplication::focusWidget(), window()->Search());
+}
+
+// Another folder chosen again and again while the overview is open and
+// reading: its rows are the list's at every step, and what a view can still
+// ask for is alive (the sanitizers' run checks the memory).
+void TestOverview::folderSwitchesWhileReading() {
+    ScratchDir many;
+    for (int i = 0; i < 300; ++i)
+        writeFileBytes(many.bytePath("P" + QByteArray::number(i) + ".qvp"),
+                       paletteText({{1 + i % 16, colourValue(i % 256, 0, 255 - i % 256)}}));
+    open();
+    // Reads answer later, beside the window's thread.
+    ReadLane::SetPatienceForTesting(std::chrono::milliseconds(1), std::chrono::milliseconds(1));
+    for (int round = 0; round < 6; ++round) {
+        Verzeichnis = bytes(round % 2 == 0 ? many.path() : m_dir->path());
+        m_form->Verzeichnisladen();
+        window()->View()->setCurrentIndex(model()->index(model()->rowCount() / 2));
+        QApplication::processEvents();
+        QCOMPARE(rows(), entries(*m_form));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(model()->AllRead(), kLater);
+    QCOMPARE(rows(), entries(*m_form));
+    ReadLane::SetPatienceForTesting(std::chrono::seconds(30), std::chrono::seconds(30));
+}
+
+// A burst of new names reaches the overview as one change of its rows.
+void TestOverview::burstIsOneChange() {
+    open();
+    QList<QByteArray> added;
+    for (int i = 0; i < 16; ++i) {
+        added << "Neu " + QByteArray::number(i) + ".qvp";
+        writeFileBytes(path(added.last()), paletteText({{1, colourValue(0, 0, i)}}));
+    }
+    QSignalSpy layouts(model(), &QAbstractItemModel::layoutChanged);
+    QSignalSpy resets(model(), &QAbstractItemModel::modelReset);
+    m_form->EintraegeAktualisieren(added);
+    QTRY_COMPARE(model()->Total(), 23);
+    QCOMPARE(layouts.count() + resets.count(), 1);
+    QCOMPARE(rows(), entries(*m_form));
+}
+
+// Renames and a rewrite while the overview is closed show when it opens
+// again: no row keeps another file's colours.
+void TestOverview::reopenShowsChangesWhileClosed() {
+    clickRow(*m_form, m_form->ListBox1->Items().find("Herbst.qvp"));
+    QVERIFY(!covered(*m_form, 1));
+    open();
+    activate();
+    QTest::keyClick(window()->Search(), Qt::Key_Escape);
+    QVERIFY(!window()->isVisible());
+    const auto rename = [this](const QByteArray& from, const QByteArray& to) {
+        QVERIFY(::rename(path(from).constData(), path(to).constData()) == 0);
+    };
+    rename("Herbst.qvp", "tmp.qvp");
+    rename("Meer.qvp", "Herbst.qvp");
+    rename("tmp.qvp", "Meer.qvp");
+    writeFileBytes(path("Nacht.qvp"), paletteText({{9, colourValue(1, 2, 3)}}));
+    // The main window follows (its grid shows the new Herbst), and the
+    // closed overview takes the news; then it is opened again.
+    QTRY_VERIFY_WITH_TIMEOUT(!covered(*m_form, 3) && covered(*m_form, 1), kLater);
+    QTRY_VERIFY_WITH_TIMEOUT(!model()->AllRead(), kLater);
+    m_form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), m_form.get());
+    QTest::keyClick(m_form.get(), Qt::Key_U, Qt::ControlModifier);
+    QVERIFY(window()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(model()->AllRead(), kLater);
+    window()->Search()->setText("#0000FF");
+    QCOMPARE(rows(), QStringList{"Herbst.qvp"});
+    window()->Search()->setText("#FF0000");
+    QCOMPARE(rows(), QStringList{"Meer.qvp"});
+    window()->Search()->setText("#010203");
+    QCOMPARE(rows(), QStringList{"Nacht.qvp"});
+}
+
+// A right-click where there is no row offers nothing and leaves the keys
+// where they were.
+void TestOverview::rightClickBelowRows() {
+    open();
+    activate();
+    QWidget* viewport = window()->View()->viewport();
+    const QPoint below(10, viewport->height() - 5);
+    QVERIFY(!window()->View()->indexAt(below).isValid());
+    const int before = window()->View()->currentIndex().row();
+    QTest::mouseClick(viewport, Qt::RightButton, {}, below);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, below, viewport->mapToGlobal(below));
+    QApplication::sendEvent(viewport, &request);
+    QVERIFY(request.isAccepted()); // it ends here, at no other window
+    QApplication::processEvents();
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(QApplication::activeWindow(), window());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(window()->View()->currentIndex().row(), before + 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!window()->isVisible());
+}
+
+void TestOverview::keys_data() {
+    QTest::addColumn<QString>("in"); // where the focus is
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("result");
+    const QKeySequence save(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    // clang-format off
+    QTest::newRow("Escape in the rows")      << "rows"   << QKeySequence(Qt::Key_Escape)           << "closed";
+    QTest::newRow("Escape in the sort")      << "sort"   << QKeySequence(Qt::Key_Escape)           << "closed";
+    QTest::newRow("Ctrl+W in the rows")      << "rows"   << QKeySequence(Qt::CTRL | Qt::Key_W)     << "closed";
+    QTest::newRow("Ctrl+W in the search")    << "search" << QKeySequence(Qt::CTRL | Qt::Key_W)     << "closed";
+    QTest::newRow("Ctrl+F in the rows")      << "rows"   << QKeySequence(Qt::CTRL | Qt::Key_F)     << "search";
+    QTest::newRow("Ctrl+Q in the rows")      << "rows"   << QKeySequence(Qt::CTRL | Qt::Key_Q)     << "ended";
+    QTest::newRow("Ctrl+C in the rows")      << "rows"   << QKeySequence(QKeySequence::Copy)       << "copied";
+    QTest::newRow("Ctrl+C in the search")    << "search" << QKeySequence(QKeySequence::Copy)       << "copied";
+    QTest::newRow("Ctrl+Shift+S in the rows") << "rows"  << save                                   << "export";
+    QTest::newRow("Ctrl+Shift+S in the search") << "search" << save                                << "export";
+    // clang-format on
+}
+
+void TestOverview::keys() {
+    QFETCH(QString, in);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, result);
+    open();
+    activate();
+    window()->SetCurrentName("Herbst.qvp");
+    QWidget* focus = in == "rows"   ? static_cast<QWidget*>(window()->View())
+                     : in == "sort" ? static_cast<QWidget*>(window()->SortChoice())
+                                    : window()->Search();
+    focus->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+    QGuiApplication::clipboard()->setText("vorher");
+    auto seen = std::make_shared<QString>();
+    onModal<QFileDialog>([seen](QFileDialog* dialog) {
+        *seen = dialog->directory().absolutePath() + "|" +
+                dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        dialog->reject();
+    });
+    QTest::keySequence(focus, key);
+    if (result == "closed") {
+        QVERIFY(!window()->isVisible());
+        QVERIFY(m_form->isVisible());
+    } else if (result == "search") {
+        QCOMPARE(QApplication::focusWidget(), window()->Search());
+    } else if (result == "ended") {
+        QVERIFY(!m_form->isVisible());
+    } else if (result == "copied") {
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("#FF0000\tFarbe 1\n#FF8000\tFarbe 2\n"));
+        QVERIFY(window()->isVisible());
+    } else if (result == "export") {
+        // In the palette's folder, named after the row's palette.
+        QCOMPARE(*seen, m_dir->path() + "|Herbst.gpl");
+    }
+    cancelModalWatchers();
+}
+
+// A row's menu acts on that row's palette, with the keys it names.
+void TestOverview::rowMenuActsOnItsPalette() {
+    open();
+    activate();
+    QListView* view = window()->View();
+    const auto menuAt = [view](int row) {
+        const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &request);
+    };
+    QGuiApplication::clipboard()->setText("vorher");
+    auto seen = answerNextMenu(QStringLiteral("Farbwerte kopieren"));
+    menuAt(model()->RowOf("Meer.qvp"));
+    QCOMPARE(*seen, (QStringList{"Farbwerte kopieren", "Als GIMP-Palette exportieren…", "",
+                                 "Im Hauptfenster zeigen"}));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("#0000FF\tFarbe 3\n#000080\tFarbe 5\n"));
+    QVERIFY(PalettenDatei.isEmpty()); // the menu alone chooses nothing
+    // A palette without colours offers nothing to copy; the menu keys too.
+    window()->SetCurrentName("kaputt.qvp");
+    view->setFocus();
+    seen = answerNextMenu(QStringLiteral("Im Hauptfenster zeigen"));
+    QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(*seen, (QStringList{"Farbwerte kopieren (aus)", "Als GIMP-Palette exportieren… (aus)",
+                                 "", "Im Hauptfenster zeigen"}));
+    QCOMPARE(PalettenDatei, QByteArray("kaputt.qvp"));
+}
+
+// A cell tells its colour; the rest of the row the whole name; a slot not
+// in use shows nothing at all.
+void TestOverview::cellsAndNames() {
+    open();
+    window()->resize(700, 400);
+    OverviewView* view = window()->View();
+    QTRY_VERIFY(view->viewport()->width() > 600);
+    view->setCurrentIndex(model()->index(model()->RowOf("Grün.qvp")));
+    view->clearSelection();
+    const QRect row = view->visualRect(model()->index(model()->RowOf("Herbst.qvp")));
+    const auto cellCentre = [&](int slot) {
+        for (int x = row.left(); x <= row.right(); ++x)
+            if (view->SlotAt({x, row.center().y()}) == slot) {
+                int end = x;
+                while (view->SlotAt({end + 1, row.center().y()}) == slot)
+                    ++end;
+                return QPoint((x + end) / 2, row.center().y());
+            }
+        return QPoint(-1, -1);
+    };
+    const auto tooltipAt = [view](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+        return QToolTip::text();
+    };
+    QCOMPARE(tooltipAt(cellCentre(1)),
+             QStringLiteral("#FF0000\nRot 255, Grün 0, Blau 0 (#FF0000)"));
+    QCOMPARE(tooltipAt(QPoint(row.left() + 10, row.center().y())), QStringLiteral("Herbst.qvp"));
+    // Slot 3 of that palette is not in use: its place is the row's background.
+    const QImage picture = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint empty = cellCentre(3);
+    QVERIFY(empty.x() > 0);
+    const QRgb ground = picture.pixel(row.right() - 1, row.top() + 1);
+    for (int dx = -6; dx <= 6; ++dx)
+        for (int dy = -6; dy <= 6; ++dy)
+            QCOMPARE(QColor(picture.pixel(empty + QPoint(dx, dy))), QColor(ground));
+    QCOMPARE(QColor(picture.pixel(cellCentre(1))), QColor(255, 0, 0));
+}
+
+// Ctrl+Plus, Ctrl+Minus and Ctrl+0 size the cells: the largest still shows
+// all 16 in the window's width, the smallest rows are as high as a name.
+// The size, the sort (reached by Tab from the search) and the place are
+// there again in the next run.
+void TestOverview::sizesAndSortKept() {
+    open();
+    activate();
+    OverviewView* view = window()->View();
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(window()->Search(), Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(window()->CellSize(), 8);
+    const int rowHeight = view->visualRect(model()->index(0)).height();
+    QVERIFY2(rowHeight < 20 && rowHeight >= view->fontMetrics().height(),
+             qPrintable(QString::number(rowHeight)));
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(window()->Search(), Qt::Key_Plus, Qt::ControlModifier);
+    const QRect row = view->visualRect(model()->index(0));
+    bool first = false;
+    bool last = false;
+    for (int x = 0; x < view->viewport()->width(); ++x) {
+        first = first || view->SlotAt({x, row.center().y()}) == 1;
+        last = last || view->SlotAt({x, row.center().y()}) == 16;
+    }
+    QVERIFY(first && last);
+    QTest::keyClick(window()->Search(), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(window()->CellSize(), 16);
+    QTest::keyClick(window()->Search(), Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(window()->Search(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window()->SortChoice());
+    QTest::keyClick(window()->SortChoice(), Qt::Key_Down);
+    QCOMPARE(window()->SortChoice()->currentText(), QStringLiteral("Name"));
+    window()->move(120, 90);
+    const QRect place(window()->pos(), window()->size());
+    QTest::keyClick(window()->SortChoice(), Qt::Key_Escape);
+    QVERIFY(!window()->isVisible());
+    m_form.reset();
+    m_form = openForm();
+    Verzeichnis = bytes(m_dir->path());
+    m_form->Verzeichnisladen();
+    open();
+    QCOMPARE(window()->CellSize(), 20);
+    QCOMPARE(window()->SortChoice()->currentText(), QStringLiteral("Name"));
+    QCOMPARE(QRect(window()->pos(), window()->size()), place);
 }
 
 QTEST_MAIN(TestOverview)

@@ -213,7 +213,8 @@ void TestOverviewModel::placesBeside() {
     QFETCH(QRect, main);
     QFETCH(QRect, screen);
     QFETCH(QRect, place);
-    const QRect got = PlaceBeside(main, screen, QSize(560, 480), QSize(360, 240), QMargins(2, 20, 2, 2));
+    const QRect got =
+        PlaceBeside(main, screen, QSize(560, 480), QSize(360, 240), QMargins(2, 20, 2, 2));
     QCOMPARE(got, place);
     QVERIFY(screen.contains(got));
     if (!place.intersects(main)) // wherever there is room, never over the main window

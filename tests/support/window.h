@@ -11,6 +11,7 @@
 #include "widgets/tshape.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -133,6 +134,39 @@ inline std::shared_ptr<BoxSeen> answerNextBox(const QString& button) {
 }
 
 // A click on a row of the palette list, as the user makes it.
+// Records the next popup menu's entries and chooses the one of that text
+// (none when empty); gives up after ten seconds, failing the test.
+inline std::shared_ptr<QStringList> answerNextMenu(const QString& choose) {
+    auto seen = std::make_shared<QStringList>();
+    auto* timer = new QTimer(&modalWatchers());
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr && started->elapsed() < 10000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (menu == nullptr)
+            return;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            *seen << action->text() + (action->isEnabled() ? "" : " (aus)");
+            if (action->text() == choose)
+                chosen = action;
+        }
+        if (chosen != nullptr) {
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            menu->close();
+        }
+    });
+    timer->start();
+    return seen;
+}
+
 inline void clickRow(TForm1& form, int row, Qt::KeyboardModifiers modifiers = {}) {
     const QRect rect = form.ListBox1->visualRect(form.ListBox1->Items().index(row));
     QTest::mouseClick(form.ListBox1->viewport(), Qt::LeftButton, modifiers, rect.center());

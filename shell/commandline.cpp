@@ -22,9 +22,11 @@ CommandLine ParseCommandLine(const QList<QByteArray>& arguments) {
         if (options && argument == "--") {
             options = false;
         } else if (options && (argument == "--help" || argument == "-h")) {
-            return {CommandLine::Action::Help, std::nullopt, {}};
+            return {CommandLine::Action::Help, std::nullopt, false, {}};
         } else if (options && argument == "--version") {
-            return {CommandLine::Action::Version, std::nullopt, {}};
+            return {CommandLine::Action::Version, std::nullopt, false, {}};
+        } else if (options && argument == "--overview") {
+            line.overview = true;
         } else if (options && argument.startsWith('-') && argument != "-") {
             if (line.action == CommandLine::Action::Run) {
                 line.action = CommandLine::Action::Usage;
@@ -39,11 +41,12 @@ CommandLine ParseCommandLine(const QList<QByteArray>& arguments) {
 
 QString UsageText() {
     return QStringLiteral(
-               "Aufruf: tintaroviewer [VERZEICHNIS | DATEI.qvp]\n"
+               "Aufruf: tintaroviewer [--overview] [VERZEICHNIS | DATEI.qvp]\n"
                "Zeigt die Farbschemata (.qvp) eines Verzeichnisses; mit einer Datei wird\n"
                "ihr Verzeichnis gezeigt und das Farbschema gewählt.\n\n"
-               "  -h, --help     diese Hilfe zeigen und beenden\n"
-               "      --version  die Version zeigen und beenden\n\n"
+               "      --overview  mit der Übersicht aller Farbschemata starten\n"
+               "  -h, --help      diese Hilfe zeigen und beenden\n"
+               "      --version   die Version zeigen und beenden\n\n"
                "Einstellungen: %1\n")
         .arg(QFile::decodeName(SettingsPath()));
 }

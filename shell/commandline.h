@@ -6,12 +6,13 @@
 
 #include <optional>
 
-// The program's command line: "tintaroviewer [FOLDER | FILE.qvp]", with
-// --help and --version as command-line programs have them.
+// The program's command line: "tintaroviewer [--overview] [FOLDER | FILE.qvp]",
+// with --help and --version as command-line programs have them.
 struct CommandLine {
     enum class Action { Run, Help, Version, Usage };
     Action action = Action::Run;
     std::optional<QByteArray> path; // the first path given, as its bytes
+    bool overview = false;          // the overview opens with the window
     QByteArray unknown;             // the option not known, for Usage
 };
 

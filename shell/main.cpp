@@ -45,5 +45,8 @@ int main(int argc, char* argv[]) {
             Application::Run([&] { window.PfadOeffnen(path); });
         });
     }
+    if (line.overview) // after the path: on the folder it lists
+        QTimer::singleShot(0, &window,
+                           [&window] { Application::Run([&] { window.UebersichtOeffnen(); }); });
     return QApplication::exec();
 }

@@ -68,17 +68,21 @@ void TestCommandLine::parse_data() {
     QTest::addColumn<QList<QByteArray>>("arguments");
     QTest::addColumn<CommandLine::Action>("action");
     QTest::addColumn<QByteArray>("path"); // empty: none
+    QTest::addColumn<bool>("overview");
     using A = CommandLine::Action;
     // clang-format off
-    QTest::newRow("nothing")             << QList<QByteArray>{}                           << A::Run     << QByteArray();
-    QTest::newRow("a folder")            << QList<QByteArray>{"Farben"}                   << A::Run     << QByteArray("Farben");
-    QTest::newRow("two paths")           << QList<QByteArray>{"a.qvp", "b.qvp"}           << A::Run     << QByteArray("a.qvp");
-    QTest::newRow("--help")              << QList<QByteArray>{"x", "--help"}              << A::Help    << QByteArray();
-    QTest::newRow("-h")                  << QList<QByteArray>{"-h"}                       << A::Help    << QByteArray();
-    QTest::newRow("--version")           << QList<QByteArray>{"--version"}                << A::Version << QByteArray();
-    QTest::newRow("unknown option")      << QList<QByteArray>{"--bunt", "x"}              << A::Usage   << QByteArray("x");
-    QTest::newRow("a dash name after --") << QList<QByteArray>{"--", "-rot.qvp"}          << A::Run     << QByteArray("-rot.qvp");
-    QTest::newRow("invalid UTF-8")       << QList<QByteArray>{"Gr\xFCn.qvp"}              << A::Run     << QByteArray("Gr\xFCn.qvp");
+    QTest::newRow("nothing")             << QList<QByteArray>{}                           << A::Run     << QByteArray() << false;
+    QTest::newRow("a folder")            << QList<QByteArray>{"Farben"}                   << A::Run     << QByteArray("Farben") << false;
+    QTest::newRow("two paths")           << QList<QByteArray>{"a.qvp", "b.qvp"}           << A::Run     << QByteArray("a.qvp") << false;
+    QTest::newRow("--help")              << QList<QByteArray>{"x", "--help"}              << A::Help    << QByteArray() << false;
+    QTest::newRow("-h")                  << QList<QByteArray>{"-h"}                       << A::Help    << QByteArray() << false;
+    QTest::newRow("--version")           << QList<QByteArray>{"--version"}                << A::Version << QByteArray() << false;
+    QTest::newRow("unknown option")      << QList<QByteArray>{"--bunt", "x"}              << A::Usage   << QByteArray("x") << false;
+    QTest::newRow("a dash name after --") << QList<QByteArray>{"--", "-rot.qvp"}          << A::Run     << QByteArray("-rot.qvp") << false;
+    QTest::newRow("invalid UTF-8")       << QList<QByteArray>{"Gr\xFCn.qvp"}              << A::Run     << QByteArray("Gr\xFCn.qvp") << false;
+    QTest::newRow("--overview")          << QList<QByteArray>{"--overview"}               << A::Run     << QByteArray() << true;
+    QTest::newRow("--overview, a folder") << QList<QByteArray>{"Farben", "--overview"}    << A::Run     << QByteArray("Farben") << true;
+    QTest::newRow("--overview after --") << QList<QByteArray>{"--", "--overview"}         << A::Run     << QByteArray("--overview") << false;
     // clang-format on
 }
 
@@ -86,9 +90,11 @@ void TestCommandLine::parse() {
     QFETCH(QList<QByteArray>, arguments);
     QFETCH(CommandLine::Action, action);
     QFETCH(QByteArray, path);
+    QFETCH(bool, overview);
     const CommandLine line = ParseCommandLine(arguments);
     QCOMPARE(line.action, action);
     QCOMPARE(line.path.value_or(QByteArray()), path);
+    QCOMPARE(line.overview, overview);
 }
 
 void TestCommandLine::open_data() {

@@ -39,6 +39,10 @@ desktop="$prefix/share/applications/$app_id.desktop"
 desktop-file-validate "$desktop" || fail "desktop entry"
 grep -qx "Exec=\"$prefix/bin/tintaroviewer\" %f" "$desktop" || fail "Exec names the launcher: $(grep Exec "$desktop")"
 grep -qx "MimeType=application/x-tintaro-palette;" "$desktop" || fail "no MimeType in the desktop entry"
+# The launcher's right-click offers the overview.
+grep -qx "Actions=Uebersicht;" "$desktop" || fail "no actions in the desktop entry"
+grep -qx "Exec=\"$prefix/bin/tintaroviewer\" --overview" "$desktop" ||
+  fail "the overview's action: $(grep Exec "$desktop")"
 [ -f "$prefix/share/icons/hicolor/scalable/mimetypes/application-x-tintaro-palette.svg" ] || fail "no icon for the type"
 # The desktop knows palette files by name, in any letter case; a file of
 # another name is no palette to it, whatever it holds (the viewer lists and

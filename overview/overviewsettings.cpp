@@ -72,9 +72,12 @@ QRect PlaceBeside(const QRect& mainFrame, const QRect& screen, QSize wanted, QSi
         const int height = std::min(frameWanted.height(), room);
         return std::pair(std::clamp(top, screen.top(), screen.bottom() + 1 - height), height);
     };
-    const int right = screen.right() - (mainFrame.right() + kGap);
-    const int left = mainFrame.left() - kGap - screen.left();
-    const int below = screen.bottom() - (mainFrame.bottom() + kGap);
+    // The room on each side, less a little for the window manager's own
+    // reckoning of the frames.
+    constexpr int kSlack = 4;
+    const int right = screen.right() - (mainFrame.right() + kGap) - kSlack;
+    const int left = mainFrame.left() - kGap - screen.left() - kSlack;
+    const int below = screen.bottom() - (mainFrame.bottom() + kGap) - kSlack;
     // Each side with its room, in the order a reader looks.
     const auto besideRight = [&](int width) {
         const auto [top, height] = fitHeight(mainFrame.top(), screen.height());
@@ -95,8 +98,8 @@ QRect PlaceBeside(const QRect& mainFrame, const QRect& screen, QSize wanted, QSi
         return besideLeft(frameWanted.width());
     if (below >= frameWanted.height())
         return underneath(frameWanted.height());
-    // Smaller, on the side with the most room that holds the smallest size.
-    if (right >= frameMinimum.width() && right >= left)
+    // Smaller, in the same order, where the smallest size fits.
+    if (right >= frameMinimum.width())
         return besideRight(right);
     if (left >= frameMinimum.width())
         return besideLeft(left);

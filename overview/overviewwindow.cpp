@@ -37,7 +37,7 @@ constexpr int kGap = 2;      // between two cells
 constexpr int kPad = 4;      // around the name and the strip
 constexpr int kMinName = 80; // the name's room when the strip takes the rest
 constexpr QSize kFirstSize(560, 480);
-constexpr QSize kSmallest(360, 240);
+constexpr QSize kSmallest(320, 240);
 
 int stripWidth(int cell) {
     return PaletteSlots * (cell + kGap) - kGap;
@@ -284,6 +284,9 @@ void OverviewWindow::makeControls() {
     m_sort->setAccessibleName(QStringLiteral("Sortierung"));
     for (const SortOption& choice : kSorts)
         m_sort->addItem(QString::fromUtf8(choice.text));
+    // A narrow window beside the main window still holds the controls.
+    m_sort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_sort->setMinimumContentsLength(10);
 
     // Its text is what screen readers read, and hear of when it changes.
     m_count = new QLabel(this);
@@ -472,7 +475,8 @@ void OverviewWindow::Apply(const OverviewSettings& settings, const QWidget& main
     // This window's frame as the main window's, which the window system drew.
     const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
                            frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    const QRect place = PlaceBeside(frame, room, kFirstSize, kSmallest, margins);
+    const QRect place =
+        PlaceBeside(frame, room, kFirstSize, kSmallest.expandedTo(minimumSizeHint()), margins);
     move(place.topLeft());
     resize(place.size().shrunkBy(margins));
 }

@@ -1,6 +1,7 @@
 #include "platform/nativefile.h"
 #include "shell/app.h"
 #include "shell/commandline.h"
+#include "shell/startup.h"
 #include "widgets/application.h"
 
 #include <QApplication>
@@ -45,8 +46,8 @@ int main(int argc, char* argv[]) {
             Application::Run([&] { window.PfadOeffnen(path); });
         });
     }
-    if (line.overview) // after the path: on the folder it lists
-        QTimer::singleShot(0, &window,
-                           [&window] { Application::Run([&] { window.UebersichtOeffnen(); }); });
+    if (line.overview) // beside the window once the window system has framed it
+        new AfterFirstPicture(&window,
+                              [&window] { Application::Run([&] { window.UebersichtOeffnen(); }); });
     return QApplication::exec();
 }

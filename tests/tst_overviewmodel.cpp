@@ -202,8 +202,8 @@ void TestOverviewModel::placesBeside_data() {
     // clang-format off
     QTest::newRow("room on the right")  << QRect(100, 100, 568, 426) << QRect(0, 0, 1920, 1080) << QRect(676, 100, 564, 502);
     QTest::newRow("room on the left")   << QRect(1200, 100, 568, 426) << QRect(0, 0, 1920, 1080) << QRect(628, 100, 564, 502);
-    QTest::newRow("centred: below")     << QRect(360, 100, 568, 426) << QRect(0, 0, 1280, 1024) << QRect(360, 534, 564, 490);
-    QTest::newRow("smaller on the right") << QRect(300, 300, 568, 426) << QRect(0, 0, 1280, 800) << QRect(876, 298, 404, 502);
+    QTest::newRow("centred: below")     << QRect(360, 100, 568, 426) << QRect(0, 0, 1280, 1024) << QRect(360, 534, 564, 486);
+    QTest::newRow("smaller on the right") << QRect(300, 300, 568, 426) << QRect(0, 0, 1280, 800) << QRect(876, 298, 400, 502);
     QTest::newRow("no room: far side")  << QRect(0, 0, 1000, 700) << QRect(0, 0, 1024, 768) << QRect(460, 0, 564, 502);
     // clang-format on
     Q_UNUSED(frame);

@@ -139,4 +139,79 @@ check(found["Farbe 2"].description == "Rot 86, Grün 52, Blau 18 (#563412)",
 check(showing(found["Farbe 1"]) and showing(found["Farbe 2"]), "slots 1 and 2 are shown")
 check(not showing(found["Farbe 3"]) or found["Farbe 3"].description == "leer", "slot 3 is empty")
 check(status_texts(nodes)[0] == "  2 Einträge", "the count stays")
+
+# The overview: a window with its title; its count read by its text and
+# announced when it changes; arrows typed in its search field move the
+# current row without moving a screen reader's focus to the rows.
+import gi  # noqa: E402
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+events = []
+
+
+def heard(event):
+    try:
+        events.append((event.type, event.source.getRoleName(), event.source.name))
+    except Exception:
+        events.append((event.type, "", ""))
+
+
+listener = Atspi.EventListener.new(heard)
+listener.register("object:property-change:accessible-name")
+listener.register("object:state-changed:focused")
+
+
+def pump(seconds=1.0):
+    end = time.time() + seconds
+    context = GLib.MainContext.default()
+    while time.time() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.02)
+
+
+def overview():
+    app = application()
+    for i in range(app.childCount):
+        child = app.getChildAtIndex(i)
+        if child is not None and child.name.startswith("Übersicht"):
+            return child
+    return None
+
+
+if window:
+    subprocess.run(["xdotool", "windowfocus", "--sync", window[0], "key", "ctrl+u"], check=False)
+top = wait_for(overview, "the overview")
+check(top.getRoleName() == "frame" and top.name == "Übersicht – Farben",
+      f"the overview is a window with its title: {top.getRoleName()} {top.name}")
+
+
+def labels():
+    return [n.name for n in walk(overview(), []) if n.getRoleName() == "label"]
+
+
+wait_for(lambda: "2 von 2 Paletten" in labels(), "the count read by its text")
+pump(0.5)
+events.clear()
+subprocess.run(["xdotool", "type", "--delay", "20", "alp"], check=False)
+wait_for(lambda: "1 von 2 Paletten" in labels(), "the count after typing")
+pump(1.0)
+check(any(t.startswith("object:property-change:accessible-name") and r == "label"
+          and n == "1 von 2 Paletten" for t, r, n in events),
+      f"the count's change is announced: {events}")
+subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=False)
+wait_for(lambda: "2 von 2 Paletten" in labels(), "the count after clearing")
+pump(0.5)
+events.clear()
+subprocess.run(["xdotool", "key", "Down"], check=False)
+pump(1.0)
+row_focus = [e for e in events if e[0].startswith("object:state-changed:focused")
+             and e[1] in ("list item", "table cell")]
+check(not row_focus, f"no row takes the focus while typing: {events}")
+subprocess.run(["xdotool", "type", "--delay", "20", "#12"], check=False)
+wait_for(lambda: "kein gültiger Farbwert" in labels(), "a mistyped colour said as such")
+clear = [n for n in walk(overview(), []) if n.getRoleName() == "push button"]
+check(any(n.name == "Suche leeren" for n in clear),
+      f"the search's clear button is named: {[n.name for n in clear]}")
 sys.exit(1 if failures else 0)

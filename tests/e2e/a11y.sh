@@ -2,7 +2,8 @@
 # The real program in Xvfb on a private D-Bus session with the accessibility
 # bus switched on, read as a screen reader reads it (AT-SPI, pyatspi): names,
 # status texts and the colours of the slots after a palette was selected by
-# keyboard.
+# keyboard; the overview's window, its count and what typing in its search
+# field tells a screen reader.
 set -euo pipefail
 program="$1"
 here="$(cd "$(dirname "$0")" && pwd)"

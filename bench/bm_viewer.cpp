@@ -1,8 +1,9 @@
+#include "overview/overviewmodel.h"
+#include "overview/overviewwindow.h"
 #include "palette/paletteformat.h"
 #include "platform/dirsearch.h"
 #include "platform/inifile.h"
 #include "shell/app.h"
-#include "shell/overviewmodel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -276,12 +278,48 @@ void BM_ReadPalettes10000(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadPalettes10000)->Unit(benchmark::kMillisecond);
 
+// The longest the event loop does not answer while `done` is not yet true
+// (and for `settle` milliseconds after), in milliseconds.
+double longestPauseUntil(QObject* context, const std::function<bool()>& done, int settle = 0) {
+    double longest = 0;
+    QElapsedTimer since;
+    since.start();
+    QElapsedTimer quiet;
+    bool finished = false;
+    while (!finished || quiet.elapsed() < settle) {
+        QElapsedTimer waited;
+        waited.start();
+        bool answered = false;
+        QTimer::singleShot(0, context, [&answered] { answered = true; });
+        while (!answered)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        longest = std::max(longest, waited.nsecsElapsed() / 1e6);
+        if (!finished && done()) {
+            finished = true;
+            quiet.start();
+        }
+        if (since.elapsed() > 120000)
+            qFatal("waited in vain");
+    }
+    return longest;
+}
+
+OverviewWindow* overviewOf(TForm1& form) {
+    form.UebersichtOeffnen();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<OverviewWindow*>(widget))
+            if (QTest::qWaitForWindowExposed(window))
+                return window;
+    qFatal("no overview");
+}
+
 // The overview of 10,000 palettes: opened and first painted, the longest
 // the event loop does not answer while the strips fill, all read, a colour
-// search over all of them with its repaint, and the memory they add.
+// search over all of them with its repaint, a sort by each key with its
+// repaint (the slowest), and the memory they add.
 void BM_Overview10000(benchmark::State& state) {
     const QByteArray folder = overviewFolder();
-    double first = 0, longest = 0, allRead = 0, search = 0;
+    double first = 0, longest = 0, allRead = 0, search = 0, sort = 0;
     // The memory the first fill adds: later runs reuse what it freed.
     static double memory = 0;
     for (auto _ : state) {
@@ -292,28 +330,22 @@ void BM_Overview10000(benchmark::State& state) {
         const long before = residentKb();
         QElapsedTimer opened;
         opened.start();
-        form.UebersichtOeffnen();
-        QWidget* window = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->windowTitle().startsWith(QStringLiteral("Übersicht")))
-                window = widget;
-        if (window == nullptr || !QTest::qWaitForWindowExposed(window))
-            qFatal("no overview");
+        OverviewWindow* window = overviewOf(form);
         window->repaint();
         first = std::max(first, opened.nsecsElapsed() / 1e6);
-        auto* model = window->findChild<OverviewModel*>();
-        while (!model->AllRead()) {
-            QElapsedTimer waited;
-            waited.start();
-            bool answered = false;
-            QTimer::singleShot(0, window, [&answered] { answered = true; });
-            while (!answered)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            longest = std::max(longest, waited.nsecsElapsed() / 1e6);
-            if (opened.elapsed() > 60000)
-                qFatal("the overview never filled");
-        }
+        OverviewModel* model = window->Model();
+        longest =
+            std::max(longest, longestPauseUntil(window, [model] { return model->AllRead(); }));
         allRead = std::max(allRead, opened.nsecsElapsed() / 1e6);
+        for (const OverviewSort key :
+             {OverviewSort::Name, OverviewSort::Changed, OverviewSort::Lightness, OverviewSort::Hue,
+              OverviewSort::Count, OverviewSort::List}) {
+            QElapsedTimer sorted;
+            sorted.start();
+            model->SetSort(key);
+            window->repaint();
+            sort = std::max(sort, sorted.nsecsElapsed() / 1e6);
+        }
         memory = std::max(memory, (residentKb() - before) / 1024.0);
         QElapsedTimer searched;
         searched.start();
@@ -326,9 +358,59 @@ void BM_Overview10000(benchmark::State& state) {
     state.counters["longest_pause_ms"] = longest;
     state.counters["all_read_ms"] = allRead;
     state.counters["colour_search_ms"] = search;
+    state.counters["slowest_sort_ms"] = sort;
     state.counters["memory_mb"] = memory;
 }
 BENCHMARK(BM_Overview10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The overview open and read on 100,000 palettes while 16 more arrive: the
+// longest the window does not answer until they are all in its rows, read,
+// and half a second after.
+void BM_OverviewBurst100000(benchmark::State& state) {
+    static QTemporaryDir dir;
+    static const QByteArray folder = [] {
+        const QByteArray palette = "[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\n";
+        for (int i = 0; i < 100000; ++i) {
+            QFile file(dir.filePath(QStringLiteral("p%1.qvp").arg(i, 6, 10, QLatin1Char('0'))));
+            if (!file.open(QIODevice::WriteOnly) || file.write(palette) != palette.size())
+                qFatal("cannot write a palette");
+        }
+        return QFile::encodeName(dir.path());
+    }();
+    double longest = 0;
+    int round = 0;
+    for (auto _ : state) {
+        TForm1 form;
+        showForm(form);
+        Verzeichnis = folder;
+        form.Verzeichnisladen();
+        OverviewWindow* window = overviewOf(form);
+        OverviewModel* model = window->Model();
+        longestPauseUntil(window, [model, &form] {
+            return form.ListBox1->Count() >= 100000 && model->Total() == form.ListBox1->Count() &&
+                   model->AllRead();
+        });
+        const int before = model->Total();
+        ++round;
+        std::thread burst([round] {
+            for (int i = 0; i < 16; ++i) {
+                QFile file(dir.filePath(QStringLiteral("new%1-%2.qvp").arg(round).arg(i)));
+                if (!file.open(QIODevice::WriteOnly) || file.write(sixteenSlotPalette(i)) <= 0)
+                    qFatal("cannot write a palette");
+            }
+        });
+        longest = std::max(
+            longest,
+            longestPauseUntil(
+                window,
+                [model, before] { return model->Total() == before + 16 && model->AllRead(); },
+                500));
+        burst.join();
+        window->close();
+    }
+    state.counters["longest_pause_ms"] = longest;
+}
+BENCHMARK(BM_OverviewBurst100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -23,9 +23,10 @@ namespace {
 bool nameMatches(const OverviewRow& row, const QString& folded) {
     // Both spellings of the query against both of the name.
     const qsizetype split = folded.indexOf(QLatin1Char('\n'));
-    const QStringView plain = QStringView(folded).left(split);
-    const QStringView spelled = QStringView(folded).mid(split + 1);
-    return row.folded.contains(plain) || row.folded.contains(spelled);
+    if (split < 0)
+        return row.Folded().contains(folded);
+    return row.Folded().contains(QStringView(folded).left(split)) ||
+           row.Folded().contains(QStringView(folded).mid(split + 1));
 }
 
 // The slot nearest to the colour within the search's reach; the later slot
@@ -108,7 +109,7 @@ std::vector<ShownRow> Arrange(const OverviewRows& rows, const OverviewQuery& que
     }
     if (sort == OverviewSort::Name) {
         std::stable_sort(shown.begin(), shown.end(), [](const ShownRow& x, const ShownRow& y) {
-            return x.row->sortKey < y.row->sortKey;
+            return x.row->SortKey() < y.row->SortKey();
         });
     } else if (sort != OverviewSort::List) {
         std::vector<std::pair<std::optional<double>, ShownRow>> keyed;

@@ -14,6 +14,11 @@ namespace {
 // Letter case and accents off, ß as ss; umlauts as their vowel or, with
 // `spellOut`, as vowel and e, as German writes them without the dots.
 QString fold(const QString& text, bool spellOut) {
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        return text.toLower(); // the common name: nothing to spell out
     QString out;
     out.reserve(text.size() + 4);
     for (const QChar c : text.toCaseFolded()) {
@@ -37,7 +42,9 @@ QString fold(const QString& text, bool spellOut) {
 } // namespace
 
 QString FoldForSearch(const QString& text) {
-    return fold(text, false) + QLatin1Char('\n') + fold(text, true);
+    const QString plain = fold(text, false);
+    const QString spelled = fold(text, true);
+    return spelled == plain ? plain : plain + QLatin1Char('\n') + spelled;
 }
 
 QString CollationKey(const QString& text) {
@@ -68,6 +75,18 @@ QString CollationKey(const QString& text) {
 QString ReadableName(const QByteArray& name) {
     const QString text = QFile::decodeName(name);
     return text.contains(QChar::ReplacementCharacter) ? QString::fromLatin1(name) : text;
+}
+
+const QString& OverviewRow::Folded() const {
+    if (folded.isNull())
+        folded = FoldForSearch(ReadableName(name));
+    return folded;
+}
+
+const QString& OverviewRow::SortKey() const {
+    if (sortKey.isNull())
+        sortKey = CollationKey(ReadableName(name));
+    return sortKey;
 }
 
 void OverviewRow::SetPalette(const Palette& read, const FileKey& fileKey) {
@@ -132,9 +151,6 @@ std::unique_ptr<OverviewRow> OverviewRows::makeRow(QByteArrayView name) {
     auto row = std::make_unique<OverviewRow>();
     row->name = name.toByteArray();
     row->text = QFile::decodeName(row->name);
-    const QString readable = ReadableName(row->name);
-    row->folded = FoldForSearch(readable);
-    row->sortKey = CollationKey(readable);
     row->ticket = ++m_nextTicket;
     return row;
 }

@@ -30,8 +30,11 @@ struct OverviewRow {
 
     QByteArray name; // the file system's bytes
     QString text;    // as the list shows it
-    QString folded;  // what a search by name looks in (see FoldForSearch)
-    QString sortKey; // what a sort by name compares (see CollationKey)
+    // What a search by name looks in (FoldForSearch) and what a sort by
+    // name compares (CollationKey), made when first asked for: opening a
+    // large folder costs neither.
+    const QString& Folded() const;
+    const QString& SortKey() const;
 
     State state = State::Unread;
     bool stale = false;       // read, but its file may have changed since
@@ -45,6 +48,8 @@ struct OverviewRow {
     double lightness = 0;     // mean OKLab lightness of the slots in use
     double hue = -1;          // hue of the dominant colour in degrees; -1: greys only
     mutable int shownAt = -1; // its row in the overview (the model's), -1 when not shown
+    mutable QString folded;
+    mutable QString sortKey;
 
     bool WantsReading() const { return state == State::Unread || stale; }
     // Takes a palette as read from a file of that key.
@@ -91,8 +96,8 @@ private:
 };
 
 // A name as a search by name compares it: letter case and accents ignored,
-// ß as ss; after a line break the same with ä, ö, ü written ae, oe, ue, so
-// that either spelling finds either.
+// ß as ss; where it differs, after a line break the same with ä, ö, ü
+// written ae, oe, ue, so that either spelling finds either.
 QString FoldForSearch(const QString& text);
 // A name as a German reader sorts it: case ignored, umlauts with their
 // vowels, ß as ss, and runs of digits by their value ("2" before "10").

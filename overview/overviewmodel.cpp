@@ -1,7 +1,6 @@
 #include "overview/overviewmodel.h"
 
 #include "palette/palettetext.h"
-#include "shell/formaccessibility.h"
 
 #include <algorithm>
 #include <bit>

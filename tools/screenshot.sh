@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 program="$(realpath "${1:-build/tintaroviewer}")"
 source tests/e2e/harness.sh
-start_xvfb
+start_xvfb 1920x1080x24 # room for the overview at its first size beside the window
 
 mkdir -p "$work/app" "$work/Farben"
 cp "$program" "$work/app/tintaroviewer"

@@ -10,7 +10,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDrag>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -18,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -228,14 +226,7 @@ void OverviewView::mouseMoveEvent(QMouseEvent* event) {
     const OverviewRow& row = *static_cast<const OverviewModel*>(model())->At(m_dragIndex.row()).row;
     if (!(row.inUse & (1u << (slot - 1))))
         return;
-    // The colour as the main grid's drag carries it.
-    const TColor colour = row.palette[std::size_t(slot - 1)].colour;
-    auto* drag = new QDrag(this);
-    drag->setMimeData(ColourData(colour));
-    QPixmap swatch(24, 24);
-    swatch.fill(ToQColor(colour));
-    drag->setPixmap(swatch);
-    drag->exec(Qt::CopyAction);
+    DragColour(this, row.palette[std::size_t(slot - 1)].colour); // as the main grid's slots
 }
 
 void OverviewView::resizeEvent(QResizeEvent* event) {

@@ -1,7 +1,9 @@
 #include "palette/palettetext.h"
 
 #include <QColor>
+#include <QDrag>
 #include <QMimeData>
+#include <QPixmap>
 
 QString ColourValue(TColor colour) {
     const QColor shown = ToQColor(colour);
@@ -22,6 +24,15 @@ QMimeData* ColourData(TColor colour) {
     data->setText(ColourValue(colour));
     data->setColorData(ToQColor(colour));
     return data;
+}
+
+void DragColour(QObject* source, TColor colour) {
+    auto* drag = new QDrag(source);
+    drag->setMimeData(ColourData(colour));
+    QPixmap swatch(24, 24);
+    swatch.fill(ToQColor(colour));
+    drag->setPixmap(swatch);
+    drag->exec(Qt::CopyAction);
 }
 
 QString PaletteText(const Palette& palette) {

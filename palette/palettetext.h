@@ -6,6 +6,7 @@
 #include <QString>
 
 class QMimeData;
+class QObject;
 
 // The text forms of a palette that other programs take: a colour's value,
 // the palette as lines of text, and a GIMP palette file (.gpl), which GIMP,
@@ -20,6 +21,9 @@ QString ColourDescription(TColor colour);
 // A colour as a drag or the clipboard carries it: its value as text and the
 // colour itself.
 QMimeData* ColourData(TColor colour);
+// Drags the colour out of `source` (a square of it under the pointer),
+// until it is dropped or given up.
+void DragColour(QObject* source, TColor colour);
 
 // One line per slot in use, in slot order: "#RRGGBB", a tab, "Farbe n".
 // Empty when no slot is in use.

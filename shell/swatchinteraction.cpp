@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDrag>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -83,12 +82,6 @@ bool SwatchInteraction::moved(QEvent* event) {
             QApplication::startDragDistance())
         return false;
     const int slot = std::exchange(m_dragSlot, 0);
-    const TColor colour = m_colourOf(slot);
-    auto* drag = new QDrag(m_window);
-    drag->setMimeData(ColourData(colour));
-    QPixmap swatch(24, 24);
-    swatch.fill(ToQColor(colour));
-    drag->setPixmap(swatch);
-    drag->exec(Qt::CopyAction);
+    DragColour(m_window, m_colourOf(slot));
     return true;
 }

@@ -1,5 +1,6 @@
 // Arbitrary file bytes, then string and integer reads of arbitrary names:
-// never crash, never read past the file, agree with the plain reading.
+// never crash, never read past the file, agree with the plain reading, read
+// from the file or from its bytes alike.
 #include "fuzz_support.h"
 #include "platform/inifile.h"
 #include "platform/intparse.h"
@@ -19,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray got = ini.ReadString(section.c_str(), key.c_str(), "\x01<default>");
     const std::optional<QByteArray> expected = reference::read(content, section, key);
     if (got != expected.value_or("\x01<default>"))
+        std::abort();
+    // The same bytes read beforehand give the same value.
+    const QByteArrayView keyView(key.c_str());
+    if (TIniFile::ReadStringsOf(content, section.c_str(), std::span(&keyView, 1)).front() !=
+        expected)
         std::abort();
     const std::int32_t number = ini.ReadInteger(section.c_str(), key.c_str(), 77);
     if (number != StrToIntDef(expected.value_or(QByteArray()), 77))

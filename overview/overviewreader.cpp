@@ -1,6 +1,9 @@
 #include "overview/overviewreader.h"
 
+#include "platform/nativefile.h"
 #include "platform/paths.h"
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,22 +14,44 @@ OverviewReader::OverviewReader(Take take, QObject* parent)
     connect(&m_lane, &ReadLane::Idle, this, &OverviewReader::Idle);
 }
 
-FileKey OverviewReader::KeyOf(const QByteArray& path) {
+OverviewReader::Look OverviewReader::LookAt(const QByteArray& path,
+                                            const std::optional<FileKey>& known) {
     // Only a regular file that opens is read; a named pipe never holds the
     // open (non-blocking), and the size shows a file that cannot be read.
-    FileKey key;
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return key;
+    // Key and bytes come through the one descriptor: on a share each
+    // request is a round trip.
+    Look look;
+    const FileDescriptor file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        key.device = static_cast<std::uint64_t>(st.st_dev);
-        key.node = static_cast<std::uint64_t>(st.st_ino);
-        key.size = st.st_size;
-        key.changed = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    if (!file.valid() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return look;
+    look.key = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                st.st_size, std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+    if (known && *known == look.key)
+        return look;
+    // A palette is small: read whole in one request, the size taken as a
+    // hint (the file may be growing); an unusually large one streams.
+    constexpr std::int64_t kWhole = 1 << 20;
+    if (st.st_size > kWhole) {
+        look.palette = ReadPalette(path);
+        return look;
     }
-    ::close(fd);
-    return key;
+    QByteArray content(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == content.size())
+            content.resize(content.size() * 2);
+        const ssize_t n =
+            ::read(file.get(), content.data() + got, std::size_t(content.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // the end, or an error: what came counts, as a streamed read takes it
+        got += n;
+    }
+    content.truncate(got);
+    look.palette = PaletteOf(content);
+    return look;
 }
 
 void OverviewReader::Read(const QByteArray& folder, std::vector<Wanted> wanted) {
@@ -39,12 +64,13 @@ void OverviewReader::Read(const QByteArray& folder, std::vector<Wanted> wanted) 
                 Answer answer;
                 answer.name = w.name;
                 answer.ticket = w.ticket;
-                const QByteArray path = JoinPath(folder, w.name);
-                answer.key = KeyOf(path);
+                Look look = LookAt(JoinPath(folder, w.name),
+                                   w.known ? std::optional<FileKey>(w.key) : std::nullopt);
+                answer.key = look.key;
                 answer.readable = answer.key.size >= 0;
-                answer.unchanged = w.known && answer.key == w.key;
-                if (answer.readable && !answer.unchanged)
-                    answer.palette = ReadPalette(path);
+                answer.unchanged = answer.readable && !look.palette;
+                if (look.palette)
+                    answer.palette = *look.palette;
                 answers.push_back(std::move(answer));
                 progress.fetch_add(1, std::memory_order_relaxed);
             }

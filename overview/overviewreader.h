@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Reads the overview's palettes beside the window's thread, a batch at a
@@ -40,8 +41,14 @@ public:
     // Answers of reads asked so far are dropped (another folder).
     void Forget() { m_lane.Forget(); }
 
-    // The key of a regular file that opens; a size of -1 for anything else.
-    static FileKey KeyOf(const QByteArray& path);
+    // One look at a palette file through one open: its key (a size of -1
+    // for anything but a regular file that opens) and, unless the key is
+    // `known`, its colours.
+    struct Look {
+        FileKey key;
+        std::optional<Palette> palette;
+    };
+    static Look LookAt(const QByteArray& path, const std::optional<FileKey>& known);
 
 signals:
     // Nothing is read any more, also when the last answer was dropped.

@@ -12,21 +12,22 @@ QByteArray slotKey(const char* prefix, int slot) {
     return prefix + QByteArray::number(slot);
 }
 
-} // namespace
-
-Palette ReadPalette(const QByteArray& path) {
-    // All 32 keys from one reading of the file.
+// The 32 keys of a palette: "FarbeGes" + n and "Farbe" + n of each slot.
+struct SlotKeys {
     std::array<QByteArray, 2 * PaletteSlots> names;
     std::array<QByteArrayView, 2 * PaletteSlots> keys;
-    for (int slot = 1; slot <= PaletteSlots; ++slot) {
-        const auto i = static_cast<std::size_t>(slot - 1);
-        names[2 * i] = slotKey("FarbeGes", slot);
-        names[2 * i + 1] = slotKey("Farbe", slot);
-        keys[2 * i] = names[2 * i];
-        keys[2 * i + 1] = names[2 * i + 1];
+    SlotKeys() {
+        for (int slot = 1; slot <= PaletteSlots; ++slot) {
+            const auto i = static_cast<std::size_t>(slot - 1);
+            names[2 * i] = slotKey("FarbeGes", slot);
+            names[2 * i + 1] = slotKey("Farbe", slot);
+            keys[2 * i] = names[2 * i];
+            keys[2 * i + 1] = names[2 * i + 1];
+        }
     }
-    const std::vector<std::optional<QByteArray>> values =
-        TIniFile(path).ReadStrings(kSection, keys);
+};
+
+Palette fromValues(const std::vector<std::optional<QByteArray>>& values) {
     const auto integer = [&values](std::size_t i) {
         return values[i] ? StrToIntDef(*values[i], 0) : 0;
     };
@@ -37,6 +38,19 @@ Palette ReadPalette(const QByteArray& path) {
             palette[i].colour = integer(2 * i + 1);
     }
     return palette;
+}
+
+} // namespace
+
+Palette ReadPalette(const QByteArray& path) {
+    // All 32 keys from one reading of the file.
+    static const SlotKeys names;
+    return fromValues(TIniFile(path).ReadStrings(kSection, names.keys));
+}
+
+Palette PaletteOf(QByteArrayView content) {
+    static const SlotKeys names;
+    return fromValues(TIniFile::ReadStringsOf(content, kSection, names.keys));
 }
 
 std::array<TColor, 4> LayerColours(TColor colour) {

@@ -24,6 +24,8 @@ using Palette = std::array<PaletteSlot, PaletteSlots>;
 // "FarbeGes" + n is not 0. A missing key, a value that does not parse and a
 // file that cannot be read all count as 0.
 Palette ReadPalette(const QByteArray& path);
+// The same from a palette file's bytes already read.
+Palette PaletteOf(QByteArrayView content);
 
 // What the four squares of a slot show, outermost first: the colour 25, 15
 // and 5 percent of the way to black, then the colour itself.

@@ -575,13 +575,11 @@ QByteArray TIniFile::ReadString(QByteArrayView section, QByteArrayView key,
     return values.front().value_or(fallback);
 }
 
-std::vector<std::optional<QByteArray>>
-TIniFile::ReadStrings(QByteArrayView section, std::span<const QByteArrayView> keys) const {
+namespace {
+
+std::vector<std::optional<QByteArray>> valuesOf(ByteSource& bytes, QByteArrayView section,
+                                                std::span<const QByteArrayView> keys) {
     std::vector<std::optional<QByteArray>> result(keys.size());
-    NativeReadFile file(m_fileName);
-    if (!file.isOpen())
-        return result;
-    ByteSource bytes(file);
     const bool utf16 = takeByteOrderMark(bytes);
     const auto values =
         utf16 ? findValues<true>(bytes, section, keys) : findValues<false>(bytes, section, keys);
@@ -589,6 +587,24 @@ TIniFile::ReadStrings(QByteArrayView section, std::span<const QByteArrayView> ke
         if (values[i])
             result[i] = toBytes(*values[i], utf16);
     return result;
+}
+
+} // namespace
+
+std::vector<std::optional<QByteArray>>
+TIniFile::ReadStrings(QByteArrayView section, std::span<const QByteArrayView> keys) const {
+    NativeReadFile file(m_fileName);
+    if (!file.isOpen())
+        return std::vector<std::optional<QByteArray>>(keys.size());
+    ByteSource bytes(file);
+    return valuesOf(bytes, section, keys);
+}
+
+std::vector<std::optional<QByteArray>>
+TIniFile::ReadStringsOf(QByteArrayView content, QByteArrayView section,
+                        std::span<const QByteArrayView> keys) {
+    ByteSource bytes(content);
+    return valuesOf(bytes, section, keys);
 }
 
 std::int32_t TIniFile::ReadInteger(QByteArrayView section, QByteArrayView key,

@@ -34,6 +34,11 @@ public:
     // some old and some new values. Nothing for a key that is missing.
     std::vector<std::optional<QByteArray>> ReadStrings(QByteArrayView section,
                                                        std::span<const QByteArrayView> keys) const;
+    // The same, from a file's bytes already read (a reader that takes the
+    // file's key and its bytes through one open).
+    static std::vector<std::optional<QByteArray>>
+    ReadStringsOf(QByteArrayView content, QByteArrayView section,
+                  std::span<const QByteArrayView> keys);
 
     // The key's value read by the integer syntax; the default when it is
     // missing or does not parse. Never fails.

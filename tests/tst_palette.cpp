@@ -42,13 +42,16 @@ void TestPalette::slotRules() {
     QFETCH(bool, inUse);
     QFETCH(int, colour);
     const QString file = m_dir.filePath("regel.qvp");
-    writeFile(file, "[Palette]\r\nFarbeGes17=1\r\nFarbeGes0=1\r\nFarbe1=255\r\n" + lines + "\r\n");
-    const Palette palette = ReadPalette(bytes(file));
-    for (int slot = 1; slot <= PaletteSlots; ++slot) {
-        const PaletteSlot& entry = palette[static_cast<std::size_t>(slot - 1)];
-        QCOMPARE(entry.inUse, slot == 5 && inUse);
-        QCOMPARE(entry.colour, slot == 5 ? colour : 0);
-    }
+    const QByteArray content =
+        "[Palette]\r\nFarbeGes17=1\r\nFarbeGes0=1\r\nFarbe1=255\r\n" + lines + "\r\n";
+    writeFile(file, content);
+    // The file read by its path, and its bytes read beforehand: the same.
+    for (const Palette& palette : {ReadPalette(bytes(file)), PaletteOf(content)})
+        for (int slot = 1; slot <= PaletteSlots; ++slot) {
+            const PaletteSlot& entry = palette[static_cast<std::size_t>(slot - 1)];
+            QCOMPARE(entry.inUse, slot == 5 && inUse);
+            QCOMPARE(entry.colour, slot == 5 ? colour : 0);
+        }
 }
 
 void TestPalette::missingFileIsEmpty() {

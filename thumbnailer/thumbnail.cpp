@@ -116,7 +116,7 @@ std::optional<Palette> ReadThumbnailPalette(const QByteArray& path) {
             : QString::fromUtf8(content);
     if (!text.contains(QLatin1String("[Palette]"), Qt::CaseInsensitive))
         return std::nullopt;
-    return ReadPalette(path);
+    return PaletteOf(content); // the bytes already read: one open, one read
 }
 
 Picture PaletteThumbnail(const Palette& palette, int size) {

@@ -2,7 +2,8 @@
 # The overview of the real program under a window manager: started with
 # --overview it opens beside the main window, not over it; five folders
 # chosen in a row while it is open and reading leave the program running
-# with the overview on the last; its place is the same in the next two runs.
+# with the overview on the last; its place is the same in the next runs,
+# also after it was moved and the program ended from it.
 set -euo pipefail
 program="$1"
 source "$(dirname "$0")/harness.sh"
@@ -82,12 +83,25 @@ xdotool windowfocus --sync "$overview" key Escape
 for _ in $(seq 50); do xwininfo -id "$overview" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
 stop_viewer
 
-# The place written is the place restored, run after run.
-for run in 1 2; do
+# The place written is the place restored, run after run; the second run
+# moves it and ends the program from the overview with Ctrl+Q.
+for run in 1 2 3; do
   start_viewer F1
   for _ in $(seq 50); do xprop -id "$overview" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break; sleep 0.1; done
   read -r x y w h <<<"$(frame_of "$overview")"
   [ "$x $y $w $h" = "$ox $oy $ow $oh" ] || fail "run $run: the overview at $x,$y ${w}x$h, not $ox,$oy ${ow}x$oh"
+  if [ "$run" = 2 ]; then
+    xdotool windowmove --sync "$overview" 40 60
+    for _ in $(seq 50); do read -r x y w h <<<"$(frame_of "$overview")"; [ "$x $y" != "$ox $oy" ] && break; sleep 0.1; done
+    read -r ox oy ow oh <<<"$(frame_of "$overview")"
+    echo "moved to $ox,$oy ${ow}x$oh"
+    xdotool windowfocus --sync "$overview" key ctrl+q
+    for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$viewer_pid" 2>/dev/null && fail "Ctrl+Q in the overview did not end the program"
+    wait "$viewer_pid" || fail "the program ended with $?"
+    viewer_pid=""
+    continue
+  fi
   xdotool windowfocus --sync "$overview" key ctrl+w
   for _ in $(seq 50); do xwininfo -id "$overview" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
   stop_viewer

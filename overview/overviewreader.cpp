@@ -3,7 +3,7 @@
 #include "platform/nativefile.h"
 #include "platform/paths.h"
 
-#include <cerrno>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,21 +36,8 @@ OverviewReader::Look OverviewReader::LookAt(const QByteArray& path,
         look.palette = ReadPalette(path);
         return look;
     }
-    QByteArray content(qsizetype(st.st_size) + 1, Qt::Uninitialized);
-    qsizetype got = 0;
-    for (;;) {
-        if (got == content.size())
-            content.resize(content.size() * 2);
-        const ssize_t n =
-            ::read(file.get(), content.data() + got, std::size_t(content.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break; // the end, or an error: what came counts, as a streamed read takes it
-        got += n;
-    }
-    content.truncate(got);
-    look.palette = PaletteOf(content);
+    look.palette = PaletteOf(
+        ReadUpTo(file.get(), std::numeric_limits<qsizetype>::max(), qsizetype(st.st_size)));
     return look;
 }
 

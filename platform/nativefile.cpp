@@ -4,6 +4,7 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -171,6 +172,24 @@ int ReplaceFileAtomically(const QByteArray& linkPath, const QByteArray& data) {
 
 void PrepareProcessForFileWrites() {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+QByteArray ReadUpTo(int fd, qsizetype limit, qsizetype expected) {
+    // One byte more than expected: the end is seen in the same request.
+    QByteArray content(std::min(limit, expected + 1), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < limit) {
+        if (got == content.size())
+            content.resize(std::min(limit, content.size() * 2));
+        const ssize_t n = ::read(fd, content.data() + got, std::size_t(content.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    content.truncate(got);
+    return content;
 }
 
 std::optional<QByteArray> ReadWholeFile(const QByteArray& path) {

@@ -1,6 +1,7 @@
 #include "thumbnailer/thumbnail.h"
 
 #include "platform/color.h"
+#include "platform/nativefile.h"
 
 #include <algorithm>
 #include <array>
@@ -94,20 +95,11 @@ std::optional<Palette> ReadThumbnailPalette(const QByteArray& path) {
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
                          st.st_size <= kLargestPalette;
-    QByteArray content(regular ? qsizetype(st.st_size) : 0, '\0');
-    ssize_t got = 0;
-    while (regular && got < content.size()) {
-        const ssize_t n = ::read(fd, content.data() + got, std::size_t(content.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += n;
-    }
+    const QByteArray content =
+        regular ? ReadUpTo(fd, qsizetype(st.st_size), qsizetype(st.st_size)) : QByteArray();
     ::close(fd);
-    if (!regular || got <= 0)
+    if (content.isEmpty())
         return std::nullopt;
-    content.truncate(got);
     // The section that makes a palette, as the viewer reads it.
     const QString text =
         content.startsWith("\xFF\xFE")

@@ -5,23 +5,9 @@
 #include <algorithm>
 #include <bit>
 
-namespace {
-
-// Palettes read in one piece of work beside the window's thread: the rows
-// in view come in a small piece, so that they show at once; the rest in
-// large ones, each a single step for the window to take in.
-constexpr std::size_t kInViewBatch = 64;
-constexpr std::size_t kBatch = 1024;
-
-} // namespace
-
 OverviewModel::OverviewModel(QObject* parent)
     : QAbstractListModel(parent),
-      m_reader([this](const std::vector<OverviewReader::Answer>& answers) { takeIn(answers); },
-               this) {
-    // A batch of another folder dropped leaves the rows of this one to read.
-    connect(&m_reader, &OverviewReader::Idle, this, [this] { readMore(); });
-}
+      m_reader([this](std::vector<OverviewReader::Answer>& answers) { takeIn(answers); }, this) {}
 
 int OverviewModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
@@ -170,34 +156,39 @@ void OverviewModel::arrange() {
 }
 
 void OverviewModel::readMore() {
-    if (!m_reading || m_reader.Busy())
-        return;
     std::vector<OverviewReader::Wanted> wanted;
-    const auto want = [&](const OverviewRow& row) {
-        if (row.WantsReading())
-            wanted.push_back(
-                {row.name, row.ticket, row.state != OverviewRow::State::Unread, row.key});
-    };
-    // The rows in view first, then the rest in the list's order.
-    for (int row = std::max(0, m_inViewFirst);
-         row <= std::min(m_inViewLast, rowCount() - 1) && wanted.size() < kInViewBatch; ++row)
-        want(*At(row).row);
-    if (wanted.empty())
-        for (std::size_t i = 0; i < m_rows.size() && wanted.size() < kBatch; ++i)
-            want(m_rows.at(i));
-    if (!wanted.empty())
-        m_reader.Read(m_folder, std::move(wanted));
+    if (m_reading) {
+        const auto want = [&](const OverviewRow& row) {
+            if (row.WantsReading())
+                wanted.push_back({row.name, m_folder, row.ticket,
+                                  row.state != OverviewRow::State::Unread, row.key});
+        };
+        // The rows in view first, then the rest in the list's order.
+        const int first = std::max(0, m_inViewFirst);
+        const int last = std::min(m_inViewLast, rowCount() - 1);
+        for (int row = first; row <= last; ++row)
+            want(*At(row).row);
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            const OverviewRow& row = m_rows.at(i);
+            if (row.shownAt < first || row.shownAt > last)
+                want(row);
+        }
+    }
+    m_reader.Read(std::move(wanted)); // nothing while the overview is closed
 }
 
-void OverviewModel::takeIn(const std::vector<OverviewReader::Answer>& answers) {
+void OverviewModel::takeIn(std::vector<OverviewReader::Answer>& answers) {
     int first = rowCount();
     int last = -1;
     bool changed = false;
+    bool again = false;
     for (const OverviewReader::Answer& answer : answers) {
         OverviewRow* row = m_rows.Find(answer.name);
         // Gone meanwhile, or changed since the ask: read again.
-        if (row == nullptr || !OverviewRows::Current(*row, answer.ticket))
+        if (row == nullptr || !OverviewRows::Current(*row, answer.ticket)) {
+            again = again || row != nullptr;
             continue;
+        }
         row->stale = false;
         if (answer.unchanged)
             continue;
@@ -215,5 +206,6 @@ void OverviewModel::takeIn(const std::vector<OverviewReader::Answer>& answers) {
         relayout([] { return OverviewRows::Removed(); }); // what is found and its order grow
     else if (last >= first)
         emit dataChanged(index(first), index(last));
-    readMore();
+    if (again) // what waits goes on by itself; a row changed meanwhile joins it
+        readMore();
 }

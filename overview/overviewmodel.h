@@ -50,6 +50,7 @@ public:
     QByteArray NameAt(int row) const;
     int RowOf(QByteArrayView name) const; // -1 when not shown
     bool AllRead() const;
+    const OverviewReader& Reader() const { return m_reader; }
     // What a row shows; valid until the next change of the rows.
     const ShownRow& At(int row) const { return m_shown[static_cast<std::size_t>(row)]; }
 
@@ -64,7 +65,7 @@ private:
     void relayout(const std::function<OverviewRows::Removed()>& change);
     void arrange();
     void readMore();
-    void takeIn(const std::vector<OverviewReader::Answer>& answers);
+    void takeIn(std::vector<OverviewReader::Answer>& answers);
 
     QByteArray m_folder;
     OverviewRows m_rows;

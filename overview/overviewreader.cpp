@@ -9,10 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-OverviewReader::OverviewReader(Take take, QObject* parent)
-    : QObject(parent), m_take(std::move(take)), m_lane(this) {
-    connect(&m_lane, &ReadLane::Idle, this, &OverviewReader::Idle);
-}
+OverviewReader::OverviewReader(Take take, QObject* owner) : m_pool(owner, &read, std::move(take)) {}
 
 OverviewReader::Look OverviewReader::LookAt(const QByteArray& path,
                                             const std::optional<FileKey>& known) {
@@ -29,39 +26,20 @@ OverviewReader::Look OverviewReader::LookAt(const QByteArray& path,
                 st.st_size, std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
     if (known && *known == look.key)
         return look;
-    // A palette is small: read whole in one request, the size taken as a
-    // hint (the file may be growing); an unusually large one streams.
-    constexpr std::int64_t kWhole = 1 << 20;
-    if (st.st_size > kWhole) {
-        look.palette = ReadPalette(path);
-        return look;
-    }
-    look.palette = PaletteOf(
-        ReadUpTo(file.get(), std::numeric_limits<qsizetype>::max(), qsizetype(st.st_size)));
+    look.palette = PaletteOfOpenFile(file.get(), st.st_size, path);
     return look;
 }
 
-void OverviewReader::Read(const QByteArray& folder, std::vector<Wanted> wanted) {
-    m_lane.Ask(
-        [this, folder,
-         wanted = std::move(wanted)](std::atomic<std::uint64_t>& progress) -> ReadLane::Delivery {
-            std::vector<Answer> answers;
-            answers.reserve(wanted.size());
-            for (const Wanted& w : wanted) {
-                Answer answer;
-                answer.name = w.name;
-                answer.ticket = w.ticket;
-                Look look = LookAt(JoinPath(folder, w.name),
-                                   w.known ? std::optional<FileKey>(w.key) : std::nullopt);
-                answer.key = look.key;
-                answer.readable = answer.key.size >= 0;
-                answer.unchanged = answer.readable && !look.palette;
-                if (look.palette)
-                    answer.palette = *look.palette;
-                answers.push_back(std::move(answer));
-                progress.fetch_add(1, std::memory_order_relaxed);
-            }
-            return [this, answers = std::move(answers)] { m_take(answers); };
-        },
-        ReadLane::Order::AfterRunning, ReadLane::Patience{});
+OverviewReader::Answer OverviewReader::read(const Wanted& wanted) {
+    Answer answer;
+    answer.name = wanted.name;
+    answer.ticket = wanted.ticket;
+    Look look = LookAt(JoinPath(wanted.folder, wanted.name),
+                       wanted.known ? std::optional<FileKey>(wanted.key) : std::nullopt);
+    answer.key = look.key;
+    answer.readable = answer.key.size >= 0;
+    answer.unchanged = answer.readable && !look.palette;
+    if (look.palette)
+        answer.palette = *look.palette;
+    return answer;
 }

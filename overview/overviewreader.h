@@ -1,24 +1,24 @@
 #pragma once
 
 #include "overview/overviewrows.h"
-#include "platform/readlane.h"
+#include "platform/readpool.h"
 
 #include <QByteArray>
-#include <QObject>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
-// Reads the overview's palettes beside the window's thread, a batch at a
-// time, each file looked at by its key first: a file whose key is as before
-// is not read again. Answers carry the ticket they were asked with, so that
-// the rows can tell an answer older than a change.
-class OverviewReader : public QObject {
-    Q_OBJECT
+// Reads the overview's palettes beside the window's thread, many at once
+// (ReadPool), each file looked at by its key first: a file whose key is as
+// before is not read again. What waits is replaced by each new wish, the
+// rows in view first; answers carry the ticket they were asked with, so
+// that the rows can tell an answer older than a change.
+class OverviewReader {
 public:
     struct Wanted {
         QByteArray name;
+        QByteArray folder;
         std::uint64_t ticket = 0;
         bool known = false; // read before: kept when its key is as before
         FileKey key;
@@ -31,15 +31,18 @@ public:
         bool unchanged = false;
         Palette palette{};
     };
-    using Take = std::function<void(const std::vector<Answer>&)>;
+    using Take = std::function<void(std::vector<Answer>&)>;
 
-    OverviewReader(Take take, QObject* parent);
+    // Answers come to `take` on the owner's thread, a batch at a time.
+    OverviewReader(Take take, QObject* owner);
 
-    // Reads these palettes of the folder; the answers come in one step.
-    void Read(const QByteArray& folder, std::vector<Wanted> wanted);
-    bool Busy() const { return m_lane.Busy(); }
+    // What waits to be read becomes these, first first.
+    void Read(std::vector<Wanted> wanted) { m_pool.Queue(std::move(wanted)); }
     // Answers of reads asked so far are dropped (another folder).
-    void Forget() { m_lane.Forget(); }
+    void Forget() { m_pool.Forget(); }
+    int Reading() const { return m_pool.Reading(); }
+    bool Waiting() const { return m_pool.Waiting(); }
+    int Threads() const { return m_pool.Threads(); }
 
     // One look at a palette file through one open: its key (a size of -1
     // for anything but a regular file that opens) and, unless the key is
@@ -50,11 +53,8 @@ public:
     };
     static Look LookAt(const QByteArray& path, const std::optional<FileKey>& known);
 
-signals:
-    // Nothing is read any more, also when the last answer was dropped.
-    void Idle();
-
 private:
-    Take m_take;
-    ReadLane m_lane;
+    static Answer read(const Wanted& wanted);
+
+    ReadPool<Wanted, Answer> m_pool;
 };

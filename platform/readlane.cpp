@@ -19,7 +19,7 @@ struct ReadLane::Job {
     Work work;
     std::uint64_t serial = 0;
     std::atomic<std::uint64_t> progress{0};
-    // Under the mailbox's mutex:
+    // Under the crew's mutex:
     bool done = false;
     Delivery delivery;
     // The lane's thread only: taken in, by the asker's wait or the answer's
@@ -27,21 +27,79 @@ struct ReadLane::Job {
     bool taken = false;
 };
 
-// What outlives the lane: working threads post their answers through it,
-// and find nobody there once the lane is gone.
-struct ReadLane::Mailbox {
+// What outlives the lane: its threads, which take the next piece of work
+// from it and post their answers through it, and find nobody there once the
+// lane is gone.
+struct ReadLane::Crew {
     std::mutex mutex;
     std::condition_variable answered;
+    std::condition_variable workToDo;
     ReadLane* lane = nullptr;
+    std::shared_ptr<Job> next; // to be taken by a free thread
+    int threads = 0;
+    int free = 0;
+
+    // A thread's life: take work, do it, hand its answer back; stand by
+    // while the lane lives and no other thread stands by.
+    static void Serve(const std::shared_ptr<Crew>& crew);
+    static void Do(const std::shared_ptr<Crew>& crew, const std::shared_ptr<Job>& job);
 };
 
-ReadLane::ReadLane(QObject* parent) : QObject(parent), m_mailbox(std::make_shared<Mailbox>()) {
-    m_mailbox->lane = this;
+void ReadLane::Crew::Serve(const std::shared_ptr<Crew>& crew) {
+    std::unique_lock lock(crew->mutex);
+    for (;;) {
+        if (!crew->next && (crew->lane == nullptr || crew->free > 0))
+            break; // the lane is gone, or another thread stands by
+        ++crew->free;
+        crew->workToDo.wait(lock, [&crew] { return crew->next || crew->lane == nullptr; });
+        --crew->free;
+        if (!crew->next)
+            break;
+        const std::shared_ptr<Job> job = std::exchange(crew->next, nullptr);
+        lock.unlock();
+        Do(crew, job);
+        lock.lock();
+    }
+    --crew->threads;
+}
+
+void ReadLane::Crew::Do(const std::shared_ptr<Crew>& crew, const std::shared_ptr<Job>& job) {
+    std::function<void()> gate;
+    {
+        const std::lock_guard lock(testingMutex);
+        gate = testingGate;
+    }
+    Delivery delivery;
+    try {
+        if (gate)
+            gate();
+        delivery = job->work(job->progress);
+    } catch (...) {
+        delivery = [error = std::current_exception()] { std::rethrow_exception(error); };
+    }
+    const std::lock_guard lock(crew->mutex);
+    job->delivery = std::move(delivery);
+    job->done = true;
+    crew->answered.notify_all();
+    if (crew->lane != nullptr)
+        QMetaObject::invokeMethod(
+            crew->lane, [lane = crew->lane, job] { lane->finished(job); }, Qt::QueuedConnection);
+}
+
+ReadLane::ReadLane(QObject* parent) : QObject(parent), m_crew(std::make_shared<Crew>()) {
+    m_crew->lane = this;
 }
 
 ReadLane::~ReadLane() {
-    const std::lock_guard lock(m_mailbox->mutex);
-    m_mailbox->lane = nullptr;
+    const std::lock_guard lock(m_crew->mutex);
+    m_crew->lane = nullptr;
+    m_crew->next.reset();
+    m_crew->workToDo.notify_all();
+}
+
+int ReadLane::Threads() const {
+    const std::lock_guard lock(m_crew->mutex);
+    return m_crew->threads;
 }
 
 void ReadLane::SetPatienceForTesting(std::chrono::milliseconds deadline,
@@ -79,29 +137,14 @@ void ReadLane::Forget() {
 
 void ReadLane::start(const std::shared_ptr<Job>& job) {
     m_running = job;
-    std::function<void()> gate;
-    {
-        const std::lock_guard lock(testingMutex);
-        gate = testingGate;
-    }
-    std::thread([job, mailbox = m_mailbox, gate = std::move(gate)] {
-        Delivery delivery;
-        try {
-            if (gate)
-                gate();
-            delivery = job->work(job->progress);
-        } catch (...) {
-            delivery = [error = std::current_exception()] { std::rethrow_exception(error); };
-        }
-        const std::lock_guard lock(mailbox->mutex);
-        job->delivery = std::move(delivery);
-        job->done = true;
-        mailbox->answered.notify_all();
-        if (mailbox->lane != nullptr)
-            QMetaObject::invokeMethod(
-                mailbox->lane, [lane = mailbox->lane, job] { lane->finished(job); },
-                Qt::QueuedConnection);
-    }).detach();
+    const std::lock_guard lock(m_crew->mutex);
+    m_crew->next = job; // what was not taken yet is replaced
+    if (m_crew->free > 0) {
+        m_crew->workToDo.notify_one();
+    } else if (m_crew->threads < kThreads) {
+        ++m_crew->threads;
+        std::thread([crew = m_crew] { Crew::Serve(crew); }).detach();
+    } // else it waits until a thread comes back from abandoned work
 }
 
 bool ReadLane::waitFor(const std::shared_ptr<Job>& job, Patience patience) {
@@ -119,10 +162,10 @@ bool ReadLane::waitFor(const std::shared_ptr<Job>& job, Patience patience) {
     Clock::time_point lastProgress = Clock::now();
     std::uint64_t progress = job->progress;
     {
-        std::unique_lock lock(m_mailbox->mutex);
+        std::unique_lock lock(m_crew->mutex);
         while (!job->done) {
             const Clock::time_point until = std::min(end, lastProgress + stall);
-            if (m_mailbox->answered.wait_until(lock, until) == std::cv_status::timeout) {
+            if (m_crew->answered.wait_until(lock, until) == std::cv_status::timeout) {
                 if (job->done)
                     break;
                 const Clock::time_point now = Clock::now();
@@ -153,7 +196,7 @@ void ReadLane::takeIn(const std::shared_ptr<Job>& job) {
         start(std::exchange(m_waiting, nullptr));
     Delivery delivery;
     {
-        const std::lock_guard lock(m_mailbox->mutex);
+        const std::lock_guard lock(m_crew->mutex);
         delivery = std::move(job->delivery);
     }
     const bool idle = !Busy();

@@ -15,6 +15,11 @@
 // call, exactly as a read on the window's thread; past that, the answer is
 // taken in later on the lane's thread. Work that never returns is
 // abandoned, never joined, and its answer, should it come, dropped.
+//
+// Work runs on a standing thread of the lane's own; while abandoned work
+// holds it, one spare takes the next piece, and past that new work waits
+// for one of the two: asks against storage that hangs never cost a thread
+// each.
 class ReadLane : public QObject {
     Q_OBJECT
 public:
@@ -61,6 +66,11 @@ public:
     // Work runs or waits.
     bool Busy() const { return m_running != nullptr || m_waiting != nullptr; }
 
+    // Threads a lane keeps at most: the standing one and one spare.
+    static constexpr int kThreads = 2;
+    // Threads of this lane now, hung ones included.
+    int Threads() const;
+
     // For tests: how long askers wait, whatever they ask (a deadline of
     // zero restores the above), and a step run beside before every piece of
     // work, which may block as stalled storage does.
@@ -74,13 +84,13 @@ signals:
 
 private:
     struct Job;
-    struct Mailbox;
+    struct Crew;
     void start(const std::shared_ptr<Job>& job);
     bool waitFor(const std::shared_ptr<Job>& job, Patience patience);
     void finished(const std::shared_ptr<Job>& job);
     void takeIn(const std::shared_ptr<Job>& job);
 
-    std::shared_ptr<Mailbox> m_mailbox;
+    std::shared_ptr<Crew> m_crew;
     std::shared_ptr<Job> m_running;
     std::shared_ptr<Job> m_waiting;
     std::uint64_t m_serial = 0;

@@ -335,7 +335,7 @@ void TestListing::paletteGoneBeforeSelection_data() {
     QTest::addColumn<QString>("how");
     // clang-format off
     QTest::newRow("file deleted") << "deleted";
-    QTest::newRow("file unreadable") << "unreadable";
+    QTest::newRow("file cannot be opened") << "unopenable";
     QTest::newRow("folder deleted") << "folder";
     // clang-format on
 }
@@ -350,15 +350,13 @@ void TestListing::paletteGoneBeforeSelection() {
     QTest::keyClick(m_form->ListBox1, Qt::Key_Home);
     if (how == "deleted")
         QVERIFY(QFile::remove(m_dir->filePath("old.qvp")));
-    else if (how == "unreadable")
-        QVERIFY(::chmod(bytes(m_dir->filePath("old.qvp")).constData(), 0) == 0);
+    else if (how == "unopenable") // a link to itself: no open succeeds, root's neither
+        QVERIFY(QFile::remove(m_dir->filePath("old.qvp")) &&
+                ::symlink("old.qvp", bytes(m_dir->filePath("old.qvp")).constData()) == 0);
     else
         QVERIFY(QDir(m_dir->path()).removeRecursively());
     auto box = answerNextBox();
-    // Root reads anything: the file is opened as an unprivileged user here.
-    ::setfsuid(65534);
     QTest::keyClick(m_form->ListBox1, Qt::Key_End);
-    ::setfsuid(::geteuid());
     QCOMPARE(PalettenDatei, QByteArray("old.qvp"));
     QCOMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  old.qvp"));
     QVERIFY(allCovered(*m_form));

@@ -4,6 +4,7 @@
 #include "overview/overviewmodel.h"
 #include "overview/overviewsettings.h"
 #include "platform/inifile.h"
+#include "platform/readlane.h"
 #include "support/files.h"
 
 #include <QDir>
@@ -44,14 +45,6 @@ TColor rgb(int red, int green, int blue) {
     return red | (green << 8) | (blue << 16);
 }
 
-// Threads of this process: a read beside the window's thread has posted its
-// answer once its thread is gone.
-int threads() {
-    return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
-                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                                .size());
-}
-
 QList<QRgb> coloursOf(const OverviewModel& model, const QByteArray& name) {
     QList<QRgb> colours;
     const OverviewRow& row = *model.At(model.RowOf(name)).row;
@@ -86,6 +79,7 @@ private slots:
 };
 
 void TestOverviewModel::cleanup() {
+    ReadPoolPolicy::SetGateForTesting({});
     ReadLane::SetGateForTesting({});
     ReadLane::SetPatienceForTesting(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
 }
@@ -271,19 +265,17 @@ void TestOverviewModel::readingMeetsChanges() {
     const QByteArray folder = bytes(one.path());
     model.SetFolder(folder, sortedNames({"A.qvp", "B.qvp"}));
     view.setCurrentIndex(model.index(1));
-    // The batch stops at the gate beside the window's thread.
+    // The reads stop at the gate beside the window's thread.
     Gate gate;
-    ReadLane::SetGateForTesting([gate] { gate.Wait(); });
-    ReadLane::SetPatienceForTesting(std::chrono::milliseconds(1), std::chrono::milliseconds(1));
-    const int before = threads();
+    ReadPoolPolicy::SetGateForTesting([gate] { gate.Wait(); });
     model.SetReading(true);
-    QTRY_COMPARE(gate.Waiting(), 1);
-    ReadLane::SetGateForTesting({});
+    QTRY_VERIFY(gate.Waiting() >= 1);
+    ReadPoolPolicy::SetGateForTesting({});
     gate.Open();
     {
-        // Its answer is posted, not yet taken in: no events are handled here.
-        const Deadline deadline("the batch's reading", std::chrono::seconds(20));
-        while (threads() > before + 1) // the deadline's own thread
+        // Their answers are posted, not yet taken in: no events are handled here.
+        const Deadline deadline("the reading", std::chrono::seconds(20));
+        while (model.Reader().Reading() > 0 || model.Reader().Waiting())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (switchFolder) {

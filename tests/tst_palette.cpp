@@ -10,10 +10,16 @@ class TestPalette : public QObject {
 private slots:
     void slotRules_data();
     void slotRules();
+    void textForms_data();
+    void textForms();
     void missingFileIsEmpty();
     void layerColours();
 
 private:
+    static std::vector<Palette> readings(const QString& file, const QByteArray& content) {
+        return {ReadPalette(bytes(file)), PaletteOf(content), ReadPaletteByProfile(bytes(file)),
+                PaletteByProfileReading(content)};
+    }
     ScratchDir m_dir;
 };
 
@@ -45,8 +51,9 @@ void TestPalette::slotRules() {
     const QByteArray content =
         "[Palette]\r\nFarbeGes17=1\r\nFarbeGes0=1\r\nFarbe1=255\r\n" + lines + "\r\n";
     writeFile(file, content);
-    // The file read by its path, and its bytes read beforehand: the same.
-    for (const Palette& palette : {ReadPalette(bytes(file)), PaletteOf(content)})
+    // The file read by its path and its bytes read beforehand, each by the
+    // one-pass reading and by the profile file's reading: the same.
+    for (const Palette& palette : readings(file, content))
         for (int slot = 1; slot <= PaletteSlots; ++slot) {
             const PaletteSlot& entry = palette[static_cast<std::size_t>(slot - 1)];
             QCOMPARE(entry.inUse, slot == 5 && inUse);
@@ -54,12 +61,49 @@ void TestPalette::slotRules() {
         }
 }
 
-void TestPalette::missingFileIsEmpty() {
-    for (const QString& name : {QStringLiteral("fehlt.qvp"), QString()}) {
-        const Palette palette = ReadPalette(bytes(m_dir.filePath(name)));
-        for (const PaletteSlot& entry : palette)
-            QVERIFY(!entry.inUse);
+void TestPalette::textForms_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("inUse");
+    QTest::addColumn<int>("colour");
+    const QByteArray tooLong = "FarbeGes5=1\r\nFarbe5=" + QByteArray(2046, '0') + "12";
+    // clang-format off
+    QTest::newRow("LF only")                     << QByteArray("[Palette]\nFarbeGes5=1\nFarbe5=7\n")                 << true  << 7;
+    QTest::newRow("CR only")                     << QByteArray("[Palette]\rFarbeGes5=1\rFarbe5=7")                    << true  << 7;
+    QTest::newRow("blanks and case")             << QByteArray(" [ pALETTE ] x\r\n\t farbeges5 \t= 1 \r\nFARBE5 =\t7\t") << true << 7;
+    QTest::newRow("quotes taken off once")       << QByteArray("[Palette]\nFarbeGes5=\"1\"\nFarbe5=\"'7'\"")             << true  << 0;
+    QTest::newRow("unmatched quote stays")       << QByteArray("[Palette]\nFarbeGes5=\"1\nFarbe5=7")                  << false << 0;
+    QTest::newRow("first key wins")              << QByteArray("[Palette]\nFarbeGes5=1\nFarbe5=7\nFarbe5=8")          << true  << 7;
+    QTest::newRow("first section only")          << QByteArray("[Palette]\nFarbeGes5=1\n[Palette]\nFarbe5=7")         << true  << 0;
+    QTest::newRow("comment is no key")           << QByteArray("[Palette]\n;FarbeGes5=1\n FarbeGes5=1\nFarbe5=7")     << true  << 7;
+    QTest::newRow("bracket without end")         << QByteArray("[Palette]\n[Andere\nFarbeGes5=1\nFarbe5=7")           << true  << 7;
+    QTest::newRow("key before any section")      << QByteArray("FarbeGes5=1\n[Palette]\nFarbe5=7")                    << false << 0;
+    QTest::newRow("UTF-8 mark")                  << QByteArray("\xEF\xBB\xBF[Palette]\nFarbeGes5=1\nFarbe5=7")         << true  << 7;
+    QTest::newRow("UTF-16LE")                    << QByteArray("\xFF\xFE[\0P\0a\0l\0e\0t\0t\0e\0]\0\n\0F\0a\0r\0b\0e\0G\0e\0s\0005\0=\0001\0\n\0F\0a\0r\0b\0e\0005\0=\0007\0", 62) << true << 7;
+    QTest::newRow("UTF-16LE unit no digit")      << QByteArray("\xFF\xFE[\0P\0a\0l\0e\0t\0t\0e\0]\0\n\0F\0a\0r\0b\0e\0G\0e\0s\0005\0=\0001\1", 44) << false << 0;
+    QTest::newRow("bytes no text in a value")    << QByteArray("[Palette]\nFarbeGes5=1\xE4\nFarbe5=7")               << false << 0;
+    QTest::newRow("NUL in a value")              << QByteArray("[Palette]\nFarbeGes5=1\0\nFarbe5=7", 31)              << false << 0;
+    QTest::newRow("value cut to its length")     << "[Palette]\r\n" + tooLong                                         << true  << 1;
+    // clang-format on
+}
+
+void TestPalette::textForms() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, inUse);
+    QFETCH(int, colour);
+    const QString file = m_dir.filePath("form.qvp");
+    writeFile(file, content);
+    for (const Palette& palette : readings(file, content)) {
+        QCOMPARE(palette[4].inUse, inUse);
+        QCOMPARE(palette[4].colour, colour);
     }
+}
+
+void TestPalette::missingFileIsEmpty() {
+    for (const QString& name : {QStringLiteral("fehlt.qvp"), QString()})
+        for (const Palette& palette : {ReadPalette(bytes(m_dir.filePath(name))),
+                                       ReadPaletteByProfile(bytes(m_dir.filePath(name)))})
+            for (const PaletteSlot& entry : palette)
+                QVERIFY(!entry.inUse);
 }
 
 void TestPalette::layerColours() {

@@ -39,6 +39,8 @@ private slots:
     void newerReplaces();
     void forgetDropsAnswers();
     void hangingWorkBlocksNothing();
+    void oneStandingThread();
+    void hungReadsCostNoThreadEach();
     void progressKeepsTheAskerWaiting();
     void errorComesWithTheAnswer();
 };
@@ -135,6 +137,40 @@ void TestReadLane::hangingWorkBlocksNothing() {
         lane.reset(); // with two reads hung
     }
     QCOMPARE(got, QList<int>{2});
+}
+
+// Work asked one after another runs on the one thread that stands by.
+void TestReadLane::oneStandingThread() {
+    ReadLane lane;
+    QList<int> got;
+    for (int i = 0; i < 20; ++i)
+        QVERIFY(lane.Ask(answer(got, i), i % 2 ? Order::ReplaceRunning : Order::AfterRunning));
+    QCOMPARE(got.size(), 20);
+    QCOMPARE(lane.Threads(), 1);
+}
+
+// Arrow keys held on a share that stopped answering: every ask replaces a
+// read that hangs. The standing thread and one spare hang; the asks wait
+// for them, and the newest is answered once the storage answers again.
+void TestReadLane::hungReadsCostNoThreadEach() {
+    const Deadline deadline("asks against hung reads", std::chrono::seconds(20));
+    ReadLane::SetPatienceForTesting(std::chrono::milliseconds(1), std::chrono::milliseconds(1));
+    const int threadsBefore = threadsOfProcess();
+    QList<int> got;
+    Gate storage;
+    {
+        ReadLane lane;
+        for (int i = 1; i <= 150; ++i)
+            QVERIFY(!lane.Ask(answer(got, i, storage), Order::ReplaceRunning));
+        QTRY_COMPARE_WITH_TIMEOUT(storage.Waiting(), ReadLane::kThreads, kLater);
+        QCOMPARE(lane.Threads(), ReadLane::kThreads);
+        QVERIFY(threadsOfProcess() <= threadsBefore + ReadLane::kThreads);
+        storage.Open();
+        QTRY_COMPARE_WITH_TIMEOUT(got, QList<int>{150}, kLater);
+        QTRY_VERIFY_WITH_TIMEOUT(!lane.Busy(), kLater);
+        QTRY_COMPARE_WITH_TIMEOUT(lane.Threads(), 1, kLater); // the spare leaves
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(threadsOfProcess() <= threadsBefore, kLater); // the lane's end too
 }
 
 // Work that keeps getting on (a large folder on a local disk) is waited

@@ -9,14 +9,17 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTARO_FUZZ=ON \
 cmake --build build-fuzz -j"$(nproc)" >/dev/null
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-for target in fuzz_inifile_read fuzz_intparse fuzz_inifile_write; do
+targets=(fuzz_inifile_read fuzz_intparse fuzz_inifile_write fuzz_palette_read)
+for target in "${targets[@]}"; do
   seeds="fuzz/corpus/${target#fuzz_}"
+  dict=()
+  [ -f "fuzz/${target#fuzz_}.dict" ] && dict=(-dict="$PWD/fuzz/${target#fuzz_}.dict")
   mkdir -p "$scratch/$target"
   cp -r "$seeds/." "$scratch/$target/"
   echo "-- $target for ${seconds}s"
   status=0
   (cd "$scratch" && "$OLDPWD/build-fuzz/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
-     -max_len=8192 -print_final_stats=1 -artifact_prefix="$OLDPWD/build-fuzz/$target-" \
+     -max_len=8192 "${dict[@]}" -print_final_stats=1 -artifact_prefix="$OLDPWD/build-fuzz/$target-" \
      "$scratch/$target") >"$scratch/$target.log" 2>&1 || status=$?
   grep -E 'stat::number_of_executed_units|ERROR|SUMMARY|deadly|Test unit written' "$scratch/$target.log" || true
   if [ "$status" -ne 0 ]; then
@@ -25,4 +28,4 @@ for target in fuzz_inifile_read fuzz_intparse fuzz_inifile_write; do
     exit 1
   fi
 done
-echo "fuzzing: 3 passed, 0 failed"
+echo "fuzzing: ${#targets[@]} passed, 0 failed"

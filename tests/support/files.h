@@ -236,6 +236,13 @@ private:
     bool m_valid = false;
 };
 
+// Threads of this process now.
+inline int threadsOfProcess() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
+                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                .size());
+}
+
 // Root may write anything: file permissions are checked as an unprivileged
 // user for the file system calls of this thread alone, for a scope.
 struct UnprivilegedFiles {

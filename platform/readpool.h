@@ -1,0 +1,200 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QSet>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// How many readers a pool keeps, and the seam that tests stall them with;
+// apart from the template so that every pool shares them.
+struct ReadPoolPolicy {
+    // Readers while the storage keeps them busy (reads of cached files):
+    // one per core, the window's thread not counted, at most 16.
+    static int CpuReaders();
+    // Readers while the storage makes them wait (a share: each request a
+    // round trip): 24 requests in flight. A share answers many at once, and
+    // past about 16 the round trips of small files overlap fully; 24 keeps
+    // well below what the clients queue themselves (64 RPC slots of NFS,
+    // the credits of SMB), and is the bound of threads, hung ones included.
+    static constexpr int kMaxReaders = 24;
+    // A read that took longer than this waited on storage, not on a core.
+    static constexpr std::chrono::milliseconds kWaited{2};
+    // A read that takes longer than this may hang: its reader is not
+    // counted among those that get on.
+    static constexpr std::chrono::milliseconds kStuck{250};
+
+    // For tests: a step run beside before every read, which may block as
+    // stalled storage does; none restores plain reading.
+    static void SetGateForTesting(std::function<void()> gate);
+    static std::function<void()> Gate();
+};
+
+// Reads many small things (the palettes of a folder) beside the window's
+// thread, several at once: the readers take what waits in its order, the
+// owner replaces what waits whenever its needs change (rows scrolled into
+// view, a search, another folder), and the answers come back on the owner's
+// thread in batches. A read that hangs holds its reader, never the others
+// nor the owner; the pool's end never waits for it.
+//
+// Item names what to read by `name`: a name read now is not queued again
+// until its answer was taken in.
+template <class Item, class Answer> class ReadPool {
+public:
+    using Read = std::function<Answer(const Item&)>;
+    using Take = std::function<void(std::vector<Answer>&)>;
+
+    // Answers are taken on the owner's thread; the owner outlives the pool.
+    ReadPool(QObject* owner, Read read, Take take) : m_state(std::make_shared<State>()) {
+        m_state->owner = owner;
+        m_state->read = std::move(read);
+        m_state->take = std::move(take);
+    }
+    ~ReadPool() {
+        const std::lock_guard lock(m_state->mutex);
+        m_state->owner = nullptr; // answers of what runs go nowhere
+        m_state->waiting.clear();
+        m_state->workToDo.notify_all();
+    }
+    ReadPool(const ReadPool&) = delete;
+    ReadPool& operator=(const ReadPool&) = delete;
+
+    // What waits becomes these, first first; names read now are left out.
+    void Queue(std::vector<Item> items) {
+        const std::lock_guard lock(m_state->mutex);
+        m_state->waiting.clear();
+        for (Item& item : items)
+            if (!m_state->inFlight.contains(item.name))
+                m_state->waiting.push_back(std::move(item));
+        m_state->workToDo.notify_all();
+        State::Grow(m_state);
+    }
+    // Nothing waits any more, and the answers of what runs are dropped.
+    void Forget() {
+        const std::lock_guard lock(m_state->mutex);
+        ++m_state->generation;
+        m_state->waiting.clear();
+        m_state->inFlight.clear();
+        m_state->inbox.clear();
+        m_state->storageWaits = false; // another folder may lie elsewhere
+    }
+    // Readers now, hung ones included; items read now.
+    int Threads() const {
+        const std::lock_guard lock(m_state->mutex);
+        return m_state->threads;
+    }
+    int Reading() const {
+        const std::lock_guard lock(m_state->mutex);
+        return static_cast<int>(m_state->inFlight.size());
+    }
+    bool Waiting() const {
+        const std::lock_guard lock(m_state->mutex);
+        return !m_state->waiting.empty();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct State {
+        std::mutex mutex;
+        std::condition_variable workToDo;
+        QObject* owner = nullptr;
+        Read read;
+        Take take;
+        std::deque<Item> waiting;
+        QSet<QByteArray> inFlight;
+        std::vector<Answer> inbox;
+        bool drainPosted = false;
+        std::uint64_t generation = 0;
+        int threads = 0;
+        int free = 0;
+        std::vector<Clock::time_point> started; // of the reads under way
+        bool storageWaits = false;
+
+        // Adds readers while there is more to read than free readers: one
+        // per core, as many as a share takes once reads wait on storage,
+        // and one more for each that seems to hang. Under the mutex.
+        static void Grow(const std::shared_ptr<State>& state) {
+            const Clock::time_point now = Clock::now();
+            int stuck = 0;
+            for (const Clock::time_point at : state->started)
+                stuck += now - at > ReadPoolPolicy::kStuck ? 1 : 0;
+            const int wanted = std::min(
+                ReadPoolPolicy::kMaxReaders,
+                (state->storageWaits ? ReadPoolPolicy::kMaxReaders : ReadPoolPolicy::CpuReaders()) +
+                    stuck);
+            while (state->threads<wanted&& static_cast<int>(state->waiting.size())> state->free) {
+                ++state->threads;
+                ++state->free; // counted free until it takes its first item
+                std::thread([state] { Serve(state); }).detach();
+            }
+        }
+
+        static void Serve(const std::shared_ptr<State>& state) {
+            std::unique_lock lock(state->mutex);
+            for (;;) {
+                state->workToDo.wait(
+                    lock, [&state] { return !state->waiting.empty() || state->owner == nullptr; });
+                if (state->owner == nullptr)
+                    break;
+                --state->free;
+                Item item = std::move(state->waiting.front());
+                state->waiting.pop_front();
+                const std::uint64_t generation = state->generation;
+                state->inFlight.insert(item.name);
+                const Clock::time_point start = Clock::now();
+                state->started.push_back(start);
+                lock.unlock();
+
+                if (const std::function<void()> gate = ReadPoolPolicy::Gate())
+                    gate();
+                Answer answer = state->read(item);
+
+                lock.lock();
+                const Clock::time_point end = Clock::now();
+                state->started.erase(
+                    std::find(state->started.begin(), state->started.end(), start));
+                ++state->free;
+                if (generation != state->generation || state->owner == nullptr)
+                    continue; // dropped: another folder, or the pool is gone
+                state->inFlight.remove(item.name);
+                state->inbox.push_back(std::move(answer));
+                if (end - start > ReadPoolPolicy::kWaited)
+                    state->storageWaits = true;
+                Grow(state);
+                if (!state->drainPosted) {
+                    state->drainPosted = true;
+                    QMetaObject::invokeMethod(
+                        state->owner, [state] { Drain(state); }, Qt::QueuedConnection);
+                }
+            }
+            --state->threads;
+            --state->free;
+        }
+
+        // On the owner's thread: every answer that came since the last.
+        static void Drain(const std::shared_ptr<State>& state) {
+            std::vector<Answer> answers;
+            {
+                const std::lock_guard lock(state->mutex);
+                state->drainPosted = false;
+                if (state->owner == nullptr)
+                    return;
+                answers.swap(state->inbox);
+            }
+            if (!answers.empty())
+                state->take(answers);
+        }
+    };
+
+    std::shared_ptr<State> m_state;
+};

@@ -52,9 +52,20 @@ template <class Item, class Answer> class ReadPool {
 public:
     using Read = std::function<Answer(const Item&)>;
     using Take = std::function<void(std::vector<Answer>&)>;
+    // How many read at once: `cpu` while reads keep them busy, up to `most`
+    // once reads wait on storage.
+    struct Readers {
+        int cpu;
+        int most;
+    };
 
     // Answers are taken on the owner's thread; the owner outlives the pool.
-    ReadPool(QObject* owner, Read read, Take take) : m_state(std::make_shared<State>()) {
+    ReadPool(QObject* owner, Read read, Take take)
+        : ReadPool(owner, std::move(read), std::move(take),
+                   Readers{ReadPoolPolicy::CpuReaders(), ReadPoolPolicy::kMaxReaders}) {}
+    ReadPool(QObject* owner, Read read, Take take, Readers readers)
+        : m_state(std::make_shared<State>()) {
+        m_state->readers = readers;
         m_state->owner = owner;
         m_state->read = std::move(read);
         m_state->take = std::move(take);
@@ -117,21 +128,30 @@ private:
         std::uint64_t generation = 0;
         int threads = 0;
         int free = 0;
-        std::vector<Clock::time_point> started; // of the reads under way
+        Readers readers;
+        struct Started {
+            Clock::time_point at;
+            std::uint64_t generation;
+            bool operator==(const Started&) const = default;
+        };
+        std::vector<Started> started; // the reads under way
         bool storageWaits = false;
 
         // Adds readers while there is more to read than free readers: one
         // per core, as many as a share takes once reads wait on storage,
-        // and one more for each that seems to hang. Under the mutex.
+        // and one more for each that seems to hang or whose answer is no
+        // longer wanted. Under the mutex.
         static void Grow(const std::shared_ptr<State>& state) {
             const Clock::time_point now = Clock::now();
-            int stuck = 0;
-            for (const Clock::time_point at : state->started)
-                stuck += now - at > ReadPoolPolicy::kStuck ? 1 : 0;
-            const int wanted = std::min(
-                ReadPoolPolicy::kMaxReaders,
-                (state->storageWaits ? ReadPoolPolicy::kMaxReaders : ReadPoolPolicy::CpuReaders()) +
-                    stuck);
+            int lost = 0;
+            for (const Started& read : state->started)
+                lost +=
+                    read.generation != state->generation || now - read.at > ReadPoolPolicy::kStuck
+                        ? 1
+                        : 0;
+            const int wanted =
+                std::min(state->readers.most,
+                         (state->storageWaits ? state->readers.most : state->readers.cpu) + lost);
             while (state->threads<wanted&& static_cast<int>(state->waiting.size())> state->free) {
                 ++state->threads;
                 ++state->free; // counted free until it takes its first item
@@ -151,7 +171,7 @@ private:
                 state->waiting.pop_front();
                 const std::uint64_t generation = state->generation;
                 state->inFlight.insert(item.name);
-                const Clock::time_point start = Clock::now();
+                const Started start{Clock::now(), generation};
                 state->started.push_back(start);
                 lock.unlock();
 
@@ -168,7 +188,7 @@ private:
                     continue; // dropped: another folder, or the pool is gone
                 state->inFlight.remove(item.name);
                 state->inbox.push_back(std::move(answer));
-                if (end - start > ReadPoolPolicy::kWaited)
+                if (end - start.at > ReadPoolPolicy::kWaited)
                     state->storageWaits = true;
                 Grow(state);
                 if (!state->drainPosted) {

@@ -278,6 +278,27 @@ void BM_ReadPalettes10000(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadPalettes10000)->Unit(benchmark::kMillisecond);
 
+// The overview's pool of readers over 10,000 palettes, without a window:
+// what reading at once gives on this machine's cores.
+void BM_ReadPool10000(benchmark::State& state) {
+    const QByteArray folder = overviewFolder();
+    std::vector<OverviewReader::Wanted> wanted;
+    for (int i = 0; i < 10000; ++i)
+        wanted.push_back(
+            {"p" + QByteArray::number(i).rightJustified(5, '0') + ".qvp", folder, 0, false, {}});
+    for (auto _ : state) {
+        QObject owner;
+        std::size_t got = 0;
+        OverviewReader reader(
+            [&got](std::vector<OverviewReader::Answer>& answers) { got += answers.size(); },
+            &owner);
+        reader.Read(wanted);
+        while (got < wanted.size())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+BENCHMARK(BM_ReadPool10000)->Unit(benchmark::kMillisecond);
+
 // The longest the event loop does not answer while `done` is not yet true
 // (and for `settle` milliseconds after), in milliseconds.
 double longestPauseUntil(QObject* context, const std::function<bool()>& done, int settle = 0) {
@@ -319,7 +340,7 @@ OverviewWindow* overviewOf(TForm1& form) {
 // repaint (the slowest), and the memory they add.
 void BM_Overview10000(benchmark::State& state) {
     const QByteArray folder = overviewFolder();
-    double first = 0, longest = 0, allRead = 0, search = 0, sort = 0;
+    double first = 0, longest = 0, allRead = 0, reading = 0, search = 0, sort = 0, readers = 0;
     // The memory the first fill adds: later runs reuse what it freed.
     static double memory = 0;
     for (auto _ : state) {
@@ -332,7 +353,8 @@ void BM_Overview10000(benchmark::State& state) {
         opened.start();
         OverviewWindow* window = overviewOf(form);
         window->repaint();
-        first = std::max(first, opened.nsecsElapsed() / 1e6);
+        const double firstNow = opened.nsecsElapsed() / 1e6;
+        first = std::max(first, firstNow);
         OverviewModel* model = window->Model();
         longest =
             std::max(longest, longestPauseUntil(window, [model] { return model->AllRead(); }));
@@ -353,10 +375,27 @@ void BM_Overview10000(benchmark::State& state) {
         window->repaint();
         search = std::max(search, searched.nsecsElapsed() / 1e6);
         window->close();
+        // The reading alone, in another window, the event loop idle but for
+        // the answers (pinging it above keeps a core busy).
+        TForm1 again;
+        showForm(again);
+        Verzeichnis = folder;
+        again.Verzeichnisladen();
+        OverviewWindow* idle = overviewOf(again);
+        OverviewModel* read = idle->Model();
+        QElapsedTimer readTime;
+        readTime.start();
+        while (!read->AllRead())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        reading = std::max(reading, readTime.nsecsElapsed() / 1e6);
+        readers = read->Reader().Threads();
+        idle->close();
     }
     state.counters["first_picture_ms"] = first;
     state.counters["longest_pause_ms"] = longest;
     state.counters["all_read_ms"] = allRead;
+    state.counters["reading_ms"] = reading;
+    state.counters["readers"] = readers;
     state.counters["colour_search_ms"] = search;
     state.counters["slowest_sort_ms"] = sort;
     state.counters["memory_mb"] = memory;

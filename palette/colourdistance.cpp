@@ -1,12 +1,24 @@
 #include "palette/colourdistance.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
 
-double linear(int channel) {
+double decode(int channel) {
     const double c = channel / 255.0;
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// The 256 values once: a palette's colours are decoded by the ten thousand.
+double linear(int channel) {
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> values{};
+        for (int i = 0; i < 256; ++i)
+            values[static_cast<std::size_t>(i)] = decode(i);
+        return values;
+    }();
+    return table[static_cast<std::size_t>(channel)];
 }
 
 int hexDigit(QChar c) {

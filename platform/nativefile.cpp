@@ -181,12 +181,17 @@ QByteArray ReadUpTo(int fd, qsizetype limit, qsizetype expected) {
     while (got < limit) {
         if (got == content.size())
             content.resize(std::min(limit, content.size() * 2));
-        const ssize_t n = ::read(fd, content.data() + got, std::size_t(content.size() - got));
+        const qsizetype asked = content.size() - got;
+        const ssize_t n = ::read(fd, content.data() + got, std::size_t(asked));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         got += n;
+        // A regular file answers short only at its end: no request more
+        // to hear that (on a share, a round trip).
+        if (n < asked)
+            break;
     }
     content.truncate(got);
     return content;

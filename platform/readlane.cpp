@@ -42,48 +42,49 @@ struct ReadLane::Crew {
     // A thread's life: take work, do it, hand its answer back; stand by
     // while the lane lives and no other thread stands by.
     static void Serve(const std::shared_ptr<Crew>& crew);
-    static void Do(const std::shared_ptr<Crew>& crew, const std::shared_ptr<Job>& job);
+    static Delivery Do(const std::shared_ptr<Job>& job);
 };
 
 void ReadLane::Crew::Serve(const std::shared_ptr<Crew>& crew) {
-    std::unique_lock lock(crew->mutex);
+    std::unique_lock lock(crew->mutex); // counted free since its start
     for (;;) {
-        if (!crew->next && (crew->lane == nullptr || crew->free > 0))
-            break; // the lane is gone, or another thread stands by
-        ++crew->free;
         crew->workToDo.wait(lock, [&crew] { return crew->next || crew->lane == nullptr; });
-        --crew->free;
         if (!crew->next)
-            break;
+            break; // the lane is gone
+        --crew->free;
         const std::shared_ptr<Job> job = std::exchange(crew->next, nullptr);
         lock.unlock();
-        Do(crew, job);
+        Delivery delivery = Do(job);
         lock.lock();
+        // Free again as its answer is posted: the next ask finds it.
+        ++crew->free;
+        job->delivery = std::move(delivery);
+        job->done = true;
+        crew->answered.notify_all();
+        if (crew->lane != nullptr)
+            QMetaObject::invokeMethod(
+                crew->lane, [lane = crew->lane, job] { lane->finished(job); },
+                Qt::QueuedConnection);
+        if (!crew->next && crew->free > 1)
+            break; // another thread stands by
     }
+    --crew->free;
     --crew->threads;
 }
 
-void ReadLane::Crew::Do(const std::shared_ptr<Crew>& crew, const std::shared_ptr<Job>& job) {
+ReadLane::Delivery ReadLane::Crew::Do(const std::shared_ptr<Job>& job) {
     std::function<void()> gate;
     {
         const std::lock_guard lock(testingMutex);
         gate = testingGate;
     }
-    Delivery delivery;
     try {
         if (gate)
             gate();
-        delivery = job->work(job->progress);
+        return job->work(job->progress);
     } catch (...) {
-        delivery = [error = std::current_exception()] { std::rethrow_exception(error); };
+        return [error = std::current_exception()] { std::rethrow_exception(error); };
     }
-    const std::lock_guard lock(crew->mutex);
-    job->delivery = std::move(delivery);
-    job->done = true;
-    crew->answered.notify_all();
-    if (crew->lane != nullptr)
-        QMetaObject::invokeMethod(
-            crew->lane, [lane = crew->lane, job] { lane->finished(job); }, Qt::QueuedConnection);
 }
 
 ReadLane::ReadLane(QObject* parent) : QObject(parent), m_crew(std::make_shared<Crew>()) {
@@ -143,6 +144,7 @@ void ReadLane::start(const std::shared_ptr<Job>& job) {
         m_crew->workToDo.notify_one();
     } else if (m_crew->threads < kThreads) {
         ++m_crew->threads;
+        ++m_crew->free;
         std::thread([crew = m_crew] { Crew::Serve(crew); }).detach();
     } // else it waits until a thread comes back from abandoned work
 }

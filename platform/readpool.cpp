@@ -1,9 +1,12 @@
 #include "platform/readpool.h"
 
+#include <atomic>
+
 namespace {
 
 std::mutex gateMutex;
 std::function<void()> testingGate;
+std::atomic<bool> gateSet{false}; // spares each read the mutex
 
 } // namespace
 
@@ -16,9 +19,12 @@ int ReadPoolPolicy::CpuReaders() {
 void ReadPoolPolicy::SetGateForTesting(std::function<void()> gate) {
     const std::lock_guard lock(gateMutex);
     testingGate = std::move(gate);
+    gateSet = static_cast<bool>(testingGate);
 }
 
 std::function<void()> ReadPoolPolicy::Gate() {
+    if (!gateSet)
+        return {};
     const std::lock_guard lock(gateMutex);
     return testingGate;
 }

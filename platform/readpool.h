@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -27,8 +28,13 @@ struct ReadPoolPolicy {
     // well below what the clients queue themselves (64 RPC slots of NFS,
     // the credits of SMB), and is the bound of threads, hung ones included.
     static constexpr int kMaxReaders = 24;
-    // A read that took longer than this waited on storage, not on a core.
+    // Reads that took longer than this, several in a row on one reader,
+    // waited on storage; a single one may only have waited for a core.
     static constexpr std::chrono::milliseconds kWaited{2};
+    static constexpr int kWaitedInARow = 3;
+    // Answers are taken in at most once a frame: the owner's thread shows
+    // them, and showing each as it comes would keep a core from reading.
+    static constexpr std::chrono::milliseconds kFrame{16};
     // A read that takes longer than this may hang: its reader is not
     // counted among those that get on.
     static constexpr std::chrono::milliseconds kStuck{250};
@@ -125,6 +131,7 @@ private:
         QSet<QByteArray> inFlight;
         std::vector<Answer> inbox;
         bool drainPosted = false;
+        Clock::time_point lastDrain;
         std::uint64_t generation = 0;
         int threads = 0;
         int free = 0;
@@ -160,6 +167,7 @@ private:
         }
 
         static void Serve(const std::shared_ptr<State>& state) {
+            int slowInARow = 0;
             std::unique_lock lock(state->mutex);
             for (;;) {
                 state->workToDo.wait(
@@ -178,9 +186,9 @@ private:
                 if (const std::function<void()> gate = ReadPoolPolicy::Gate())
                     gate();
                 Answer answer = state->read(item);
+                slowInARow = Clock::now() - start.at > ReadPoolPolicy::kWaited ? slowInARow + 1 : 0;
 
                 lock.lock();
-                const Clock::time_point end = Clock::now();
                 state->started.erase(
                     std::find(state->started.begin(), state->started.end(), start));
                 ++state->free;
@@ -188,7 +196,7 @@ private:
                     continue; // dropped: another folder, or the pool is gone
                 state->inFlight.remove(item.name);
                 state->inbox.push_back(std::move(answer));
-                if (end - start.at > ReadPoolPolicy::kWaited)
+                if (slowInARow >= ReadPoolPolicy::kWaitedInARow)
                     state->storageWaits = true;
                 Grow(state);
                 if (!state->drainPosted) {
@@ -206,9 +214,17 @@ private:
             std::vector<Answer> answers;
             {
                 const std::lock_guard lock(state->mutex);
-                state->drainPosted = false;
                 if (state->owner == nullptr)
                     return;
+                const Clock::time_point now = Clock::now();
+                if (now < state->lastDrain + ReadPoolPolicy::kFrame) {
+                    const auto rest = std::chrono::ceil<std::chrono::milliseconds>(
+                        state->lastDrain + ReadPoolPolicy::kFrame - now);
+                    QTimer::singleShot(rest, state->owner, [state] { Drain(state); });
+                    return;
+                }
+                state->drainPosted = false;
+                state->lastDrain = now;
                 answers.swap(state->inbox);
             }
             if (!answers.empty())

@@ -24,9 +24,15 @@ FolderFollower::FolderFollower(QObject* parent) : QObject(parent) {
     connect(&m_watch, &FolderWatch::EntryChanged, this, &FolderFollower::entryChanged);
     connect(&m_watch, &FolderWatch::Ready, this, &FolderFollower::watchReady);
     connect(&m_watch, &FolderWatch::AnythingChanged, this, &FolderFollower::anythingChanged);
+    connect(&m_missing, &MissingFolderWatch::Appeared, this, [this] {
+        m_readAll = true;
+        scheduleApply();
+    });
 }
 
 void FolderFollower::Listing(const QByteArray& folder) {
+    if (folder != m_folder)
+        m_missing.Stop();
     m_folder = folder;
     m_listed.reset();
     m_readAll = false;
@@ -48,8 +54,14 @@ void FolderFollower::AllowWatching() {
 }
 
 void FolderFollower::watchIfAllowed() {
-    if (!m_allowed || !m_listed || !m_listed->identity)
-        return; // not read yet, or nothing there to watch: F5 or a new choice looks again
+    if (!m_allowed || !m_listed)
+        return; // not read yet
+    if (!m_listed->identity) {
+        m_watch.Stop();
+        m_missing.Watch(m_folder); // nothing there: wait for it to come (back)
+        return;
+    }
+    m_missing.Stop();
     if (m_watch.Watching() && m_watchedFolder == m_folder &&
         m_watchedIdentity == m_listed->identity)
         return;

@@ -2,6 +2,7 @@
 
 #include "platform/dirsearch.h"
 #include "platform/folderwatch.h"
+#include "platform/missingfolderwatch.h"
 #include "platform/readlane.h"
 
 #include <QByteArray>
@@ -27,8 +28,9 @@ public:
     void Listing(const QByteArray& folder);
     // It was read, in this state (taken before the reading): watches it,
     // anew whenever it is another folder than the one watched, also under
-    // the same path (moved away and made again, as sync tools do). Nothing
-    // here touches the folder's storage on the calling thread.
+    // the same path (moved away and made again, as sync tools do); a folder
+    // that was missing is watched for until it is there again, and read
+    // then. Nothing here touches the folder's storage on the calling thread.
     void Listed(const QByteArray& folder, const FolderState& state);
     // Until the start allows it a listed folder is not watched (adding the
     // watch walks the folder in the kernel); from then on it is.
@@ -36,6 +38,8 @@ public:
     // The shown palette's file name in the folder; empty for none.
     void SetShownName(const QByteArray& name) { m_shownName = name; }
     bool Watching() const { return m_watch.Watching(); }
+    // The listed folder is missing, and watched for until it is there.
+    bool AwaitingFolder() const { return m_missing.Watching(); }
 
     // A burst of names is taken in at most once in this time.
     static constexpr int kInterval = 200;
@@ -63,7 +67,8 @@ private:
     void shownChanged(bool finished);
 
     FolderWatch m_watch;
-    ReadLane m_stampLane; // the folder's stamp when the watch arrives
+    MissingFolderWatch m_missing; // the listed folder, while it is missing
+    ReadLane m_stampLane;         // the folder's stamp when the watch arrives
     QTimer m_applyTimer;
     QTimer m_rereadTimer; // a finished change of the shown file
     QTimer m_quietTimer;  // a change that may still go on

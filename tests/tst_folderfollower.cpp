@@ -63,10 +63,13 @@ private slots:
     void shownFileComplete();
     void replacedFolderWatchedAnew();
     void goneBeforeTheWatch();
+    void folderComesBack_data();
+    void folderComesBack();
 
 private:
     QByteArray path(const QByteArray& name) const { return m_dir->bytePath(name); }
-    void follow();
+    void follow() { follow(bytes(m_dir->path())); }
+    void follow(const QByteArray& folder);
     void read(const QByteArray& folder);
 
     std::unique_ptr<ScratchDir> m_dir;
@@ -99,11 +102,11 @@ void TestFolderFollower::read(const QByteArray& folder) {
 
 // Listed and watched; a folder just made may have changed within its
 // stamp's granularity of the listing, so the watch's arrival reads it once.
-void TestFolderFollower::follow() {
-    read(bytes(m_dir->path()));
+void TestFolderFollower::follow(const QByteArray& folder) {
+    read(folder);
     m_follower->AllowWatching();
     QTRY_COMPARE_WITH_TIMEOUT(m_readAll->count(), 1, kFollow);
-    read(bytes(m_dir->path())); // as the window's reading does
+    read(folder); // as the window's reading does
     m_readAll->clear();
 }
 
@@ -204,6 +207,55 @@ void TestFolderFollower::goneBeforeTheWatch() {
     QTest::qWait(FolderFollower::kInterval + 50);
     QCOMPARE(m_readAll->count(), 1);
     QVERIFY(QDir().mkpath(m_dir->path())); // for cleanup
+}
+
+void TestFolderFollower::folderComesBack_data() {
+    QTest::addColumn<QString>("how");
+    // clang-format off
+    QTest::newRow("moved away and made again")   << "made";
+    QTest::newRow("moved away and moved back")   << "back";
+    QTest::newRow("deleted and made again")      << "deleted";
+    QTest::newRow("its parent replaced meanwhile") << "parent";
+    QTest::newRow("no watch to be had (looked at now and then)") << "polled";
+    // clang-format on
+}
+
+// The listed folder goes for a while and comes back: it is read when it is
+// there again, and followed from then on.
+void TestFolderFollower::folderComesBack() {
+    QFETCH(QString, how);
+    const QByteArray parent = path("Eltern");
+    const QByteArray folder = parent + "/Farben";
+    QVERIFY(QDir().mkpath(QFile::decodeName(folder)));
+    writeFileBytes(folder + "/a.qvp", red());
+    follow(folder);
+    MissingFolderWatch::RefuseForTesting(how == "polled");
+    if (how == "deleted" || how == "parent")
+        QVERIFY(QDir(QFile::decodeName(folder)).removeRecursively());
+    else
+        QVERIFY(::rename(folder.constData(), (folder + ".alt").constData()) == 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_readAll->count(), 1, kFollow);
+    read(folder); // nothing there
+    QVERIFY(m_follower->AwaitingFolder());
+    QTest::qWait(FolderFollower::kInterval + 50);
+    QCOMPARE(m_readAll->count(), 1); // nothing comes while it is missing
+    if (how == "parent")             // the folder waited in goes, another comes in its place
+        QVERIFY(::rename(parent.constData(), (parent + ".alt").constData()) == 0);
+    if (how == "back") {
+        QVERIFY(::rename((folder + ".alt").constData(), folder.constData()) == 0);
+    } else {
+        QVERIFY(QDir().mkpath(QFile::decodeName(folder)));
+        writeFileBytes(folder + "/b.qvp", blue());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_readAll->count(), 2, kFollow);
+    MissingFolderWatch::RefuseForTesting(false);
+    read(folder);
+    QVERIFY(!m_follower->AwaitingFolder());
+    QTRY_VERIFY_WITH_TIMEOUT(m_follower->Watching(), kFollow);
+    QTRY_VERIFY_WITH_TIMEOUT(m_readAll->count() >= 3, kFollow); // the watch is there
+    writeFileBytes(folder + "/neu.qvp", red());
+    QTRY_COMPARE_WITH_TIMEOUT(m_names->count(), 1, kFollow);
+    QCOMPARE(m_names->at(0).at(0).value<QList<QByteArray>>(), QList<QByteArray>{"neu.qvp"});
 }
 
 QTEST_MAIN(TestFolderFollower)

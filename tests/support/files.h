@@ -3,6 +3,8 @@
 // Helpers shared by the tests that need no widget: fixture files and
 // folders, deadlines for steps that could hang, scoped restorers.
 
+#include "platform/readlane.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -244,15 +246,21 @@ inline int threadsOfProcess() {
 }
 
 // Root may write anything: file permissions are checked as an unprivileged
-// user for the file system calls of this thread alone, for a scope.
+// user, for a scope, for the file system calls of this thread and of the
+// work it hands to read lanes (each piece of work takes the identity of its
+// time as it starts on the lane's standing thread).
 struct UnprivilegedFiles {
     UnprivilegedFiles() {
-        ::setfsuid(65534);
-        ::setfsgid(65534);
+        become(65534, 65534);
+        ReadLane::SetGateForTesting([] { become(65534, 65534); });
     }
     ~UnprivilegedFiles() {
-        ::setfsuid(::geteuid());
-        ::setfsgid(::getegid());
+        become(::geteuid(), ::getegid());
+        ReadLane::SetGateForTesting([] { become(::geteuid(), ::getegid()); });
+    }
+    static void become(uid_t user, gid_t group) {
+        ::setfsuid(user);
+        ::setfsgid(group);
     }
     UnprivilegedFiles(const UnprivilegedFiles&) = delete;
     UnprivilegedFiles& operator=(const UnprivilegedFiles&) = delete;

@@ -29,6 +29,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
@@ -416,7 +417,11 @@ void TForm1::ToolButton4Click(QObject*) {
 }
 
 void TForm1::ToolButton1Click(QObject*) {
-    if (SelectDirectory(kFolderPrompt, QString(), Verzeichnis))
+    // The listed folder is looked at beside the window's thread: its
+    // storage may have stopped answering, the likeliest reason to choose.
+    if (SelectDirectory(kFolderPrompt, QString(), Verzeichnis, [this](const QByteArray& folder) {
+            return m_reader->FolderThereInTime(folder);
+        }))
         Verzeichnisladen();
     coverGrid();
 }
@@ -466,16 +471,22 @@ void TForm1::listFolder(std::function<void()> then) {
 }
 
 void TForm1::PfadOeffnen(const QByteArray& path) {
-    const OpenTarget target = ResolveOpenTarget(path);
-    if (!target.error.isEmpty())
-        throw Exception(target.error);
-    Verzeichnis = target.folder;
-    coverGrid();
-    listFolder([this, palette = target.palette] {
-        if (!palette.isEmpty())
-            if (const int row = ListBox1->Items().find(palette); row >= 0)
-                ListBox1->SelectAsUser(row);
+    // Looked at beside the window's thread: a path on a share that stopped
+    // answering never freezes the start or a drop.
+    const bool inTime = m_reader->Resolve(path, [this](const OpenTarget& target) {
+        if (!target.error.isEmpty())
+            throw Exception(target.error);
+        Verzeichnis = target.folder;
+        coverGrid();
+        listFolder([this, palette = target.palette] {
+            if (!palette.isEmpty())
+                if (const int row = ListBox1->Items().find(palette); row >= 0)
+                    ListBox1->SelectAsUser(row);
+        });
     });
+    if (!inTime)
+        StatusBar1->SetPanelText(
+            1, QStringLiteral("  %1 wird gesucht...").arg(QFile::decodeName(path)));
 }
 
 namespace {

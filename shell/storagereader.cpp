@@ -1,5 +1,6 @@
 #include "shell/storagereader.h"
 
+#include "platform/nativefile.h"
 #include "platform/paths.h"
 #include "widgets/application.h"
 
@@ -15,7 +16,7 @@ constexpr QByteArrayView kPalettePattern = ".qvp";
 } // namespace
 
 StorageReader::StorageReader(QObject* parent)
-    : QObject(parent), m_listing(this), m_palettes(this) {}
+    : QObject(parent), m_listing(this), m_palettes(this), m_looks(this) {}
 
 bool StorageReader::ask(ReadLane& lane, ReadLane::Work work, Order order,
                         ReadLane::Patience patience) {
@@ -63,6 +64,29 @@ bool StorageReader::SortNames(
             return step([then, removed, added] { then(removed, added); });
         },
         Order::AfterRunning, ReadLane::kWhileItGetsOn);
+}
+
+bool StorageReader::Resolve(const QByteArray& path, std::function<void(const OpenTarget&)> then) {
+    return ask(
+        m_looks,
+        [this, path, then = std::move(then)](std::atomic<std::uint64_t>&) {
+            const OpenTarget target = ResolveOpenTarget(path);
+            return step([then, target] { then(target); });
+        },
+        Order::ReplaceRunning, ReadLane::kWhileItGetsOn);
+}
+
+std::optional<bool> StorageReader::FolderThereInTime(const QByteArray& folder) {
+    std::optional<bool> there;
+    const bool inTime = m_looks.Ask(
+        [folder, &there](std::atomic<std::uint64_t>&) -> ReadLane::Delivery {
+            const bool exists = FolderExists(folder);
+            return [exists, &there] { there = exists; };
+        },
+        Order::ReplaceRunning, ReadLane::kWhileItGetsOn);
+    if (!inTime)
+        m_looks.Forget(); // the answer would come too late: it is dropped unseen
+    return there;
 }
 
 bool StorageReader::ReadPaletteFile(const QByteArray& folder, const QByteArray& name,

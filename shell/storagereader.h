@@ -3,6 +3,7 @@
 #include "palette/paletteformat.h"
 #include "platform/dirsearch.h"
 #include "platform/readlane.h"
+#include "shell/commandline.h"
 
 #include <QByteArray>
 #include <QList>
@@ -41,6 +42,14 @@ public:
     // A listing or a look at names runs or waits.
     bool ListingBusy() const { return m_listing.Busy(); }
 
+    // What a path given on the command line or dropped names (a palette, a
+    // folder, or why neither); a newer look replaces one under way.
+    bool Resolve(const QByteArray& path, std::function<void(const OpenTarget&)> then);
+    // Whether the folder is there, when its storage tells within a
+    // listing's patience; nothing when it does not (a share that stopped
+    // answering), and no later answer either.
+    std::optional<bool> FolderThereInTime(const QByteArray& folder);
+
     // One palette; a newer read replaces one under way.
     bool ReadPaletteFile(const QByteArray& folder, const QByteArray& name,
                          std::function<void(const Palette&)> then);
@@ -53,5 +62,6 @@ private:
 
     ReadLane m_listing;
     ReadLane m_palettes;
+    ReadLane m_looks;      // at single paths: a target to open, a folder to start the chooser in
     bool m_asking = false; // within an ask: its step runs as part of the caller's
 };

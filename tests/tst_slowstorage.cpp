@@ -3,8 +3,10 @@
 // gone.
 #include "support/window.h"
 
+#include <QDialog>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 using namespace testsupport;
 
@@ -53,6 +55,8 @@ private slots:
     void listingComesLater();
     void paletteComesLater();
     void everythingWorksWhileReadsHang();
+    void chooserWhileStorageHangs();
+    void pathLookedAtBeside();
 
 private:
     QByteArray path(const QByteArray& name) const { return m_dir->bytePath(name); }
@@ -146,6 +150,46 @@ void TestSlowStorage::everythingWorksWhileReadsHang() {
     QVERIFY(!m_form->isVisible());
     QCOMPARE(ReadSettings(SettingsPath()).verzeichnis, other);
     m_form.reset(); // with its reads hung
+}
+
+// The listed folder's storage stopped answering, and the user chooses
+// another folder: the chooser opens at once, without the listed folder
+// selected (its tree would ask that storage), which stays listed on cancel.
+void TestSlowStorage::chooserWhileStorageHangs() {
+    Verzeichnis = bytes(m_dir->path());
+    m_form->Verzeichnisladen();
+    const Gate never;
+    const SlowStorageScope slow(never);
+    const Deadline deadline("the chooser beside hung storage", std::chrono::seconds(20));
+    auto selected = std::make_shared<QString>(QStringLiteral("<not opened>"));
+    onModal<QDialog>([selected](QDialog* dialog) {
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("tree"));
+        *selected = tree->currentIndex().isValid() ? QStringLiteral("selected") : QString();
+        dialog->reject();
+    });
+    QTest::keyClick(m_form->ListBox1, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(*selected, QString());
+    QCOMPARE(Verzeichnis, bytes(m_dir->path()));
+    QCOMPARE(entries(*m_form), (QStringList{"a.qvp", "b.qvp"}));
+}
+
+// A palette given on the command line or dropped is looked at beside the
+// window's thread: the window says what it looks for, and shows it when the
+// storage answers.
+void TestSlowStorage::pathLookedAtBeside() {
+    const Gate gate;
+    {
+        const SlowStorageScope slow(gate);
+        const Deadline deadline("a path looked at beside", std::chrono::seconds(20));
+        m_form->PfadOeffnen(path("b.qvp"));
+        QCOMPARE(m_form->StatusBar1->PanelText(1),
+                 QStringLiteral("  %1 wird gesucht...").arg(m_dir->filePath("b.qvp")));
+        QVERIFY(PalettenDatei != "b.qvp");
+        gate.Open();
+        QTRY_COMPARE_WITH_TIMEOUT(PalettenDatei, QByteArray("b.qvp"), kLater);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(slotOne(*m_form), QStringLiteral("blue"), kLater);
+    QCOMPARE(Verzeichnis, bytes(m_dir->path()));
 }
 
 QTEST_MAIN(TestSlowStorage)

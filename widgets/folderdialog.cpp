@@ -167,10 +167,19 @@ private:
 
 bool SelectDirectory(const QString& caption, const QString& root, QByteArray& folder) {
     // Decided on the bytes: a folder whose name is no valid text exists too.
-    if (!FolderExists(folder))
+    return SelectDirectory(caption, root, folder, [](const QByteArray& path) {
+        return std::optional<bool>(FolderExists(path));
+    });
+}
+
+bool SelectDirectory(const QString& caption, const QString& root, QByteArray& folder,
+                     const std::function<std::optional<bool>(const QByteArray&)>& folderThere) {
+    const std::optional<bool> there = folderThere(folder);
+    if (there == false)
         folder.clear();
-    const QString start =
-        folder.isEmpty() ? QString() : QDir::cleanPath(QFile::decodeName(AbsolutePath(folder)));
+    const QString start = folder.isEmpty() || !there
+                              ? QString()
+                              : QDir::cleanPath(QFile::decodeName(AbsolutePath(folder)));
     FolderDialog dialog(caption, root, start);
     if (dialog.exec() != QDialog::Accepted)
         return false;

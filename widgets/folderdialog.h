@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 // The platform's modal folder chooser: the caption stands above a tree of
 // the file system's folders. A folder argument that names no existing folder
 // is emptied first, also when the user then cancels; an existing one is
@@ -10,3 +13,9 @@
 // folder argument then becomes the folder's full absolute path, without a
 // trailing separator except for the root, and the result is true.
 bool SelectDirectory(const QString& caption, const QString& root, QByteArray& folder);
+// The same, with the look at the folder argument made by `folderThere`: true
+// or false, or nothing when the storage did not tell in time, which leaves
+// the folder argument as it is and opens the chooser without selecting it
+// (the file system's tree would ask that storage on the window's thread).
+bool SelectDirectory(const QString& caption, const QString& root, QByteArray& folder,
+                     const std::function<std::optional<bool>(const QByteArray&)>& folderThere);

@@ -18,6 +18,7 @@ import tempfile
 import threading
 import time
 
+from findcolour import find
 from measure import start_and_measure, start_with_window
 from xping import Pinger
 
@@ -25,7 +26,7 @@ here = os.path.dirname(os.path.abspath(__file__))
 slowfs = os.path.join(here, "..", "tests", "e2e", "slowfs.py")
 
 
-def mount(work, name, delay, types):
+def mount(work, name, delay, types, last=None):
     source = os.path.join(work, name + "-source")
     mountpoint = os.path.join(work, name)
     control = os.path.join(work, name + "-control")
@@ -34,7 +35,10 @@ def mount(work, name, delay, types):
     for i in range(300):
         colour = 255 if i % 2 else 16711680
         with open(os.path.join(source, f"p{i:03d}.qvp"), "wb") as f:
-            f.write(b"[Palette]\r\nFarbeGes1=1\r\nFarbe1=%d\r\nFarbeGes2=1\r\nFarbe2=65280\r\n" % colour)
+            if i == 299 and last is not None:
+                f.write(last)
+            else:
+                f.write(b"[Palette]\r\nFarbeGes1=1\r\nFarbe1=%d\r\nFarbeGes2=1\r\nFarbe2=65280\r\n" % colour)
     command = ["/usr/bin/python3", slowfs, source, mountpoint, control, str(delay)]
     server = subprocess.Popen(command + ([] if types else ["--no-types"]),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -140,6 +144,23 @@ def main():
         hung = pinger.longest(5.0, timeout=60) * 1000
         end(process, d)
 
+        # The overview's colour search on a share with entry types: the one
+        # palette holding #12AB34 is the last read. Twice: on a fresh mount,
+        # where the test server (libfuse 2, no parallel directory operations)
+        # looks up each name once at a time, and again with the names known,
+        # as shares that look up in parallel answer.
+        share = mount(work, "share", 0.02, types=True,
+                      last=b"[Palette]\r\nFarbeGes1=1\r\nFarbe1=%d\r\n" % 0x34AB12)
+        mounts.append(share)
+        command = place(work, program, "share", share[0])
+        overview = {}
+        for run in ("fresh", "known"):
+            process, d, window = start_with_window(command, os.path.dirname(command[0]))
+            started.append(process)
+            Pinger(d, window).longest(1.0, timeout=60)  # listed
+            overview[run] = find(window.id, "Übersicht – share", "12AB34", timeout=120)
+            end(process, d)
+
         rows = [
             ("start-up to the first full picture, 300 palettes at 20 ms per request, no entry types",
              f"{first_slow:.1f} ms", f"empty start {first_empty:.1f} ms", statistics.median(ratios),
@@ -149,6 +170,12 @@ def main():
             ("longest pause of the window, arrowing through 300 palettes at 50 ms per request",
              f"{arrow_pause:.1f} ms", "", None, "<= 50 ms"),
             ("longest pause of the window while a read hangs for 4 s", f"{hung:.1f} ms", "", None, "<= 50 ms"),
+            ("overview on a share (20 ms per request, entry types), 300 palettes: Ctrl+U to the last "
+             "palette's colour found, fresh mount", f"{overview['fresh'][0]:.2f} s", "", None,
+             "<= 3 s (test server's serial look-ups: >= 6 s)"),
+            ("the same, names looked up before", f"{overview['known'][0]:.2f} s", "", None, "<= 3 s"),
+            ("longest pause of the overview meanwhile",
+             f"{max(overview['fresh'][1], overview['known'][1]) * 1000:.1f} ms", "", None, "<= 50 ms"),
         ]
         for figure, value, yardstick, ratio, target in rows:
             shown = f"{ratio:.2f}" if ratio is not None else ""

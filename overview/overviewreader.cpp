@@ -19,14 +19,14 @@ OverviewReader::Look OverviewReader::LookAt(const QByteArray& path,
     // request is a round trip.
     Look look;
     const FileDescriptor file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat st {};
-    if (!file.valid() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    const std::optional<OpenFileFacts> facts =
+        file.valid() ? FactsOfOpenFile(file.get()) : std::nullopt;
+    if (!facts || !facts->regular)
         return look;
-    look.key = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                st.st_size, std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+    look.key = {facts->device, facts->node, facts->size, facts->changed};
     if (known && *known == look.key)
         return look;
-    look.palette = PaletteOfOpenFile(file.get(), st.st_size, path);
+    look.palette = PaletteOfOpenFile(file.get(), facts->size, path);
     return look;
 }
 

@@ -218,10 +218,11 @@ constexpr qsizetype kWhole = 1 << 20;
 
 Palette ReadPalette(const QByteArray& path) {
     const FileDescriptor file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat st {};
-    if (!file.valid() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    const std::optional<OpenFileFacts> facts =
+        file.valid() ? FactsOfOpenFile(file.get()) : std::nullopt;
+    if (!facts || !facts->regular)
         return Palette{};
-    return PaletteOfOpenFile(file.get(), st.st_size, path);
+    return PaletteOfOpenFile(file.get(), facts->size, path);
 }
 
 Palette PaletteOfOpenFile(int fd, std::int64_t size, const QByteArray& path) {

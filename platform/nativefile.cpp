@@ -9,6 +9,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
@@ -172,6 +173,29 @@ int ReplaceFileAtomically(const QByteArray& linkPath, const QByteArray& data) {
 
 void PrepareProcessForFileWrites() {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::optional<OpenFileFacts> FactsOfOpenFile(int fd) {
+    OpenFileFacts facts;
+    struct statx sx {};
+    constexpr unsigned kWanted = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_INO;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, kWanted, &sx) == 0) {
+        facts.regular = S_ISREG(sx.stx_mode);
+        facts.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+        facts.node = sx.stx_ino;
+        facts.size = static_cast<std::int64_t>(sx.stx_size);
+        facts.changed = std::int64_t(sx.stx_mtime.tv_sec) * 1'000'000'000 + sx.stx_mtime.tv_nsec;
+        return facts;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    facts.regular = S_ISREG(st.st_mode);
+    facts.device = st.st_dev;
+    facts.node = st.st_ino;
+    facts.size = st.st_size;
+    facts.changed = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return facts;
 }
 
 QByteArray ReadUpTo(int fd, qsizetype limit, qsizetype expected) {

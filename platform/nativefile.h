@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -45,6 +46,18 @@ public:
 private:
     FileDescriptor m_file;
 };
+
+// What an open file is, as far as the kernel knows it already: on a share
+// the look-up that the open made brought it, and no request more is sent
+// for it. Nothing when the descriptor cannot be asked.
+struct OpenFileFacts {
+    bool regular = false;
+    std::uint64_t device = 0;
+    std::uint64_t node = 0;
+    std::int64_t size = 0;
+    std::int64_t changed = 0; // modification time, in nanoseconds
+};
+std::optional<OpenFileFacts> FactsOfOpenFile(int fd);
 
 // The whole file, or nothing when it cannot be read whole.
 std::optional<QByteArray> ReadWholeFile(const QByteArray& path);

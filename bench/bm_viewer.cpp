@@ -329,7 +329,7 @@ OverviewWindow* overviewOf(TForm1& form) {
     form.UebersichtOeffnen();
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* window = qobject_cast<OverviewWindow*>(widget))
-            if (QTest::qWaitForWindowExposed(window))
+            if (window->isVisible() && QTest::qWaitForWindowExposed(window))
                 return window;
     qFatal("no overview");
 }
@@ -417,7 +417,7 @@ void BM_OverviewBurst100000(benchmark::State& state) {
         return QFile::encodeName(dir.path());
     }();
     double longest = 0;
-    int round = 0;
+    static int round = 0; // new names in every run, repetitions included
     for (auto _ : state) {
         TForm1 form;
         showForm(form);
@@ -430,10 +430,10 @@ void BM_OverviewBurst100000(benchmark::State& state) {
                    model->AllRead();
         });
         const int before = model->Total();
-        ++round;
-        std::thread burst([round] {
+        const int thisRound = ++round;
+        std::thread burst([thisRound] {
             for (int i = 0; i < 16; ++i) {
-                QFile file(dir.filePath(QStringLiteral("new%1-%2.qvp").arg(round).arg(i)));
+                QFile file(dir.filePath(QStringLiteral("new%1-%2.qvp").arg(thisRound).arg(i)));
                 if (!file.open(QIODevice::WriteOnly) || file.write(sixteenSlotPalette(i)) <= 0)
                     qFatal("cannot write a palette");
             }

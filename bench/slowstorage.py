@@ -18,9 +18,9 @@ import tempfile
 import threading
 import time
 
-from findcolour import find
-from measure import start_and_measure, start_with_window
-from xping import Pinger
+from measure import start_and_measure, start_with_window  # puts tests/e2e on the path
+from findcolour import find  # noqa: E402
+from xping import Pinger  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 slowfs = os.path.join(here, "..", "tests", "e2e", "slowfs.py")

@@ -76,6 +76,7 @@ private slots:
     void readingMeetsChanges_data();
     void readingMeetsChanges();
     void batchIsOneLayout();
+    void rowsInViewReadFirst();
 };
 
 void TestOverviewModel::cleanup() {
@@ -317,6 +318,37 @@ void TestOverviewModel::batchIsOneLayout() {
     QCOMPARE(layouts.count(), 2);
     QCOMPARE(model.Total(), 2);
     QCOMPARE(model.NameAt(view.currentIndex().row()), QByteArray("m.qvp"));
+}
+
+// The rows in view are read before the rest: the first answers taken in
+// are theirs, though they stand far down the list.
+void TestOverviewModel::rowsInViewReadFirst() {
+    ScratchDir dir;
+    QList<QByteArray> names;
+    for (int i = 0; i < 300; ++i) {
+        names << "P" + QByteArray::number(i).rightJustified(3, '0') + ".qvp";
+        writeFileBytes(dir.bytePath(names.last()), paletteText({{1, colourValue(i % 256, 0, 0)}}));
+    }
+    OverviewModel model;
+    model.SetFolder(bytes(dir.path()), sortedNames(names));
+    model.SetRowsInView(250, 259);
+    // Each read takes a while, as on a share: the answers come in several
+    // batches.
+    ReadPoolPolicy::SetGateForTesting(
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+    QList<int> firstRead;
+    connect(&model, &QAbstractItemModel::dataChanged, &model, [&] {
+        for (int row = 0; row < model.rowCount() && firstRead.isEmpty(); ++row)
+            if (model.At(row).row->state == OverviewRow::State::Read)
+                for (int read = row; read < model.rowCount(); ++read)
+                    if (model.At(read).row->state == OverviewRow::State::Read)
+                        firstRead << read;
+    });
+    model.SetReading(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!firstRead.isEmpty(), 5000);
+    for (const int row : firstRead)
+        QVERIFY2(row >= 250 && row <= 259, qPrintable(QString::number(row)));
+    QTRY_VERIFY_WITH_TIMEOUT(model.AllRead(), 10000);
 }
 
 QTEST_MAIN(TestOverviewModel)

@@ -1,3 +1,4 @@
+#include "colour/palettejudgement.h"
 #include "overview/overviewmodel.h"
 #include "overview/overviewwindow.h"
 #include "palette/paletteformat.h"
@@ -298,6 +299,31 @@ void BM_ReadPool10000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadPool10000)->Unit(benchmark::kMillisecond);
+
+// What the overview's sorts by judgement need of 10,000 palettes of 16
+// colours: the smallest distance of two colours under each form at full
+// strength (and normal vision), and the pairs that reach AA; one core.
+void BM_JudgeMetrics10000(benchmark::State& state) {
+    std::vector<std::vector<Swatch>> palettes(10000);
+    for (std::size_t p = 0; p < palettes.size(); ++p)
+        for (int slot = 1; slot <= 16; ++slot) {
+            const auto seed = static_cast<unsigned>(p * 16 + std::size_t(slot)) * 2654435761u;
+            palettes[p].push_back(
+                {slot, qRgb(int(seed >> 24), int(seed >> 16) & 0xFF, int(seed >> 8) & 0xFF)});
+        }
+    const Vision forms[] = {{Deficiency::None, 1},
+                            {Deficiency::Protan, 1},
+                            {Deficiency::Deutan, 1},
+                            {Deficiency::Tritan, 1},
+                            {Deficiency::Achromat, 1}};
+    for (auto _ : state)
+        for (const std::vector<Swatch>& palette : palettes) {
+            for (const Vision& vision : forms)
+                benchmark::DoNotOptimize(SmallestSeenDistance(palette, vision));
+            benchmark::DoNotOptimize(ReadablePairs(palette));
+        }
+}
+BENCHMARK(BM_JudgeMetrics10000)->Unit(benchmark::kMillisecond);
 
 // The longest the event loop does not answer while `done` is not yet true
 // (and for `settle` milliseconds after), in milliseconds.

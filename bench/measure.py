@@ -267,6 +267,8 @@ def main():
              f"{ms('BM_ReadPalettes10000') / 10:.2f} us a palette",
              f"bare open, read, close {ms('BM_BareReads10000') / 10:.2f} us",
              ms("BM_ReadPalettes10000") / ms("BM_BareReads10000"), "<= 2.0"),
+            ("contrast and colour-vision measures of 10,000 palettes (all pairs, 5 forms), one core",
+             f"{ms('BM_JudgeMetrics10000'):.0f} ms", "", None, "<= 100 ms"),
             ("overview of 10,000 palettes: a colour search with its repaint",
              f"{bench['BM_Overview10000/iterations:3']['colour_search_ms']:.1f} ms", "", None, "<= 100 ms"),
             ("overview of 10,000 palettes: a sort by each key with its repaint, slowest",

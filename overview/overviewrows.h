@@ -1,6 +1,6 @@
 #pragma once
 
-#include "palette/colourdistance.h"
+#include "colour/colourdistance.h"
 #include "palette/paletteformat.h"
 #include "platform/dirsearch.h"
 

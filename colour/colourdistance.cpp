@@ -1,25 +1,10 @@
-#include "palette/colourdistance.h"
+#include "colour/colourdistance.h"
 
-#include <array>
+#include "colour/srgb.h"
+
 #include <cmath>
 
 namespace {
-
-double decode(int channel) {
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-// The 256 values once: a palette's colours are decoded by the ten thousand.
-double linear(int channel) {
-    static const std::array<double, 256> table = [] {
-        std::array<double, 256> values{};
-        for (int i = 0; i < 256; ++i)
-            values[static_cast<std::size_t>(i)] = decode(i);
-        return values;
-    }();
-    return table[static_cast<std::size_t>(channel)];
-}
 
 int hexDigit(QChar c) {
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
@@ -33,9 +18,13 @@ int hexDigit(QChar c) {
 } // namespace
 
 OkLab ToOkLab(QRgb colour) {
-    const double r = linear(qRed(colour));
-    const double g = linear(qGreen(colour));
-    const double b = linear(qBlue(colour));
+    return ToOkLab(LinearOf(colour));
+}
+
+OkLab ToOkLab(const LinearRgb& light) {
+    const double r = light.r;
+    const double g = light.g;
+    const double b = light.b;
     const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
     const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
     const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
@@ -45,7 +34,16 @@ OkLab ToOkLab(QRgb colour) {
 }
 
 double ColourDistance(const OkLab& x, const OkLab& y) {
-    return std::hypot(x.l - y.l, x.a - y.a, x.b - y.b);
+    // OKLab's values are small: no overflow for hypot to guard against,
+    // and its care costs what ten thousand palettes notice.
+    return std::sqrt(SquaredColourDistance(x, y));
+}
+
+double SquaredColourDistance(const OkLab& x, const OkLab& y) {
+    const double l = x.l - y.l;
+    const double a = x.a - y.a;
+    const double b = x.b - y.b;
+    return l * l + a * a + b * b;
 }
 
 std::optional<QRgb> ParseColourQuery(QStringView text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "colour/srgb.h"
+
 #include <QRgb>
 #include <QStringView>
 
@@ -14,7 +16,14 @@ struct OkLab {
     double b = 0;
 };
 OkLab ToOkLab(QRgb colour);
+OkLab ToOkLab(const LinearRgb& light);
 double ColourDistance(const OkLab& x, const OkLab& y);
+double SquaredColourDistance(const OkLab& x, const OkLab& y); // for comparing only
+
+// One step of what the eye just tells apart, in OKLab: about 2 in CIELAB's
+// units (ΔE*ab 2.3, Sharma 2003), whose lightness runs to 100 where OKLab's
+// runs to 1. Two colours closer than this cannot be told apart.
+constexpr double kJustNoticeable = 0.02;
 
 // Colours this close count as the same colour in a search: about three
 // steps of what the eye just tells apart (0.02), so that a colour typed

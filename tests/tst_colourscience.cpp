@@ -1,0 +1,247 @@
+// The colour science against published values: WCAG 2's contrast, the
+// colour-vision model's matrices and what it makes of known colours, OKLab
+// of known colours.
+#include "colour/colourdistance.h"
+#include "colour/colourvision.h"
+#include "colour/contrast.h"
+#include "colour/palettejudgement.h"
+
+#include <QColor>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+Q_DECLARE_METATYPE(Deficiency)
+
+namespace {
+
+using Rows = QList<double>; // a matrix's nine entries, row by row
+
+QRgb hex(const char* text) {
+    return QColor(QLatin1String(text)).rgb();
+}
+
+QString hexOf(QRgb colour) {
+    return QColor(colour).name(QColor::HexRgb).toUpper();
+}
+
+// The same model computed the plain way, apart from the code under test:
+// decode by the formula, the full form's matrix as the paper prints it,
+// clamp, encode by the formula.
+QRgb plainSimulation(QRgb colour, const double (&m)[9]) {
+    const auto decode = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const auto encode = [](double light) {
+        const double c = std::min(1.0, std::max(0.0, light));
+        return int(
+            std::lround(255 * (c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055)));
+    };
+    const double r = decode(qRed(colour)), g = decode(qGreen(colour)), b = decode(qBlue(colour));
+    return qRgb(encode(m[0] * r + m[1] * g + m[2] * b), encode(m[3] * r + m[4] * g + m[5] * b),
+                encode(m[6] * r + m[7] * g + m[8] * b));
+}
+
+constexpr double kProtanopia[9] = {0.152286, 1.052583,  -0.204868, 0.114503, 0.786281,
+                                   0.099216, -0.003882, -0.048116, 1.051998};
+constexpr double kDeuteranopia[9] = {0.367322, 0.860646,  -0.227968, 0.280085, 0.672501,
+                                     0.047413, -0.011820, 0.042940,  0.968881};
+constexpr double kTritanopia[9] = {1.255528, -0.076749, -0.178779, -0.078411, 0.930809,
+                                   0.147602, 0.004733,  0.691367,  0.303900};
+
+} // namespace
+
+class TestColourScience : public QObject {
+    Q_OBJECT
+private slots:
+    void contrast_data();
+    void contrast();
+    void levels_data();
+    void levels();
+    void publishedMatrices_data();
+    void publishedMatrices();
+    void simulatedColours_data();
+    void simulatedColours();
+    void okLabOfKnownColours_data();
+    void okLabOfKnownColours();
+    void pairs_data();
+    void pairs();
+    void sortValues();
+};
+
+void TestColourScience::contrast_data() {
+    QTest::addColumn<QString>("one");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<double>("ratio"); // to two decimals
+    // clang-format off
+    QTest::newRow("black on white")   << "#000000" << "#FFFFFF" << 21.0;
+    QTest::newRow("white on black")   << "#FFFFFF" << "#000000" << 21.0;
+    QTest::newRow("#777777 on white") << "#777777" << "#FFFFFF" << 4.48;
+    QTest::newRow("equal colours")    << "#3366CC" << "#3366CC" << 1.0;
+    QTest::newRow("red on white")     << "#FF0000" << "#FFFFFF" << 4.0;
+    QTest::newRow("blue on white")    << "#0000FF" << "#FFFFFF" << 8.59;
+    // clang-format on
+}
+
+void TestColourScience::contrast() {
+    QFETCH(QString, one);
+    QFETCH(QString, other);
+    QFETCH(double, ratio);
+    const double got = ContrastRatio(hex(qPrintable(one)), hex(qPrintable(other)));
+    QCOMPARE(std::round(got * 100) / 100, ratio);
+}
+
+void TestColourScience::levels_data() {
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("level");
+    // clang-format off
+    QTest::newRow("21")            << 21.0   << int(ContrastLevel::AAA);
+    QTest::newRow("7")             << 7.0    << int(ContrastLevel::AAA);
+    QTest::newRow("6.99")          << 6.99   << int(ContrastLevel::AA);
+    QTest::newRow("4.5")           << 4.5    << int(ContrastLevel::AA);
+    QTest::newRow("#777777 on white, 4.48: not AA") << 4.478 << int(ContrastLevel::AALarge);
+    QTest::newRow("3")             << 3.0    << int(ContrastLevel::AALarge);
+    QTest::newRow("2.99")          << 2.99   << int(ContrastLevel::None);
+    QTest::newRow("1")             << 1.0    << int(ContrastLevel::None);
+    // clang-format on
+}
+
+void TestColourScience::levels() {
+    QFETCH(double, ratio);
+    QFETCH(int, level);
+    QCOMPARE(int(LevelOf(ratio)), level);
+}
+
+void TestColourScience::publishedMatrices_data() {
+    QTest::addColumn<Deficiency>("deficiency");
+    QTest::addColumn<double>("severity");
+    QTest::addColumn<Rows>("expected");
+    const Rows identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    // clang-format off
+    QTest::newRow("protan 0: identity") << Deficiency::Protan << 0.0 << identity;
+    QTest::newRow("deutan 0: identity") << Deficiency::Deutan << 0.0 << identity;
+    QTest::newRow("tritan 0: identity") << Deficiency::Tritan << 0.0 << identity;
+    QTest::newRow("protan 0.5") << Deficiency::Protan << 0.5 << Rows{0.458064, 0.679578, -0.137642, 0.092785, 0.846313, 0.060902, -0.007494, -0.016807, 1.024301};
+    QTest::newRow("deutan 0.5") << Deficiency::Deutan << 0.5 << Rows{0.547494, 0.607765, -0.155259, 0.181692, 0.781742, 0.036566, -0.010410, 0.027275, 0.983136};
+    QTest::newRow("tritan 0.5") << Deficiency::Tritan << 0.5 << Rows{1.017277, 0.027029, -0.044306, -0.006113, 0.958479, 0.047634, 0.006379, 0.248708, 0.744913};
+    QTest::newRow("protan 1")   << Deficiency::Protan << 1.0 << Rows(std::begin(kProtanopia), std::end(kProtanopia));
+    QTest::newRow("deutan 1")   << Deficiency::Deutan << 1.0 << Rows(std::begin(kDeuteranopia), std::end(kDeuteranopia));
+    QTest::newRow("tritan 1")   << Deficiency::Tritan << 1.0 << Rows(std::begin(kTritanopia), std::end(kTritanopia));
+    // Between two published steps, the mean of the two.
+    QTest::newRow("deutan 0.55, between 0.5 and 0.6") << Deficiency::Deutan << 0.55 << Rows{0.523179, 0.641253, -0.1644315, 0.1934455, 0.768307, 0.0382475, -0.0107705, 0.029122, 0.981649};
+    QTest::newRow("achromat 1: luminance") << Deficiency::Achromat << 1.0 << Rows{0.2126, 0.7152, 0.0722, 0.2126, 0.7152, 0.0722, 0.2126, 0.7152, 0.0722};
+    // clang-format on
+}
+
+void TestColourScience::publishedMatrices() {
+    QFETCH(Deficiency, deficiency);
+    QFETCH(double, severity);
+    QFETCH(Rows, expected);
+    const Matrix3 m = SimulationMatrix({deficiency, severity});
+    for (int i = 0; i < 9; ++i)
+        QVERIFY2(std::abs(m[std::size_t(i / 3)][std::size_t(i % 3)] - expected[i]) < 1e-6,
+                 qPrintable(QStringLiteral("entry %1").arg(i)));
+}
+
+void TestColourScience::simulatedColours_data() {
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<Deficiency>("deficiency");
+    QTest::addColumn<QString>("seen");
+    // clang-format off
+    // Published: the model on linear sRGB (on the encoded values it would
+    // give #5E4700 and #271D00).
+    QTest::newRow("red, deuteranopia")   << "#FF0000" << Deficiency::Deutan   << "#A39000";
+    QTest::newRow("red, protanopia")     << "#FF0000" << Deficiency::Protan   << "#6D5F00";
+    QTest::newRow("red, achromatopsia")  << "#FF0000" << Deficiency::Achromat << "#7F7F7F";
+    QTest::newRow("white, tritanopia")   << "#FFFFFF" << Deficiency::Tritan   << "#FFFFFF";
+    QTest::newRow("grey, deuteranopia")  << "#808080" << Deficiency::Deutan   << "#808080";
+    QTest::newRow("red, normal")         << "#FF0000" << Deficiency::None     << "#FF0000";
+    // Against the plain computation.
+    for (const char* colour : {"#FF0000", "#00FF00", "#0000FF", "#FFFFFF", "#808080", "#3366CC"}) {
+        QTest::addRow("%s, protanopia, plain", colour)   << colour << Deficiency::Protan << hexOf(plainSimulation(hex(colour), kProtanopia));
+        QTest::addRow("%s, deuteranopia, plain", colour) << colour << Deficiency::Deutan << hexOf(plainSimulation(hex(colour), kDeuteranopia));
+        QTest::addRow("%s, tritanopia, plain", colour)   << colour << Deficiency::Tritan << hexOf(plainSimulation(hex(colour), kTritanopia));
+    }
+    // clang-format on
+}
+
+void TestColourScience::simulatedColours() {
+    QFETCH(QString, colour);
+    QFETCH(Deficiency, deficiency);
+    QFETCH(QString, seen);
+    QCOMPARE(hexOf(Simulate(hex(qPrintable(colour)), Vision{deficiency, 1.0})), seen);
+}
+
+void TestColourScience::okLabOfKnownColours_data() {
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<double>("l");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    // clang-format off
+    QTest::newRow("white") << "#FFFFFF" << 1.0      << 0.0       << 0.0;
+    QTest::newRow("black") << "#000000" << 0.0      << 0.0       << 0.0;
+    QTest::newRow("red")   << "#FF0000" << 0.627955 << 0.224863  << 0.125846;
+    QTest::newRow("green") << "#00FF00" << 0.866440 << -0.233888 << 0.179498;
+    QTest::newRow("blue")  << "#0000FF" << 0.452014 << -0.032457 << -0.311528;
+    // clang-format on
+}
+
+void TestColourScience::okLabOfKnownColours() {
+    QFETCH(QString, colour);
+    QFETCH(double, l);
+    QFETCH(double, a);
+    QFETCH(double, b);
+    const OkLab got = ToOkLab(hex(qPrintable(colour)));
+    QVERIFY2(std::abs(got.l - l) < 1e-4, qPrintable(QString::number(got.l)));
+    QVERIFY2(std::abs(got.a - a) < 1e-4, qPrintable(QString::number(got.a)));
+    QVERIFY2(std::abs(got.b - b) < 1e-4, qPrintable(QString::number(got.b)));
+}
+
+void TestColourScience::pairs_data() {
+    QTest::addColumn<Deficiency>("deficiency");
+    QTest::addColumn<QList<int>>("lost"); // first slot, second slot, …
+    // Red and an orange brown (#C87300) are far apart (0.157) to most
+    // people and all but the same (0.0015) under deuteranopia; protanopia
+    // keeps them apart (0.10).
+    // clang-format off
+    QTest::newRow("normal")       << Deficiency::None   << QList<int>{};
+    QTest::newRow("deuteranopia") << Deficiency::Deutan << QList<int>{1, 3};
+    QTest::newRow("protanopia")   << Deficiency::Protan << QList<int>{};
+    // clang-format on
+}
+
+void TestColourScience::pairs() {
+    QFETCH(Deficiency, deficiency);
+    QFETCH(QList<int>, lost);
+    const std::vector<Swatch> swatches{
+        {1, hex("#FF0000")}, {3, hex("#C87300")}, {5, hex("#FFFFFF")}};
+    const std::vector<PairVerdict> pairs = JudgePairs(swatches, Vision{deficiency, 1.0});
+    QCOMPARE(pairs.size(), std::size_t(3));
+    QList<int> found;
+    for (const PairVerdict& pair : pairs)
+        if (pair.LostUnderVision())
+            found << pair.first << pair.second;
+    QCOMPARE(found, lost);
+    QCOMPARE(pairs[1].first, 1); // red on white: 4.0 : 1, AA for large text
+    QCOMPARE(pairs[1].second, 5);
+    QCOMPARE(std::round(pairs[1].ratio * 10) / 10, 4.0);
+    QCOMPARE(pairs[1].level, ContrastLevel::AALarge);
+    QVERIFY(std::abs(pairs[0].distance - 0.157) < 0.001);
+}
+
+void TestColourScience::sortValues() {
+    const std::vector<Swatch> redAndBrown{{1, hex("#FF0000")}, {2, hex("#C87300")}};
+    QVERIFY(SmallestSeenDistance(redAndBrown, Vision{Deficiency::Deutan, 1}) < kJustNoticeable);
+    QVERIFY(SmallestSeenDistance(redAndBrown, Vision{}) > 0.15);
+    QCOMPARE(SmallestSeenDistance(std::vector<Swatch>{{1, hex("#FF0000")}}, Vision{}),
+             std::numeric_limits<double>::infinity());
+    // Black on white and black on #777777 reach AA; #777777 on white not.
+    const std::vector<Swatch> greys{{1, hex("#000000")}, {2, hex("#FFFFFF")}, {3, hex("#777777")}};
+    QCOMPARE(ReadablePairs(greys), 2);
+    QCOMPARE(ReadablePairs(std::vector<Swatch>{}), 0);
+}
+
+QTEST_APPLESS_MAIN(TestColourScience)
+#include "tst_colourscience.moc"

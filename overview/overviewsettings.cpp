@@ -1,5 +1,7 @@
 #include "overview/overviewsettings.h"
 
+#include "settings/windowplace.h"
+
 #include "platform/inifile.h"
 #include "platform/intparse.h"
 
@@ -10,7 +12,6 @@
 namespace {
 
 constexpr QByteArrayView kSection = "Uebersicht";
-constexpr QByteArrayView kPlace = "Fenster";
 constexpr QByteArrayView kCell = "Zellgroesse";
 constexpr QByteArrayView kSort = "Sortierung";
 
@@ -30,14 +31,7 @@ constexpr std::array<SortName, 6> kSortNames{{{OverviewSort::List, "Liste"},
 OverviewSettings ReadOverviewSettings(const QByteArray& path) {
     OverviewSettings settings;
     const TIniFile file(path);
-    const QList<QByteArray> numbers = file.ReadString(kSection, kPlace, {}).split(',');
-    if (numbers.size() == 4) {
-        bool ok[4] = {};
-        const QRect place(numbers[0].trimmed().toInt(&ok[0]), numbers[1].trimmed().toInt(&ok[1]),
-                          numbers[2].trimmed().toInt(&ok[2]), numbers[3].trimmed().toInt(&ok[3]));
-        if (ok[0] && ok[1] && ok[2] && ok[3] && place.width() > 0 && place.height() > 0)
-            settings.place = place;
-    }
+    settings.place = ReadWindowPlace(file, kSection);
     const int cell = file.ReadInteger(kSection, kCell, kOverviewDefaultCell);
     if (std::find(std::begin(kOverviewCellSizes), std::end(kOverviewCellSizes), cell) !=
         std::end(kOverviewCellSizes))
@@ -51,12 +45,8 @@ OverviewSettings ReadOverviewSettings(const QByteArray& path) {
 
 void SaveOverviewSettings(const QByteArray& path, const OverviewSettings& settings) {
     TIniFile file(path);
-    if (settings.place) {
-        const QRect& p = *settings.place;
-        file.WriteString(kSection, kPlace,
-                         QByteArray::number(p.x()) + ',' + QByteArray::number(p.y()) + ',' +
-                             QByteArray::number(p.width()) + ',' + QByteArray::number(p.height()));
-    }
+    if (settings.place)
+        WriteWindowPlace(file, kSection, *settings.place);
     file.WriteString(kSection, kCell, QByteArray::number(settings.cellSize));
     for (const SortName& known : kSortNames)
         if (known.sort == settings.sort)

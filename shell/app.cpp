@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include "colourcheck/colourcheck.h"
 #include "handoff/editorhandoff.h"
 #include "overview/overview.h"
 #include "palette/paletteformat.h"
@@ -82,6 +83,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     deferPastFirstPicture();
     offerColours();
     offerOverview();
+    offerColourCheck();
     nameForScreenReaders();
     Application::Run([this] { FormCreate(this); });
 }
@@ -299,6 +301,17 @@ void TForm1::UebersichtOeffnen() {
     m_overview->Open();
 }
 
+void TForm1::offerColourCheck() {
+    m_check = new ColourCheck(this);
+    m_colours->OfferCheck([this] { FarbenPruefen(); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this), &QShortcut::activated, this,
+            [this] { Application::Run([this] { FarbenPruefen(); }); });
+}
+
+void TForm1::FarbenPruefen() {
+    m_check->Open(m_shown.Shown() ? m_shown.Name() : QByteArray(), m_shown.Slots());
+}
+
 int TForm1::slotInUseAt(QPoint point) const {
     const int slot = SwatchGrid::SlotAt(point);
     // The shapes let the mouse through; any control found there lies over
@@ -433,6 +446,7 @@ void TForm1::showCount() {
 void TForm1::coverGrid() {
     coverSlots();
     m_shown.Clear();
+    m_check->Follow({}, {});
     m_follower->SetShownName({});
     m_reader->ForgetPalettes(); // a read still under way shows nothing
 }
@@ -579,6 +593,7 @@ void TForm1::PaletteOeffnen() {
                 return; // another palette was chosen since
             m_shown.Show(colours);
             showShownPalette();
+            m_check->Follow(m_shown.Name(), m_shown.Slots());
         });
     // Slow storage: another palette than the one shown keeps the grid
     // covered until it comes.

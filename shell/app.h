@@ -24,6 +24,7 @@
 class ColourActions;
 class FolderFollower;
 class Overview;
+class ColourCheck;
 class StorageReader;
 class TShape;
 
@@ -75,6 +76,9 @@ public:
     void GimpPaletteExportieren();
     // Opens the overview of the listed folder's palettes (or raises it).
     void UebersichtOeffnen();
+    // The shown palette judged: contrast of its pairs, as people with a
+    // colour vision deficiency see it (Ctrl+K).
+    void FarbenPruefen();
 
     // Opens a path given on the command line or dropped on the window: a
     // folder is listed as a confirmed folder chooser would; a palette file's
@@ -118,6 +122,7 @@ private:
     void followFolder();
     void offerColours();
     void offerOverview();
+    void offerColourCheck();
     int slotInUseAt(QPoint point) const;
     TColor slotColour(int slot) const;
     void showCount();
@@ -144,6 +149,7 @@ private:
     StorageReader* m_reader = nullptr;  // reads of the folder's storage, beside the window's thread
     ColourActions* m_colours = nullptr; // copy and export of the shown palette
     Overview* m_overview = nullptr;     // the folder's palettes at a glance
+    ColourCheck* m_check = nullptr;     // the shown palette judged
     // The settings that the session's save dealt with, when the desktop
     // session asked: a close while they still hold saves nothing twice and
     // asks nothing, as the session may be ending.

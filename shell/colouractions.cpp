@@ -60,6 +60,11 @@ void ColourActions::ShowMenu(QPoint globalAt) {
     gimp->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     copy->setEnabled(m_shown.HasColours());
     gimp->setEnabled(m_shown.HasColours());
+    QAction* check = nullptr;
+    if (m_openCheck) {
+        check = menu.addAction(QStringLiteral("Farben prüfen…"));
+        check->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    }
     QAction* overview = nullptr;
     if (m_openOverview) {
         menu.addSeparator();
@@ -75,6 +80,8 @@ void ColourActions::ShowMenu(QPoint globalAt) {
         Application::Run([this] { ExportGimp(); });
     else if (chosen == overview)
         Application::Run(m_openOverview);
+    else if (chosen == check)
+        Application::Run(m_openCheck);
 }
 
 void ColourActions::CopyColour(TColor colour) {

@@ -36,6 +36,8 @@ public:
     void ShowMenu(QPoint globalAt);
     // The menu offers the overview too, opened by that step.
     void OfferOverview(std::function<void()> open) { m_openOverview = std::move(open); }
+    // And the colour check of the shown palette.
+    void OfferCheck(std::function<void()> open) { m_openCheck = std::move(open); }
 
 private:
     void offerKeys();
@@ -47,4 +49,5 @@ private:
     const ShownPalette& m_shown;
     QByteArray m_exportFolder; // where the last export went
     std::function<void()> m_openOverview;
+    std::function<void()> m_openCheck;
 };

@@ -141,8 +141,8 @@ void TestColours::copyPaletteFromListMenu() {
     m_form->ListBox1->setFocus();
     auto seen = answerNextMenu(QStringLiteral("Farbwerte kopieren"));
     QTest::keyClick(m_form->ListBox1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(*seen, (QStringList{"Farbwerte kopieren", "Als GIMP-Palette exportieren…", "",
-                                 "Übersicht…"}));
+    QCOMPARE(*seen, (QStringList{"Farbwerte kopieren", "Als GIMP-Palette exportieren…",
+                                 "Farben prüfen…", "", "Übersicht…"}));
     QVERIFY(QGuiApplication::clipboard()->text().startsWith("#FF0000\tFarbe 1\n"));
 }
 
@@ -181,8 +181,9 @@ void TestColours::nothingInUseNothingOffered() {
     cancelModalWatchers();
     auto seen = answerNextMenu(QStringLiteral("(keine Wahl)")); // only looked at
     QTest::keyClick(m_form->ListBox1, Qt::Key_Menu);
+    // The check still opens: it says that there are too few colours.
     QCOMPARE(*seen, (QStringList{"Farbwerte kopieren (aus)", "Als GIMP-Palette exportieren… (aus)",
-                                 "", "Übersicht…"}));
+                                 "Farben prüfen…", "", "Übersicht…"}));
 }
 
 void TestColours::exportGimpPalette() {

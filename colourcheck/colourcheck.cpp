@@ -1,0 +1,67 @@
+#include "colourcheck/colourcheck.h"
+
+#include "colourcheck/colourcheckwindow.h"
+#include "palette/palettetext.h"
+#include "platform/color.h"
+#include "platform/exception.h"
+#include "settings/viewersettings.h"
+#include "settings/windowplace.h"
+
+#include <QComboBox>
+
+namespace {
+
+constexpr QByteArrayView kSection = "Farbpruefung";
+
+} // namespace
+
+ColourCheck::ColourCheck(QWidget* mainWindow) : QObject(mainWindow), m_mainWindow(mainWindow) {}
+
+ColourCheckWindow* ColourCheck::Window() const {
+    return m_window;
+}
+
+bool ColourCheck::IsOpen() const {
+    return m_window && m_window->isVisible();
+}
+
+void ColourCheck::make() {
+    m_window = new ColourCheckWindow(m_mainWindow);
+    connect(m_window, &ColourCheckWindow::Closing, this, &ColourCheck::closing);
+    if (const std::optional<QRect> place = ReadWindowPlace(TIniFile(SettingsPath()), kSection))
+        m_window->Apply(*place);
+}
+
+void ColourCheck::Open(const QByteArray& name, const Palette& palette) {
+    if (!m_window)
+        make();
+    show(name, palette);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    m_window->VisionChoice()->setFocus();
+}
+
+void ColourCheck::Follow(const QByteArray& name, const Palette& palette) {
+    if (IsOpen())
+        show(name, palette);
+}
+
+void ColourCheck::show(const QByteArray& name, const Palette& palette) {
+    std::vector<Swatch> swatches;
+    for (int slot = 1; slot <= PaletteSlots; ++slot) {
+        const PaletteSlot& entry = palette[static_cast<std::size_t>(slot - 1)];
+        if (entry.inUse) // system colours as the grid draws them: the desktop's now
+            swatches.push_back({slot, ToQColor(entry.colour).rgb()});
+    }
+    m_window->Show(name.isEmpty() ? QString() : PaletteName(name), swatches);
+}
+
+void ColourCheck::closing() {
+    // A refused write costs nothing but the place.
+    try {
+        TIniFile file(SettingsPath());
+        WriteWindowPlace(file, kSection, m_window->Place());
+    } catch (const EIniFileException&) {
+    }
+}

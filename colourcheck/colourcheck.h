@@ -1,0 +1,35 @@
+#pragma once
+
+#include "palette/paletteformat.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+
+class ColourCheckWindow;
+class QWidget;
+
+// "Farben prüfen…": a window of its own, made when first opened, that
+// judges the shown palette and follows it (another choice, a save on
+// disk) while it is open. Its place is kept in the section [Farbpruefung]
+// of the viewer's settings file.
+class ColourCheck : public QObject {
+    Q_OBJECT
+public:
+    explicit ColourCheck(QWidget* mainWindow);
+
+    // Opens the window (or raises it) on that palette; an empty name: none.
+    void Open(const QByteArray& name, const Palette& palette);
+    // The main window shows this palette now: the open window follows.
+    void Follow(const QByteArray& name, const Palette& palette);
+    bool IsOpen() const;
+    ColourCheckWindow* Window() const;
+
+private:
+    void make();
+    void show(const QByteArray& name, const Palette& palette);
+    void closing();
+
+    QWidget* m_mainWindow;
+    QPointer<ColourCheckWindow> m_window;
+};

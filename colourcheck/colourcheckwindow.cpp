@@ -1,0 +1,315 @@
+#include "colourcheck/colourcheckwindow.h"
+
+#include "colour/colourdistance.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+struct Form {
+    const char* entry; // in "Sehen wie"
+    const char* name;  // in the texts
+    Deficiency deficiency;
+    bool weaker; // a strength of its own
+};
+
+const std::array<Form, 8> kForms{{
+    {"Normal", "", Deficiency::None, false},
+    {"Rotblindheit (Protanopie)", "Protanopie", Deficiency::Protan, false},
+    {"Grünblindheit (Deuteranopie)", "Deuteranopie", Deficiency::Deutan, false},
+    {"Blaublindheit (Tritanopie)", "Tritanopie", Deficiency::Tritan, false},
+    {"Farbenblindheit (Achromatopsie)", "Achromatopsie", Deficiency::Achromat, false},
+    {"Rotschwäche (Protanomalie)", "Protanomalie", Deficiency::Protan, true},
+    {"Grünschwäche (Deuteranomalie)", "Deuteranomalie", Deficiency::Deutan, true},
+    {"Blauschwäche (Tritanomalie)", "Tritanomalie", Deficiency::Tritan, true},
+}};
+
+QString number(double value, int decimals) {
+    return QLocale(QLocale::German).toString(value, 'f', decimals);
+}
+
+QString ratioText(double ratio) {
+    return number(ratio, 1) + QStringLiteral(" : 1");
+}
+
+QString levelText(ContrastLevel level) {
+    switch (level) {
+    case ContrastLevel::AAA:
+        return QStringLiteral("AAA");
+    case ContrastLevel::AA:
+        return QStringLiteral("AA");
+    case ContrastLevel::AALarge:
+        return QStringLiteral("AA groß");
+    case ContrastLevel::None:
+        break;
+    }
+    return {};
+}
+
+QString hexOf(QRgb colour) {
+    return QColor(colour).name(QColor::HexRgb).toUpper();
+}
+
+// The slots in use as the chosen vision sees them, side by side.
+class SeenSwatches : public QWidget {
+public:
+    explicit SeenSwatches(QWidget* parent) : QWidget(parent) {
+        setMinimumHeight(kSide);
+        setAccessibleName(QStringLiteral("Farben wie gesehen"));
+    }
+    void Set(std::vector<QRgb> colours) {
+        m_colours = std::move(colours);
+        setMinimumWidth(static_cast<int>(m_colours.size()) * (kSide + kGap));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        int x = 0;
+        for (const QRgb colour : m_colours) {
+            painter.fillRect(x, 0, kSide, kSide, QColor(colour));
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawRect(x, 0, kSide - 1, kSide - 1);
+            x += kSide + kGap;
+        }
+    }
+
+private:
+    static constexpr int kSide = 32;
+    static constexpr int kGap = 4;
+    std::vector<QRgb> m_colours;
+};
+
+} // namespace
+
+ColourCheckWindow::ColourCheckWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setWindowTitle(QStringLiteral("Farbprüfung"));
+    auto* layout = new QVBoxLayout(this);
+    auto* choice = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("Sehen &wie:"), this);
+    m_vision = new QComboBox(this);
+    m_vision->addItems(VisionNames());
+    m_vision->setAccessibleName(QStringLiteral("Sehen wie"));
+    label->setBuddy(m_vision);
+    auto* strengthLabel = new QLabel(QStringLiteral("&Stärke:"), this);
+    m_strength = new QSpinBox(this);
+    m_strength->setRange(10, 100);
+    m_strength->setSingleStep(10);
+    m_strength->setValue(100);
+    m_strength->setSuffix(QStringLiteral(" %"));
+    m_strength->setAccessibleName(QStringLiteral("Stärke"));
+    m_strength->setEnabled(false);
+    strengthLabel->setBuddy(m_strength);
+    choice->addWidget(label);
+    choice->addWidget(m_vision, 1);
+    choice->addWidget(strengthLabel);
+    choice->addWidget(m_strength);
+    layout->addLayout(choice);
+    m_swatchRow = new SeenSwatches(this);
+    layout->addWidget(m_swatchRow);
+    m_matrix = new QTableWidget(this);
+    m_matrix->setAccessibleName(QStringLiteral("Paare"));
+    m_matrix->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_matrix->setTabKeyNavigation(false); // Tab leaves the matrix; arrows move in it
+    layout->addWidget(m_matrix, 1);
+    m_verdict = new QLabel(this);
+    m_verdict->setWordWrap(true);
+    m_verdict->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_verdict->setAccessibleName(QStringLiteral("Urteil"));
+    layout->addWidget(m_verdict);
+    connect(m_vision, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_strength->setEnabled(kForms[static_cast<std::size_t>(std::clamp(index, 0, 7))].weaker);
+        refresh();
+    });
+    connect(m_strength, &QSpinBox::valueChanged, this, [this] { refresh(); });
+    makeKeys();
+    resize(560, 480);
+    refresh();
+}
+
+const QStringList& ColourCheckWindow::VisionNames() {
+    static const QStringList names = [] {
+        QStringList list;
+        for (const Form& form : kForms)
+            list << QString::fromUtf8(form.entry);
+        return list;
+    }();
+    return names;
+}
+
+void ColourCheckWindow::makeKeys() {
+    const auto key = [this](QKeySequence sequence, auto slot) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, slot);
+    };
+    key(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    key(QKeySequence::Copy, [this] { QGuiApplication::clipboard()->setText(PairsText()); });
+    for (int form = 0; form < 5; ++form)
+        key(QKeySequence(Qt::CTRL | (Qt::Key_1 + form)), [this, form] { ChooseVision(form); });
+}
+
+QRect ColourCheckWindow::Place() const {
+    return QRect(frameGeometry().topLeft(), size());
+}
+
+void ColourCheckWindow::Apply(const QRect& place) {
+    move(place.topLeft());
+    resize(place.size());
+}
+
+void ColourCheckWindow::closeEvent(QCloseEvent* event) {
+    emit Closing();
+    QWidget::closeEvent(event);
+}
+
+void ColourCheckWindow::Show(const QString& name, const std::vector<Swatch>& swatches) {
+    setWindowTitle(name.isEmpty() ? QStringLiteral("Farbprüfung")
+                                  : QStringLiteral("Farbprüfung – ") + name);
+    m_swatches = swatches;
+    refresh();
+}
+
+void ColourCheckWindow::ChooseVision(int index) {
+    m_vision->setCurrentIndex(index);
+    if (index < 5)
+        m_strength->setValue(100);
+}
+
+Vision ColourCheckWindow::ChosenVision() const {
+    const Form& form = kForms[static_cast<std::size_t>(std::clamp(m_vision->currentIndex(), 0, 7))];
+    return {form.deficiency, form.weaker ? m_strength->value() / 100.0 : 1.0};
+}
+
+void ColourCheckWindow::refresh() {
+    const Vision vision = ChosenVision();
+    std::vector<QRgb> seen;
+    for (const Swatch& swatch : m_swatches)
+        seen.push_back(Simulate(swatch.colour, vision));
+    static_cast<SeenSwatches*>(m_swatchRow)->Set(seen);
+    const std::vector<PairVerdict> pairs = JudgePairs(m_swatches, vision);
+    fillMatrix(pairs);
+    fillVerdict(pairs);
+}
+
+void ColourCheckWindow::fillMatrix(const std::vector<PairVerdict>& pairs) {
+    const Vision vision = ChosenVision();
+    const QString form = QString::fromUtf8(kForms[std::size_t(m_vision->currentIndex())].name);
+    const int count = static_cast<int>(m_swatches.size());
+    const QModelIndex current = m_matrix->currentIndex();
+    m_matrix->clear();
+    m_matrix->setRowCount(count);
+    m_matrix->setColumnCount(count);
+    for (int i = 0; i < count; ++i) {
+        const Swatch& swatch = m_swatches[std::size_t(i)];
+        QPixmap square(12, 12);
+        square.fill(QColor(Simulate(swatch.colour, vision)));
+        const QString label = QStringLiteral("%1  %2").arg(swatch.slot).arg(hexOf(swatch.colour));
+        m_matrix->setHorizontalHeaderItem(i, new QTableWidgetItem(QIcon(square), label));
+        m_matrix->setVerticalHeaderItem(i, new QTableWidgetItem(QIcon(square), label));
+        auto* self = new QTableWidgetItem(QStringLiteral("–"));
+        self->setData(Qt::AccessibleTextRole, QStringLiteral("Farbe %1").arg(swatch.slot));
+        m_matrix->setItem(i, i, self);
+    }
+    const auto indexOf = [this](int slot) {
+        for (std::size_t i = 0; i < m_swatches.size(); ++i)
+            if (m_swatches[i].slot == slot)
+                return static_cast<int>(i);
+        return -1;
+    };
+    for (const PairVerdict& pair : pairs) {
+        QString told = pair.Distinguishable() ? QStringLiteral("unterscheidbar")
+                                              : QStringLiteral("kaum unterscheidbar");
+        if (!form.isEmpty())
+            told = QStringLiteral("bei %1 %2").arg(form, told);
+        const QString level = levelText(pair.level);
+        const QString ratio = ratioText(pair.ratio) + (level.isEmpty() ? QString() : ", " + level);
+        for (const auto& [row, column] :
+             {std::pair(pair.first, pair.second), std::pair(pair.second, pair.first)}) {
+            const QString words = QStringLiteral("Farbe %1 auf Farbe %2: %3; %4")
+                                      .arg(row)
+                                      .arg(column)
+                                      .arg(ratio, told);
+            auto* item = new QTableWidgetItem(
+                (pair.LostUnderVision() ? QStringLiteral("⚠ ") : QString()) +
+                ratioText(pair.ratio) + (level.isEmpty() ? QString() : "\n" + level));
+            item->setToolTip(words);
+            item->setData(Qt::AccessibleTextRole, words);
+            item->setTextAlignment(Qt::AlignCenter);
+            if (pair.LostUnderVision()) {
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
+            m_matrix->setItem(indexOf(row), indexOf(column), item);
+        }
+    }
+    m_matrix->resizeRowsToContents();
+    m_matrix->resizeColumnsToContents();
+    if (current.isValid() && current.row() < count && current.column() < count)
+        m_matrix->setCurrentCell(current.row(), current.column());
+}
+
+void ColourCheckWindow::fillVerdict(const std::vector<PairVerdict>& pairs) {
+    if (m_swatches.size() < 2) {
+        m_verdict->setText(QStringLiteral("Zu wenige Farben für Paare."));
+        return;
+    }
+    int readable = 0;
+    for (const PairVerdict& pair : pairs)
+        readable += pair.level >= ContrastLevel::AA ? 1 : 0;
+    QStringList lines;
+    lines << QStringLiteral("%1 von %2 Paaren erreichen AA.").arg(readable).arg(pairs.size());
+    QStringList smallest;
+    QStringList confused;
+    for (std::size_t f = 1; f <= 4; ++f) {
+        const Vision full{kForms[f].deficiency, 1.0};
+        const QString name = QString::fromUtf8(kForms[f].name);
+        smallest << name + " " + number(SmallestSeenDistance(m_swatches, full), 3);
+        QStringList alike;
+        for (const PairVerdict& pair : JudgePairs(m_swatches, full))
+            if (!pair.Distinguishable())
+                alike << QStringLiteral("%1 und %2").arg(pair.first).arg(pair.second);
+        if (!alike.isEmpty())
+            confused << QStringLiteral("Bei %1 verwechselbar: %2").arg(name, alike.join(", "));
+    }
+    lines << QStringLiteral("Kleinster Abstand: ") + smallest.join(QStringLiteral(" · "));
+    lines << confused;
+    m_verdict->setText(lines.join('\n'));
+}
+
+QString ColourCheckWindow::PairsText() const {
+    QStringList lines;
+    for (const PairVerdict& pair : JudgePairs(m_swatches, ChosenVision())) {
+        QRgb first = 0;
+        QRgb second = 0;
+        for (const Swatch& swatch : m_swatches) {
+            if (swatch.slot == pair.first)
+                first = swatch.colour;
+            if (swatch.slot == pair.second)
+                second = swatch.colour;
+        }
+        lines << QStringList{QString::number(pair.first),
+                             QString::number(pair.second),
+                             hexOf(first),
+                             hexOf(second),
+                             number(pair.ratio, 1) + QStringLiteral(":1"),
+                             levelText(pair.level),
+                             number(pair.seenDistance, 3)}
+                     .join('\t');
+    }
+    return lines.join('\n') + (lines.isEmpty() ? QString() : QStringLiteral("\n"));
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "colour/palettejudgement.h"
+#include "palette/paletteformat.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QSpinBox;
+class QTableWidget;
+
+// A palette judged: its colours as the chosen vision sees them, every pair
+// with its contrast and whether it can still be told apart, and a verdict
+// under every form at full strength. It only shows what it is given and
+// keeps its own choice of vision; Escape closes it, Ctrl+C copies the pairs
+// as text, Ctrl+1 to Ctrl+5 choose Normal and the four full forms.
+class ColourCheckWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ColourCheckWindow(QWidget* parent = nullptr);
+
+    // The palette of that name (empty: none shown), its slots in use as
+    // the grid draws them.
+    void Show(const QString& name, const std::vector<Swatch>& swatches);
+
+    // The entries of "Sehen wie", in their order.
+    static const QStringList& VisionNames();
+    void ChooseVision(int index);
+    Vision ChosenVision() const;
+    // The pairs as the copy gives them: one line a pair, tabs between the
+    // slots' numbers, their colours, the ratio, its level and the distance
+    // under the chosen vision.
+    QString PairsText() const;
+
+    // Where it stands (its frame's corner, its inner size), and back there.
+    QRect Place() const;
+    void Apply(const QRect& place);
+
+    QTableWidget* Matrix() const { return m_matrix; }
+    QLabel* Verdict() const { return m_verdict; }
+    QComboBox* VisionChoice() const { return m_vision; }
+
+signals:
+    void Closing();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void makeKeys();
+    void refresh();
+    void fillMatrix(const std::vector<PairVerdict>& pairs);
+    void fillVerdict(const std::vector<PairVerdict>& pairs);
+
+    QComboBox* m_vision = nullptr;
+    QSpinBox* m_strength = nullptr;
+    QWidget* m_swatchRow = nullptr;
+    QTableWidget* m_matrix = nullptr;
+    QLabel* m_verdict = nullptr;
+    std::vector<Swatch> m_swatches;
+};

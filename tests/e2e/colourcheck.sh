@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The colour check of the real program: a palette with pure red shown, Ctrl+K
+# opens the check, and Ctrl+3 (deuteranopia) turns the red swatch into the
+# colour the model gives for it, #A39000, in the window's pixels.
+set -euo pipefail
+program="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/harness.sh"
+python=/usr/bin/python3
+start_xvfb
+
+mkdir -p "$work/app" "$work/Farben"
+cp "$program" "$work/app/tintaroviewer"
+printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\nFarbeGes2=1\r\nFarbe2=16777215\r\n' > "$work/Farben/Rot.qvp"
+printf '[Data]\r\nVerzeichnis=%s\r\n' "$work/Farben" > "$work/app/tintaroviewer.ini"
+
+cd "$work"
+XDG_RUNTIME_DIR="$work" "$work/app/tintaroviewer" >"$work/viewer.log" 2>&1 &
+viewer_pid=$!
+wid=$(find_window "$caption")
+click 60 57
+expect_pixel 267 87 '#FF0000' "the palette shown"
+xdotool windowfocus --sync "$wid" key ctrl+k
+check=$(find_window "Farbprüfung – Rot")
+timeout 20 "$python" "$here/showscolour.py" "$check" FF0000 10 || fail "red not shown in the check"
+timeout 20 "$python" "$here/showscolour.py" "$check" A39000 --absent || fail "deuteranopia's red before it was chosen"
+xdotool windowfocus --sync "$check" key ctrl+3
+timeout 20 "$python" "$here/showscolour.py" "$check" A39000 10 ||
+  fail "red as deuteranopia sees it (#A39000) not shown after Ctrl+3"
+echo "colour check: passed"

@@ -5,7 +5,6 @@ work="$(mktemp -d)"
 xvfb_pid=""
 viewer_pid=""
 caption='Brelvoria Tintaro Studio Viewer Version 1.0.3'
-extra_cleanup() { :; } # a script that starts more redefines it
 cleanup() {
   extra_cleanup
   [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
@@ -67,3 +66,28 @@ not_pixel() {
   fail "$4: pixel $1,$2 stays $3"
 }
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
+
+# A folder on slow storage (tests/e2e/slowfs.py) at $work/Farben, served
+# from $work/source and steered through $work/control: skipped (77) where
+# FUSE cannot be had; unmounted, with any hold lifted, at the end.
+harness_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+fs_pid=""
+mount_slowfs() { # delay [--no-types]
+  if [ ! -c /dev/fuse ] || [ "$(id -u)" != 0 ] || ! /usr/bin/python3 -c "import fusepy" 2>/dev/null; then
+    echo "SKIP: a FUSE folder needs /dev/fuse, root and python3-fusepy"
+    exit 77
+  fi
+  mkdir -p "$work/source" "$work/Farben" "$work/control"
+  /usr/bin/python3 "$harness_dir/slowfs.py" "$work/source" "$work/Farben" "$work/control" "$@" \
+    >"$work/slowfs.log" 2>&1 &
+  fs_pid=$!
+  for _ in $(seq 100); do mountpoint -q "$work/Farben" && break; sleep 0.1; done
+  mountpoint -q "$work/Farben" || fail "the FUSE folder was not mounted"
+}
+unmount_slowfs() {
+  [ -n "$fs_pid" ] || return 0
+  rm -f "$work/control/hold-list" "$work/control/hold-read"
+  fusermount3 -u "$work/Farben" 2>/dev/null || umount -l "$work/Farben" 2>/dev/null || true
+  kill "$fs_pid" 2>/dev/null || true
+}
+extra_cleanup() { unmount_slowfs; } # a script that starts more redefines it

@@ -8,13 +8,8 @@ program="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/harness.sh"
 python=/usr/bin/python3
-if [ ! -c /dev/fuse ] || [ "$(id -u)" != 0 ] || ! "$python" -c "import fusepy" 2>/dev/null; then
-  echo "SKIP: a FUSE folder needs /dev/fuse, root and python3-fusepy"
-  exit 77
-fi
-start_xvfb
 
-mkdir -p "$work/app" "$work/source" "$work/Farben" "$work/control"
+mkdir -p "$work/app" "$work/source" "$work/control"
 cp "$program" "$work/app/tintaroviewer"
 for i in $(seq -w 1 299); do
   printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=%d\r\nFarbeGes2=1\r\nFarbe2=16711680\r\n' \
@@ -23,15 +18,8 @@ done
 [ "$(ls "$work/source" | wc -l)" = 299 ] || fail "the palettes were not all written"
 # #12AB34, as the file holds it: blue, green, red from the top byte down.
 printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=%d\r\n' $((0x34AB12)) > "$work/source/z-letzte.qvp"
-"$python" "$here/slowfs.py" "$work/source" "$work/Farben" "$work/control" 0.02 \
-  >"$work/slowfs.log" 2>&1 &
-fs_pid=$!
-extra_cleanup() {
-  fusermount3 -u "$work/Farben" 2>/dev/null || umount -l "$work/Farben" 2>/dev/null || true
-  kill "$fs_pid" 2>/dev/null || true
-}
-for _ in $(seq 100); do mountpoint -q "$work/Farben" && break; sleep 0.1; done
-mountpoint -q "$work/Farben" || fail "the FUSE folder was not mounted"
+mount_slowfs 0.02
+start_xvfb
 printf '[Data]\r\nVerzeichnis=%s\r\n' "$work/Farben" > "$work/app/tintaroviewer.ini"
 
 cd "$work"

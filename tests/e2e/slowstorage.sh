@@ -9,13 +9,8 @@ program="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/harness.sh"
 python=/usr/bin/python3
-if [ ! -c /dev/fuse ] || [ "$(id -u)" != 0 ] || ! "$python" -c "import fusepy" 2>/dev/null; then
-  echo "SKIP: a FUSE folder needs /dev/fuse, root and python3-fusepy"
-  exit 77
-fi
-start_xvfb
 
-mkdir -p "$work/app" "$work/source" "$work/Farben" "$work/control"
+mkdir -p "$work/app" "$work/source" "$work/control"
 cp "$program" "$work/app/tintaroviewer"
 printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=16711680\r\n' > "$work/source/a-blau.qvp"
 for i in $(seq -w 1 30); do
@@ -23,16 +18,8 @@ for i in $(seq -w 1 30); do
 done
 # The server holds every listing and every read until told otherwise.
 touch "$work/control/hold-list" "$work/control/hold-read"
-"$python" "$here/slowfs.py" "$work/source" "$work/Farben" "$work/control" 0.02 --no-types \
-  >"$work/slowfs.log" 2>&1 &
-fs_pid=$!
-extra_cleanup() {
-  rm -f "$work/control/hold-list" "$work/control/hold-read"
-  fusermount3 -u "$work/Farben" 2>/dev/null || umount -l "$work/Farben" 2>/dev/null || true
-  kill "$fs_pid" 2>/dev/null || true
-}
-for _ in $(seq 100); do mountpoint -q "$work/Farben" && break; sleep 0.1; done
-mountpoint -q "$work/Farben" || fail "the FUSE folder was not mounted"
+mount_slowfs 0.02 --no-types
+start_xvfb
 printf '[Data]\r\nVerzeichnis=%s\r\n' "$work/Farben" > "$work/app/tintaroviewer.ini"
 
 cd "$work"

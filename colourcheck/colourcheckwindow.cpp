@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -276,13 +277,15 @@ void ColourCheckWindow::fillVerdict(const std::vector<PairVerdict>& pairs) {
     QStringList smallest;
     QStringList confused;
     for (std::size_t f = 1; f <= 4; ++f) {
-        const Vision full{kForms[f].deficiency, 1.0};
         const QString name = QString::fromUtf8(kForms[f].name);
-        smallest << name + " " + number(SmallestSeenDistance(m_swatches, full), 3);
+        double least = std::numeric_limits<double>::infinity();
         QStringList alike;
-        for (const PairVerdict& pair : JudgePairs(m_swatches, full))
+        for (const PairVerdict& pair : JudgePairs(m_swatches, Vision{kForms[f].deficiency, 1.0})) {
+            least = std::min(least, pair.seenDistance);
             if (!pair.Distinguishable())
                 alike << QStringLiteral("%1 und %2").arg(pair.first).arg(pair.second);
+        }
+        smallest << name + " " + number(least, 3);
         if (!alike.isEmpty())
             confused << QStringLiteral("Bei %1 verwechselbar: %2").arg(name, alike.join(", "));
     }

@@ -7,7 +7,6 @@
 #include <atomic>
 
 #include <sys/inotify.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -18,11 +17,6 @@ std::atomic<bool> refused{false};
 // ancestor away.
 constexpr std::uint32_t kEvents =
     IN_CREATE | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-
-bool isFolder(const QByteArray& path) {
-    struct stat st {};
-    return ::stat(path.isEmpty() ? "." : path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // The path without its last name: "/a/b" for "/a/b/c", "/" for "/a", "."
 // for a bare name. Trailing slashes do not count.
@@ -48,7 +42,6 @@ QByteArray lastNameOf(QByteArray path) {
 // What one look beside found: the folder there, or where to wait for it.
 struct MissingFolderWatch::Look {
     bool there = false;
-    QByteArray ancestor;
     QByteArray next;
     std::shared_ptr<FileDescriptor> events; // invalid where no watch could be had
 };
@@ -82,7 +75,6 @@ void MissingFolderWatch::unarm() {
     m_poll.stop();
     m_notifier.reset();
     m_events.reset();
-    m_ancestor.clear();
     m_next.clear();
 }
 
@@ -95,11 +87,10 @@ void MissingFolderWatch::look() {
             // seen by the one or the other.
             QByteArray child = folder;
             QByteArray ancestor = parentOf(folder);
-            while (!isFolder(ancestor) && ancestor != "/" && ancestor != ".") {
+            while (!FolderExists(ancestor) && ancestor != "/" && ancestor != ".") {
                 child = ancestor;
                 ancestor = parentOf(ancestor);
             }
-            found.ancestor = ancestor;
             found.next = lastNameOf(child);
             found.events =
                 std::make_shared<FileDescriptor>(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
@@ -107,7 +98,7 @@ void MissingFolderWatch::look() {
                 (refused ||
                  ::inotify_add_watch(found.events->get(), ancestor.constData(), kEvents) < 0))
                 found.events = std::make_shared<FileDescriptor>();
-            found.there = isFolder(folder);
+            found.there = FolderExists(folder);
             return [this, found] { take(found); };
         },
         ReadLane::Order::ReplaceRunning, ReadLane::kShortRead);
@@ -125,7 +116,6 @@ void MissingFolderWatch::take(const Look& look) {
         return;
     }
     m_events = look.events;
-    m_ancestor = look.ancestor;
     m_next = look.next;
     m_notifier = std::make_unique<QSocketNotifier>(m_events->get(), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &MissingFolderWatch::readEvents);

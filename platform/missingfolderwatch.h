@@ -27,9 +27,6 @@ public:
     void Watch(const QByteArray& folder);
     void Stop();
     bool Watching() const { return !m_folder.isEmpty(); }
-    // The folder in whose entries the next name is awaited; empty while it
-    // is being looked for, or looked at by polling. For tests.
-    QByteArray WatchedAncestor() const { return m_ancestor; }
 
     // How often the path is looked at where no watch can be had.
     static constexpr int kPoll = 2000;
@@ -47,7 +44,6 @@ private:
     void unarm();
 
     QByteArray m_folder;
-    QByteArray m_ancestor;
     QByteArray m_next; // the name awaited in the ancestor
     ReadLane m_lane;
     std::shared_ptr<FileDescriptor> m_events; // the kernel's notifications

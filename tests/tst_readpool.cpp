@@ -53,6 +53,22 @@ private:
     bool m_open = false;
 };
 
+// Takes the answers in, in the order they come.
+Pool::Take into(QList<QByteArray>& got) {
+    return [&got](std::vector<QByteArray>& answers) {
+        for (const QByteArray& answer : answers)
+            got << answer;
+    };
+}
+
+// Storage that waits at the gate, then answers with the name.
+Pool::Read behind(const Gate& storage) {
+    return [storage](const Item& item) {
+        storage.Wait();
+        return item.name;
+    };
+}
+
 std::vector<Item> items(const QList<QByteArray>& names) {
     std::vector<Item> result;
     for (const QByteArray& name : names)
@@ -101,11 +117,7 @@ void TestReadPool::orderByNeed() {
     QList<QByteArray> got;
     QObject owner;
     Pool pool(
-        &owner, [&storage](const Item& item) { return storage.Pass(item.name); },
-        [&got](std::vector<QByteArray>& answers) {
-            for (const QByteArray& answer : answers)
-                got << answer;
-        },
+        &owner, [&storage](const Item& item) { return storage.Pass(item.name); }, into(got),
         Pool::Readers{1, 1});
     pool.Queue(items(first));
     for (int i = 1; i < after; ++i) {
@@ -139,11 +151,7 @@ void TestReadPool::hungReadAmongMany() {
                     never.Wait();
                 return item.name;
             },
-            [&got](std::vector<QByteArray>& answers) {
-                for (const QByteArray& answer : answers)
-                    got << answer;
-            },
-            Pool::Readers{2, 24});
+            into(got), Pool::Readers{2, 24});
         QList<QByteArray> names{"hangs"};
         for (int i = 0; i < 50; ++i)
             names << QByteArray::number(i);
@@ -170,11 +178,7 @@ void TestReadPool::folderSwitchWhileOneHangs() {
                 never.Wait();
             return item.name;
         },
-        [&got](std::vector<QByteArray>& answers) {
-            for (const QByteArray& answer : answers)
-                got << answer;
-        },
-        Pool::Readers{1, 24});
+        into(got), Pool::Readers{1, 24});
     pool.Queue(items({"share/a", "share/b"}));
     QTRY_COMPARE_WITH_TIMEOUT(never.Waiting(), 1, kLater);
     pool.Forget();
@@ -193,11 +197,7 @@ void TestReadPool::threadsAgainstHungStorage() {
     int taken = 0;
     {
         Pool pool(
-            &owner,
-            [storage](const Item& item) {
-                storage.Wait();
-                return item.name;
-            },
+            &owner, behind(storage),
             [&taken](std::vector<QByteArray>& answers) { taken += int(answers.size()); },
             Pool::Readers{2, 24});
         for (int wish = 0; wish < 150; ++wish) {
@@ -226,11 +226,7 @@ void TestReadPool::endWhileReadsHang() {
     int taken = 0;
     {
         Pool pool(
-            &owner,
-            [storage](const Item& item) {
-                storage.Wait();
-                return item.name;
-            },
+            &owner, behind(storage),
             [&taken](std::vector<QByteArray>& answers) { taken += int(answers.size()); },
             Pool::Readers{4, 4});
         pool.Queue(items({"a", "b", "c", "d", "e"}));

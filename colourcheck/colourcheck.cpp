@@ -28,6 +28,7 @@ bool ColourCheck::IsOpen() const {
 void ColourCheck::make() {
     m_window = new ColourCheckWindow(m_mainWindow);
     connect(m_window, &ColourCheckWindow::Closing, this, &ColourCheck::closing);
+    connect(m_window, &ColourCheckWindow::QuitWanted, this, &ColourCheck::QuitWanted);
     if (const std::optional<QRect> place = ReadWindowPlace(TIniFile(SettingsPath()), kSection))
         m_window->Apply(*place);
 }

@@ -25,6 +25,10 @@ public:
     bool IsOpen() const;
     ColourCheckWindow* Window() const;
 
+signals:
+    // The user asked to end the program.
+    void QuitWanted();
+
 private:
     void make();
     void show(const QByteArray& name, const Palette& palette);

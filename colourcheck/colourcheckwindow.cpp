@@ -158,6 +158,8 @@ void ColourCheckWindow::makeKeys() {
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, slot);
     };
     key(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { emit QuitWanted(); });
     key(QKeySequence::Copy, [this] { QGuiApplication::clipboard()->setText(PairsText()); });
     for (int form = 0; form < 5; ++form)
         key(QKeySequence(Qt::CTRL | (Qt::Key_1 + form)), [this, form] { ChooseVision(form); });

@@ -16,8 +16,9 @@ class QTableWidget;
 // A palette judged: its colours as the chosen vision sees them, every pair
 // with its contrast and whether it can still be told apart, and a verdict
 // under every form at full strength. It only shows what it is given and
-// keeps its own choice of vision; Escape closes it, Ctrl+C copies the pairs
-// as text, Ctrl+1 to Ctrl+5 choose Normal and the four full forms.
+// keeps its own choice of vision; Escape and Ctrl+W close it, Ctrl+Q asks
+// to end the program (as in the other windows), Ctrl+C copies the pairs as
+// text, Ctrl+1 to Ctrl+5 choose Normal and the four full forms.
 class ColourCheckWindow : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +47,7 @@ public:
 
 signals:
     void Closing();
+    void QuitWanted();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -303,6 +303,8 @@ void TForm1::UebersichtOeffnen() {
 
 void TForm1::offerColourCheck() {
     m_check = new ColourCheck(this);
+    connect(m_check, &ColourCheck::QuitWanted, this,
+            [this] { Application::Run([this] { ToolButton4Click(ToolButton4); }); });
     m_colours->OfferCheck([this] { FarbenPruefen(); });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this), &QShortcut::activated, this,
             [this] { Application::Run([this] { FarbenPruefen(); }); });

@@ -29,6 +29,8 @@ private slots:
     void copiedPairs();
     void followsShownPalette();
     void placeKept();
+    void windowKeys_data();
+    void windowKeys();
 
 private:
     ColourCheckWindow* open();
@@ -160,6 +162,33 @@ void TestColourCheck::placeKept() {
     QCOMPARE(place.size(), 4);
     QCOMPARE(place[2], QByteArray("640"));
     QCOMPARE(place[3], QByteArray("500"));
+}
+
+void TestColourCheck::windowKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("control");
+    QTest::addColumn<bool>("programEnds");
+    // clang-format off
+    QTest::newRow("Escape closes") << int(Qt::Key_Escape) << false << false;
+    QTest::newRow("Ctrl+W closes") << int(Qt::Key_W)      << true  << false;
+    QTest::newRow("Ctrl+Q ends")   << int(Qt::Key_Q)      << true  << true;
+    // clang-format on
+}
+
+// The keys every window of the program answers alike.
+void TestColourCheck::windowKeys() {
+    QFETCH(int, key);
+    QFETCH(bool, control);
+    QFETCH(bool, programEnds);
+    ColourCheckWindow* window = open();
+    QVERIFY(window);
+    press(key, control ? Qt::ControlModifier : Qt::NoModifier);
+    if (programEnds) { // the main window's close, which ends the program
+        QTRY_VERIFY(!m_form->isVisible());
+    } else {
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(m_form->isVisible());
+    }
 }
 
 QTEST_MAIN(TestColourCheck)

@@ -17,6 +17,7 @@ enum class Deficiency { None, Protan, Deutan, Tritan, Achromat };
 struct Vision {
     Deficiency deficiency = Deficiency::None;
     double severity = 1; // 0 to 1; 1 is the full form (protanopia, …)
+    bool operator==(const Vision&) const = default;
 };
 
 using Matrix3 = std::array<std::array<double, 3>, 3>;

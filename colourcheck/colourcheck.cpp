@@ -33,18 +33,19 @@ void ColourCheck::make() {
         m_window->Apply(*place);
 }
 
-void ColourCheck::Open(const QByteArray& name, const Palette& palette) {
+void ColourCheck::Open(const QByteArray& name, const Palette& palette, Source from) {
     if (!m_window)
         make();
+    m_source = from;
     show(name, palette);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
-    m_window->VisionChoice()->setFocus();
+    m_window->VisionCombo()->setFocus();
 }
 
-void ColourCheck::Follow(const QByteArray& name, const Palette& palette) {
-    if (IsOpen())
+void ColourCheck::Follow(const QByteArray& name, const Palette& palette, Source from) {
+    if (IsOpen() && from == m_source)
         show(name, palette);
 }
 

@@ -10,18 +10,22 @@ class ColourCheckWindow;
 class QWidget;
 
 // "Farben prüfen…": a window of its own, made when first opened, that
-// judges the shown palette and follows it (another choice, a save on
-// disk) while it is open. Its place is kept in the section [Farbpruefung]
-// of the viewer's settings file.
+// judges a palette and follows it (another choice, a save on disk) while
+// it is open: the main window's shown palette, or the overview's current
+// row, whichever it was opened from last. Its place is kept in the section
+// [Farbpruefung] of the viewer's settings file.
 class ColourCheck : public QObject {
     Q_OBJECT
 public:
+    enum class Source { MainWindow, Overview };
+
     explicit ColourCheck(QWidget* mainWindow);
 
     // Opens the window (or raises it) on that palette; an empty name: none.
-    void Open(const QByteArray& name, const Palette& palette);
-    // The main window shows this palette now: the open window follows.
-    void Follow(const QByteArray& name, const Palette& palette);
+    void Open(const QByteArray& name, const Palette& palette, Source from = Source::MainWindow);
+    // The source shows this palette now: the open window follows the
+    // source it was opened from.
+    void Follow(const QByteArray& name, const Palette& palette, Source from = Source::MainWindow);
     bool IsOpen() const;
     ColourCheckWindow* Window() const;
 
@@ -36,4 +40,5 @@ private:
 
     QWidget* m_mainWindow;
     QPointer<ColourCheckWindow> m_window;
+    Source m_source = Source::MainWindow;
 };

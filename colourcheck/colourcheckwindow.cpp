@@ -1,6 +1,7 @@
 #include "colourcheck/colourcheckwindow.h"
 
 #include "colour/colourdistance.h"
+#include "colourcheck/visionchoice.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -20,24 +21,6 @@
 #include <limits>
 
 namespace {
-
-struct Form {
-    const char* entry; // in "Sehen wie"
-    const char* name;  // in the texts
-    Deficiency deficiency;
-    bool weaker; // a strength of its own
-};
-
-const std::array<Form, 8> kForms{{
-    {"Normal", "", Deficiency::None, false},
-    {"Rotblindheit (Protanopie)", "Protanopie", Deficiency::Protan, false},
-    {"Grünblindheit (Deuteranopie)", "Deuteranopie", Deficiency::Deutan, false},
-    {"Blaublindheit (Tritanopie)", "Tritanopie", Deficiency::Tritan, false},
-    {"Farbenblindheit (Achromatopsie)", "Achromatopsie", Deficiency::Achromat, false},
-    {"Rotschwäche (Protanomalie)", "Protanomalie", Deficiency::Protan, true},
-    {"Grünschwäche (Deuteranomalie)", "Deuteranomalie", Deficiency::Deutan, true},
-    {"Blauschwäche (Tritanomalie)", "Tritanomalie", Deficiency::Tritan, true},
-}};
 
 QString number(double value, int decimals) {
     return QLocale(QLocale::German).toString(value, 'f', decimals);
@@ -101,26 +84,8 @@ private:
 ColourCheckWindow::ColourCheckWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Farbprüfung"));
     auto* layout = new QVBoxLayout(this);
-    auto* choice = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("Sehen &wie:"), this);
-    m_vision = new QComboBox(this);
-    m_vision->addItems(VisionNames());
-    m_vision->setAccessibleName(QStringLiteral("Sehen wie"));
-    label->setBuddy(m_vision);
-    auto* strengthLabel = new QLabel(QStringLiteral("&Stärke:"), this);
-    m_strength = new QSpinBox(this);
-    m_strength->setRange(10, 100);
-    m_strength->setSingleStep(10);
-    m_strength->setValue(100);
-    m_strength->setSuffix(QStringLiteral(" %"));
-    m_strength->setAccessibleName(QStringLiteral("Stärke"));
-    m_strength->setEnabled(false);
-    strengthLabel->setBuddy(m_strength);
-    choice->addWidget(label);
-    choice->addWidget(m_vision, 1);
-    choice->addWidget(strengthLabel);
-    choice->addWidget(m_strength);
-    layout->addLayout(choice);
+    m_vision = new VisionChoice(this);
+    layout->addWidget(m_vision);
     m_swatchRow = new SeenSwatches(this);
     layout->addWidget(m_swatchRow);
     m_matrix = new QTableWidget(this);
@@ -133,24 +98,18 @@ ColourCheckWindow::ColourCheckWindow(QWidget* parent) : QWidget(parent, Qt::Wind
     m_verdict->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_verdict->setAccessibleName(QStringLiteral("Urteil"));
     layout->addWidget(m_verdict);
-    connect(m_vision, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_strength->setEnabled(kForms[static_cast<std::size_t>(std::clamp(index, 0, 7))].weaker);
-        refresh();
-    });
-    connect(m_strength, &QSpinBox::valueChanged, this, [this] { refresh(); });
+    connect(m_vision, &VisionChoice::Changed, this, [this] { refresh(); });
     makeKeys();
     resize(560, 480);
     refresh();
 }
 
 const QStringList& ColourCheckWindow::VisionNames() {
-    static const QStringList names = [] {
-        QStringList list;
-        for (const Form& form : kForms)
-            list << QString::fromUtf8(form.entry);
-        return list;
-    }();
-    return names;
+    return VisionChoice::Entries();
+}
+
+QComboBox* ColourCheckWindow::VisionCombo() const {
+    return m_vision->Forms();
 }
 
 void ColourCheckWindow::makeKeys() {
@@ -161,7 +120,7 @@ void ColourCheckWindow::makeKeys() {
     key(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { emit QuitWanted(); });
     key(QKeySequence::Copy, [this] { QGuiApplication::clipboard()->setText(PairsText()); });
-    for (int form = 0; form < 5; ++form)
+    for (int form = 0; form < VisionChoice::kFullForms; ++form)
         key(QKeySequence(Qt::CTRL | (Qt::Key_1 + form)), [this, form] { ChooseVision(form); });
 }
 
@@ -187,14 +146,11 @@ void ColourCheckWindow::Show(const QString& name, const std::vector<Swatch>& swa
 }
 
 void ColourCheckWindow::ChooseVision(int index) {
-    m_vision->setCurrentIndex(index);
-    if (index < 5)
-        m_strength->setValue(100);
+    m_vision->Choose(index);
 }
 
 Vision ColourCheckWindow::ChosenVision() const {
-    const Form& form = kForms[static_cast<std::size_t>(std::clamp(m_vision->currentIndex(), 0, 7))];
-    return {form.deficiency, form.weaker ? m_strength->value() / 100.0 : 1.0};
+    return m_vision->Chosen();
 }
 
 void ColourCheckWindow::refresh() {
@@ -210,7 +166,7 @@ void ColourCheckWindow::refresh() {
 
 void ColourCheckWindow::fillMatrix(const std::vector<PairVerdict>& pairs) {
     const Vision vision = ChosenVision();
-    const QString form = QString::fromUtf8(kForms[std::size_t(m_vision->currentIndex())].name);
+    const QString form = VisionChoice::FormName(m_vision->Form());
     const int count = static_cast<int>(m_swatches.size());
     const QModelIndex current = m_matrix->currentIndex();
     m_matrix->clear();
@@ -278,11 +234,11 @@ void ColourCheckWindow::fillVerdict(const std::vector<PairVerdict>& pairs) {
     lines << QStringLiteral("%1 von %2 Paaren erreichen AA.").arg(readable).arg(pairs.size());
     QStringList smallest;
     QStringList confused;
-    for (std::size_t f = 1; f <= 4; ++f) {
-        const QString name = QString::fromUtf8(kForms[f].name);
+    for (int f = 1; f < VisionChoice::kFullForms; ++f) {
+        const QString name = VisionChoice::FormName(f);
         double least = std::numeric_limits<double>::infinity();
         QStringList alike;
-        for (const PairVerdict& pair : JudgePairs(m_swatches, Vision{kForms[f].deficiency, 1.0})) {
+        for (const PairVerdict& pair : JudgePairs(m_swatches, VisionChoice::VisionOf(f))) {
             least = std::min(least, pair.seenDistance);
             if (!pair.Distinguishable())
                 alike << QStringLiteral("%1 und %2").arg(pair.first).arg(pair.second);

@@ -10,8 +10,8 @@
 
 class QComboBox;
 class QLabel;
-class QSpinBox;
 class QTableWidget;
+class VisionChoice;
 
 // A palette judged: its colours as the chosen vision sees them, every pair
 // with its contrast and whether it can still be told apart, and a verdict
@@ -43,7 +43,7 @@ public:
 
     QTableWidget* Matrix() const { return m_matrix; }
     QLabel* Verdict() const { return m_verdict; }
-    QComboBox* VisionChoice() const { return m_vision; }
+    QComboBox* VisionCombo() const;
 
 signals:
     void Closing();
@@ -58,8 +58,7 @@ private:
     void fillMatrix(const std::vector<PairVerdict>& pairs);
     void fillVerdict(const std::vector<PairVerdict>& pairs);
 
-    QComboBox* m_vision = nullptr;
-    QSpinBox* m_strength = nullptr;
+    VisionChoice* m_vision = nullptr;
     QWidget* m_swatchRow = nullptr;
     QTableWidget* m_matrix = nullptr;
     QLabel* m_verdict = nullptr;

@@ -7,6 +7,7 @@
 #include "widgets/tlistbox.h"
 
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 
 namespace {
@@ -50,6 +51,18 @@ void Overview::make() {
         if (const Palette* palette = coloursOf(name))
             emit ExportWanted(m_window, name, *palette);
     });
+    connect(window, &OverviewWindow::CheckWanted, this, [this](const QByteArray& name) {
+        const int row = m_window->Model()->RowOf(name);
+        const Palette none{};
+        const Palette& palette = row >= 0 ? m_window->Model()->At(row).row->palette : none;
+        m_currentName = name;
+        m_currentPalette = palette;
+        emit CheckWanted(name, palette); // one not read yet follows when it is
+    });
+    connect(window->View()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &Overview::followCurrent);
+    connect(window->Model(), &QAbstractItemModel::dataChanged, this, &Overview::followCurrent);
+    connect(window->Model(), &QAbstractItemModel::layoutChanged, this, &Overview::followCurrent);
     connect(window, &OverviewWindow::Closing, this, &Overview::closing);
     window->Apply(ReadOverviewSettings(SettingsPath()), *m_mainWindow);
     window->Model()->SetFolder(m_folder, m_list->Items().names());
@@ -113,6 +126,21 @@ const Palette* Overview::coloursOf(const QByteArray& name) const {
         return nullptr;
     const OverviewRow& found = *m_window->Model()->At(row).row;
     return found.inUse != 0 ? &found.palette : nullptr;
+}
+
+void Overview::followCurrent() {
+    const QByteArray name = m_window->CurrentName();
+    const int row = m_window->Model()->RowOf(name);
+    if (row < 0)
+        return;
+    const OverviewRow& current = *m_window->Model()->At(row).row;
+    if (current.state == OverviewRow::State::Unread)
+        return; // told once read
+    if (name == m_currentName && current.palette == m_currentPalette)
+        return;
+    m_currentName = name;
+    m_currentPalette = current.palette;
+    emit CurrentPalette(name, current.palette);
 }
 
 void Overview::selectionChanged() {

@@ -43,6 +43,11 @@ signals:
     // The user asked to copy, or to export, a palette's colours.
     void CopyWanted(const Palette& palette);
     void ExportWanted(QWidget* over, const QByteArray& name, const Palette& palette);
+    // The user asked to judge the colours of the palette of that name.
+    void CheckWanted(const QByteArray& name, const Palette& palette);
+    // The current row shows this palette now (another row, or its file
+    // read again).
+    void CurrentPalette(const QByteArray& name, const Palette& palette);
     // The user asked to end the program.
     void QuitWanted();
 
@@ -51,10 +56,14 @@ private:
     void titleFolder();
     void selectionChanged();
     const Palette* coloursOf(const QByteArray& name) const;
+    void followCurrent();
     void closing();
 
     QWidget* m_mainWindow;
     TListBox* m_list;
     QByteArray m_folder;
     QPointer<OverviewWindow> m_window;
+    // The current row's palette as last told.
+    QByteArray m_currentName;
+    Palette m_currentPalette{};
 };

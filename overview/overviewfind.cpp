@@ -50,9 +50,10 @@ ShownRow nearest(const OverviewRow& row, const OkLab& wanted, QRgb colour, doubl
 }
 
 // A number to sort by, smaller first; rows without one last.
-std::optional<double> sortValue(const OverviewRow& row, OverviewSort sort) {
+std::optional<double> sortValue(const OverviewRow& row, OverviewSort sort, const Vision& vision) {
     if (row.state != OverviewRow::State::Read)
         return std::nullopt;
+    const bool pairs = std::popcount(row.inUse) >= 2;
     switch (sort) {
     case OverviewSort::Changed:
         return -static_cast<double>(row.key.changed); // newest first
@@ -62,6 +63,10 @@ std::optional<double> sortValue(const OverviewRow& row, OverviewSort sort) {
         return row.hue >= 0 ? std::optional<double>(row.hue) : std::nullopt; // greys last
     case OverviewSort::Count:
         return -std::popcount(row.inUse); // most colours first
+    case OverviewSort::Distinguishable:
+        return pairs ? std::optional<double>(row.SmallestSeen(vision)) : std::nullopt;
+    case OverviewSort::Readable:
+        return pairs ? std::optional<double>(-row.readablePairs) : std::nullopt;
     default:
         return 0;
     }
@@ -75,7 +80,7 @@ bool DependsOnReading(const OverviewQuery& query, OverviewSort sort) {
 }
 
 std::vector<ShownRow> Arrange(const OverviewRows& rows, const OverviewQuery& query,
-                              OverviewSort sort) {
+                              OverviewSort sort, const Vision& vision) {
     std::vector<ShownRow> shown;
     switch (query.kind) {
     case OverviewQuery::Kind::NoColour:
@@ -115,7 +120,7 @@ std::vector<ShownRow> Arrange(const OverviewRows& rows, const OverviewQuery& que
         std::vector<std::pair<std::optional<double>, ShownRow>> keyed;
         keyed.reserve(shown.size());
         for (const ShownRow& s : shown)
-            keyed.emplace_back(sortValue(*s.row, sort), s);
+            keyed.emplace_back(sortValue(*s.row, sort, vision), s);
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
             if (x.first.has_value() != y.first.has_value())
                 return x.first.has_value();

@@ -21,7 +21,16 @@ struct OverviewQuery {
 };
 
 // How the rows are ordered when no colour is searched for.
-enum class OverviewSort { List, Name, Changed, Lightness, Hue, Count };
+enum class OverviewSort {
+    List,
+    Name,
+    Changed,
+    Lightness,
+    Hue,
+    Count,
+    Distinguishable, // the smallest distance of two slots as the vision sees them, least first
+    Readable         // pairs reaching AA, most first
+};
 
 // A row the overview shows, and what a colour search found in it.
 struct ShownRow {
@@ -32,8 +41,10 @@ struct ShownRow {
 
 // The rows that the query finds, in the sort's order (a colour search:
 // nearest first); equal keys keep the list's order, rows not read yet come
-// last in a sort by their colours or time.
+// last in a sort by their colours or time, and so do palettes of fewer
+// than two colours in a sort by their pairs. `vision` is the one a sort by
+// distinguishability judges for.
 std::vector<ShownRow> Arrange(const OverviewRows& rows, const OverviewQuery& query,
-                              OverviewSort sort);
+                              OverviewSort sort, const Vision& vision = {});
 // Whether the order depends on what reading brings.
 bool DependsOnReading(const OverviewQuery& query, OverviewSort sort);

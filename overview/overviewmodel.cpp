@@ -126,6 +126,16 @@ void OverviewModel::SetSort(OverviewSort sort) {
     relayout([] { return OverviewRows::Removed(); });
 }
 
+void OverviewModel::SetVision(const Vision& vision) {
+    if (vision == m_vision)
+        return;
+    m_vision = vision;
+    if (m_sort == OverviewSort::Distinguishable)
+        relayout([] { return OverviewRows::Removed(); });
+    else if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1)); // the strips as seen now
+}
+
 void OverviewModel::relayout(const std::function<OverviewRows::Removed()>& change) {
     emit layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
@@ -150,7 +160,7 @@ void OverviewModel::relayout(const std::function<OverviewRows::Removed()>& chang
 void OverviewModel::arrange() {
     for (const ShownRow& shown : m_shown)
         shown.row->shownAt = -1;
-    m_shown = Arrange(m_rows, m_query, m_sort);
+    m_shown = Arrange(m_rows, m_query, m_sort, m_vision);
     for (std::size_t i = 0; i < m_shown.size(); ++i)
         m_shown[i].row->shownAt = static_cast<int>(i);
 }

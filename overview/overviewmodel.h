@@ -44,6 +44,10 @@ public:
     const OverviewQuery& Query() const { return m_query; }
     void SetSort(OverviewSort sort);
     OverviewSort Sort() const { return m_sort; }
+    // The vision the strips are shown as, and a sort by distinguishability
+    // judges for.
+    void SetVision(const Vision& vision);
+    const Vision& SeenAs() const { return m_vision; }
 
     QByteArray Folder() const { return m_folder; }
     int Total() const { return static_cast<int>(m_rows.size()); }
@@ -74,6 +78,7 @@ private:
     OverviewQuery m_query;
     QString m_queryText;
     OverviewSort m_sort = OverviewSort::List;
+    Vision m_vision;
     bool m_reading = false;
     int m_inViewFirst = 0;
     int m_inViewLast = -1;

@@ -1,5 +1,6 @@
 #include "overview/overviewrows.h"
 
+#include "colour/palettejudgement.h"
 #include "platform/color.h"
 
 #include <QFile>
@@ -10,6 +11,21 @@
 #include <numbers>
 
 namespace {
+
+// A row's slots in use, as the judgement takes them.
+struct RowSwatches {
+    std::array<Swatch, PaletteSlots> held{};
+    std::size_t count = 0;
+    std::span<const Swatch> all() const { return {held.data(), count}; }
+};
+
+RowSwatches swatchesOf(const OverviewRow& row) {
+    RowSwatches swatches;
+    for (int slot = 0; slot < PaletteSlots; ++slot)
+        if (row.inUse & (1u << slot))
+            swatches.held[swatches.count++] = {slot + 1, row.colours[std::size_t(slot)]};
+    return swatches;
+}
 
 // Letter case and accents off, ß as ss; umlauts as their vowel or, with
 // `spellOut`, as vowel and e, as German writes them without the dots.
@@ -94,6 +110,7 @@ void OverviewRow::SetPalette(const Palette& read, const FileKey& fileKey) {
     state = State::Read;
     palette = read;
     inUse = 0;
+    smallestSeen = -1;
     double lightSum = 0;
     // The dominant colour: of the colourful slots, the hue shared by most
     // (twelve sectors of the OKLab hue circle), its slots' mean hue.
@@ -125,6 +142,7 @@ void OverviewRow::SetPalette(const Palette& read, const FileKey& fileKey) {
     }
     const int used = std::popcount(inUse);
     lightness = used > 0 ? lightSum / used : 0;
+    readablePairs = ReadablePairs(swatchesOf(*this).all());
     hue = -1;
     std::size_t best = kSectors;
     for (std::size_t s = 0; s < kSectors; ++s)
@@ -145,6 +163,16 @@ void OverviewRow::SetUnreadable(const FileKey& fileKey) {
     inUse = 0;
     lightness = 0;
     hue = -1;
+    readablePairs = 0;
+    smallestSeen = -1;
+}
+
+double OverviewRow::SmallestSeen(const Vision& vision) const {
+    if (smallestSeen < 0 || !(seenUnder == vision)) {
+        smallestSeen = SmallestSeenDistance(swatchesOf(*this).all(), vision);
+        seenUnder = vision;
+    }
+    return smallestSeen;
 }
 
 std::unique_ptr<OverviewRow> OverviewRows::makeRow(QByteArrayView name) {

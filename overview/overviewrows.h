@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colour/colourdistance.h"
+#include "colour/colourvision.h"
 #include "palette/paletteformat.h"
 #include "platform/dirsearch.h"
 
@@ -47,9 +48,17 @@ struct OverviewRow {
     // What the sorts by colour compare, derived when read.
     double lightness = 0;     // mean OKLab lightness of the slots in use
     double hue = -1;          // hue of the dominant colour in degrees; -1: greys only
+    int readablePairs = 0;    // pairs of slots in use whose contrast reaches AA (4.5 : 1)
     mutable int shownAt = -1; // its row in the overview (the model's), -1 when not shown
     mutable QString folded;
     mutable QString sortKey;
+    mutable Vision seenUnder;
+    mutable double smallestSeen = -1; // -1: not worked out under seenUnder
+
+    // The smallest distance between two slots in use as that vision sees
+    // them, infinite for fewer than two; worked out when first asked for
+    // under a vision (a sort by it), kept until the next.
+    double SmallestSeen(const Vision& vision) const;
 
     bool WantsReading() const { return state == State::Unread || stale; }
     // Takes a palette as read from a file of that key.

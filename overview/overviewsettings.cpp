@@ -1,5 +1,6 @@
 #include "overview/overviewsettings.h"
 
+#include "colourcheck/visionchoice.h"
 #include "settings/windowplace.h"
 
 #include "platform/inifile.h"
@@ -14,17 +15,21 @@ namespace {
 constexpr QByteArrayView kSection = "Uebersicht";
 constexpr QByteArrayView kCell = "Zellgroesse";
 constexpr QByteArrayView kSort = "Sortierung";
+constexpr QByteArrayView kSeen = "SehenWie";
+constexpr QByteArrayView kStrength = "Staerke";
 
 struct SortName {
     OverviewSort sort;
     QByteArrayView name;
 };
-constexpr std::array<SortName, 6> kSortNames{{{OverviewSort::List, "Liste"},
+constexpr std::array<SortName, 8> kSortNames{{{OverviewSort::List, "Liste"},
                                               {OverviewSort::Name, "Name"},
                                               {OverviewSort::Changed, "Geaendert"},
                                               {OverviewSort::Lightness, "Helligkeit"},
                                               {OverviewSort::Hue, "Farbton"},
-                                              {OverviewSort::Count, "Anzahl"}}};
+                                              {OverviewSort::Count, "Anzahl"},
+                                              {OverviewSort::Distinguishable, "Unterscheidbarkeit"},
+                                              {OverviewSort::Readable, "LesbarePaare"}}};
 
 } // namespace
 
@@ -40,6 +45,11 @@ OverviewSettings ReadOverviewSettings(const QByteArray& path) {
     for (const SortName& known : kSortNames)
         if (sort.compare(known.name, Qt::CaseInsensitive) == 0)
             settings.sort = known.sort;
+    settings.visionForm =
+        std::max(0, VisionChoice::FormOfKey(file.ReadString(kSection, kSeen, "Normal")));
+    const int strength = file.ReadInteger(kSection, kStrength, 100);
+    if (strength >= 10 && strength <= 100)
+        settings.visionStrength = strength;
     return settings;
 }
 
@@ -51,6 +61,8 @@ void SaveOverviewSettings(const QByteArray& path, const OverviewSettings& settin
     for (const SortName& known : kSortNames)
         if (known.sort == settings.sort)
             file.WriteString(kSection, kSort, known.name.toByteArray());
+    file.WriteString(kSection, kSeen, VisionChoice::FormKey(settings.visionForm));
+    file.WriteString(kSection, kStrength, QByteArray::number(settings.visionStrength));
 }
 
 QRect PlaceBeside(const QRect& mainFrame, const QRect& screen, QSize wanted, QSize minimum,

@@ -1,5 +1,6 @@
 #include "overview/overviewwindow.h"
 
+#include "colourcheck/visionchoice.h"
 #include "overview/overviewmodel.h"
 #include "palette/palettetext.h"
 
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QToolTip>
@@ -46,10 +48,15 @@ struct SortOption {
     OverviewSort sort;
     const char* text;
 };
-constexpr SortOption kSorts[] = {
-    {OverviewSort::List, "Wie in der Liste"}, {OverviewSort::Name, "Name"},
-    {OverviewSort::Changed, "Geändert"},      {OverviewSort::Lightness, "Helligkeit"},
-    {OverviewSort::Hue, "Farbton"},           {OverviewSort::Count, "Anzahl Farben"}};
+constexpr SortOption kSorts[] = {{OverviewSort::List, "Wie in der Liste"},
+                                 {OverviewSort::Name, "Name"},
+                                 {OverviewSort::Changed, "Geändert"},
+                                 {OverviewSort::Lightness, "Helligkeit"},
+                                 {OverviewSort::Hue, "Farbton"},
+                                 {OverviewSort::Count, "Anzahl Farben"},
+                                 {OverviewSort::Distinguishable, "Unterscheidbarkeit"},
+                                 {OverviewSort::Readable, "Lesbare Paare"}};
+constexpr int kSortCount = static_cast<int>(std::size(kSorts));
 
 // A window of its own to screen readers, with its title, as the desktop's
 // windows are (a plain widget would be a mere filler).
@@ -128,11 +135,13 @@ public:
                 QRect(strip.left(), option.rect.top(), strip.width(), option.rect.height()),
                 Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("nicht lesbar"));
         } else if (shown.row->state == OverviewRow::State::Read) {
+            const Vision& vision = m_model.SeenAs();
             for (int slot = 1; slot <= PaletteSlots; ++slot) {
                 if (!(shown.row->inUse & (1u << (slot - 1))))
                     continue; // as the main grid, a slot not in use shows nothing
                 const QRect cell = CellRect(option.rect, slot).adjusted(0, 0, -1, -1);
-                painter->fillRect(cell, QColor::fromRgb(shown.row->colours[std::size_t(slot - 1)]));
+                painter->fillRect(cell, QColor::fromRgb(Simulate(
+                                            shown.row->colours[std::size_t(slot - 1)], vision)));
                 painter->setPen(QColor(0, 0, 0, 96));
                 painter->drawRect(cell);
                 if (shown.match == slot) {
@@ -289,8 +298,12 @@ void OverviewWindow::makeControls() {
     m_view->SetDelegate(m_delegate);
 
     connect(m_search, &QLineEdit::textChanged, m_model, &OverviewModel::SetQuery);
-    connect(m_sort, &QComboBox::currentIndexChanged, this,
-            [this](int index) { m_model->SetSort(kSorts[std::clamp(index, 0, 5)].sort); });
+    connect(m_sort, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_model->SetSort(kSorts[std::clamp(index, 0, kSortCount - 1)].sort);
+    });
+    m_vision = new VisionChoice(this);
+    connect(m_vision, &VisionChoice::Changed, this,
+            [this] { m_model->SetVision(m_vision->Chosen()); });
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { rowsInView(); });
     connect(m_model, &OverviewModel::CountChanged, this, [this] { showCount(); });
     const auto rowsChanged = [this] {
@@ -319,10 +332,13 @@ void OverviewWindow::layOut() {
     top->addWidget(m_sort);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(m_vision);
     layout->addWidget(m_count);
     layout->addWidget(m_view, 1);
     setTabOrder(m_search, m_sort);
-    setTabOrder(m_sort, m_view);
+    setTabOrder(m_sort, m_vision->Forms());
+    setTabOrder(m_vision->Forms(), m_vision->StrengthBox());
+    setTabOrder(m_vision->StrengthBox(), m_view);
     setFocusProxy(m_search);
 }
 
@@ -346,6 +362,12 @@ void OverviewWindow::offerKeys() {
     key(QKeySequence::Copy, [this] { emit CopyWanted(CurrentName()); });
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
         [this] { emit ExportWanted(CurrentName()); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_K), [this] {
+        if (const QByteArray name = CurrentName(); !name.isEmpty())
+            emit CheckWanted(name);
+    });
+    for (int form = 0; form < VisionChoice::kFullForms; ++form)
+        key(QKeySequence(Qt::CTRL | (Qt::Key_1 + form)), [this, form] { m_vision->Choose(form); });
     key(QKeySequence(Qt::SHIFT | Qt::Key_F10), [this] {
         const QModelIndex current = m_view->currentIndex();
         if (current.isValid())
@@ -378,6 +400,8 @@ void OverviewWindow::showMenu(const QModelIndex& index, QPoint globalAt) {
     QAction* gimp = menu.addAction(QStringLiteral("Als GIMP-Palette exportieren…"));
     gimp->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     gimp->setEnabled(colours);
+    QAction* check = menu.addAction(QStringLiteral("Farben prüfen…"));
+    check->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     menu.addSeparator();
     QAction* show = menu.addAction(QStringLiteral("Im Hauptfenster zeigen"));
     show->setShortcut(QKeySequence(Qt::Key_Return));
@@ -386,6 +410,8 @@ void OverviewWindow::showMenu(const QModelIndex& index, QPoint globalAt) {
         emit CopyWanted(name);
     else if (chosen == gimp)
         emit ExportWanted(name);
+    else if (chosen == check)
+        emit CheckWanted(name);
     else if (chosen == show)
         emit Chosen(name);
 }
@@ -443,6 +469,8 @@ OverviewSettings OverviewWindow::Settings() const {
     settings.place = QRect(pos(), size());
     settings.cellSize = m_delegate->Chosen();
     settings.sort = m_model->Sort();
+    settings.visionForm = m_vision->Form();
+    settings.visionStrength = m_vision->Strength();
     return settings;
 }
 
@@ -450,6 +478,7 @@ void OverviewWindow::Apply(const OverviewSettings& settings, const QWidget& main
     for (std::size_t i = 0; i < std::size(kSorts); ++i)
         if (kSorts[i].sort == settings.sort)
             m_sort->setCurrentIndex(static_cast<int>(i));
+    m_vision->Choose(settings.visionForm, settings.visionStrength);
     m_delegate->Choose(settings.cellSize);
     if (settings.place) {
         for (const QScreen* screen : QGuiApplication::screens())

@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class StripDelegate;
+class VisionChoice;
 
 // The overview's rows: a palette's name and its 16 slots as cells. A cell
 // tells its colour as a tooltip and can be dragged out as the main grid's
@@ -53,6 +54,7 @@ public:
     QLineEdit* Search() const { return m_search; }
     QComboBox* SortChoice() const { return m_sort; }
     QLabel* Count() const { return m_count; }
+    VisionChoice* Seeing() const { return m_vision; }
     OverviewView* View() const { return m_view; }
 
     // The name of the current row, empty for none.
@@ -72,6 +74,7 @@ signals:
     void Chosen(const QByteArray& name);
     void CopyWanted(const QByteArray& name);
     void ExportWanted(const QByteArray& name);
+    void CheckWanted(const QByteArray& name);
     void QuitWanted();
     void Closing();
 
@@ -91,6 +94,7 @@ private:
     OverviewModel* m_model;
     QLineEdit* m_search = nullptr;
     QComboBox* m_sort = nullptr;
+    VisionChoice* m_vision = nullptr;
     QLabel* m_count = nullptr;
     OverviewView* m_view = nullptr;
     StripDelegate* m_delegate = nullptr;

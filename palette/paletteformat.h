@@ -15,6 +15,7 @@ constexpr int PaletteSlots = 16;
 struct PaletteSlot {
     bool inUse = false;
     TColor colour = 0; // read only for a slot in use
+    bool operator==(const PaletteSlot&) const = default;
 };
 
 using Palette = std::array<PaletteSlot, PaletteSlots>;

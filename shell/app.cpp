@@ -306,6 +306,15 @@ void TForm1::offerColourCheck() {
     connect(m_check, &ColourCheck::QuitWanted, this,
             [this] { Application::Run([this] { ToolButton4Click(ToolButton4); }); });
     m_colours->OfferCheck([this] { FarbenPruefen(); });
+    // The overview's rows are judged too, and followed while it was opened there.
+    connect(m_overview, &Overview::CheckWanted, m_check,
+            [this](const QByteArray& name, const Palette& palette) {
+                m_check->Open(name, palette, ColourCheck::Source::Overview);
+            });
+    connect(m_overview, &Overview::CurrentPalette, m_check,
+            [this](const QByteArray& name, const Palette& palette) {
+                m_check->Follow(name, palette, ColourCheck::Source::Overview);
+            });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this), &QShortcut::activated, this,
             [this] { Application::Run([this] { FarbenPruefen(); }); });
 }

@@ -116,7 +116,7 @@ void TestColourCheck::formsByKey() {
     ColourCheckWindow* window = open();
     QVERIFY(window);
     press(key, Qt::ControlModifier);
-    QCOMPARE(window->VisionChoice()->currentText(), entry);
+    QCOMPARE(window->VisionCombo()->currentText(), entry);
     const QTableWidgetItem* pair = window->Matrix()->item(0, 1);
     QCOMPARE(pair->data(Qt::AccessibleTextRole).toString(), redAndBrown);
     // Lost only where normal vision tells them apart and this one does not.

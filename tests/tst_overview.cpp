@@ -1,6 +1,8 @@
 // The overview of the folder's palettes: what the search finds, its rows as
 // the folder changes, the palettes it keeps, the selection both ways, its
 // keys and menu, what it keeps between runs and what screen readers hear.
+#include "colourcheck/colourcheckwindow.h"
+#include "colourcheck/visionchoice.h"
 #include "overview/overviewmodel.h"
 #include "overview/overviewwindow.h"
 #include "palette/palettetext.h"
@@ -17,6 +19,7 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -56,6 +59,8 @@ private slots:
     void rowMenuActsOnItsPalette();
     void cellsAndNames();
     void sizesAndSortKept();
+    void stripsAsSeen();
+    void checksCurrentRow();
 
 private:
     QByteArray path(const QByteArray& name) const { return m_dir->bytePath(name); }
@@ -467,8 +472,8 @@ void TestOverview::rowMenuActsOnItsPalette() {
     QGuiApplication::clipboard()->setText("vorher");
     auto seen = answerNextMenu(QStringLiteral("Farbwerte kopieren"));
     menuAt(model()->RowOf("Meer.qvp"));
-    QCOMPARE(*seen, (QStringList{"Farbwerte kopieren", "Als GIMP-Palette exportieren…", "",
-                                 "Im Hauptfenster zeigen"}));
+    QCOMPARE(*seen, (QStringList{"Farbwerte kopieren", "Als GIMP-Palette exportieren…",
+                                 "Farben prüfen…", "", "Im Hauptfenster zeigen"}));
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("#0000FF\tFarbe 3\n#000080\tFarbe 5\n"));
     QVERIFY(PalettenDatei.isEmpty()); // the menu alone chooses nothing
@@ -478,7 +483,7 @@ void TestOverview::rowMenuActsOnItsPalette() {
     seen = answerNextMenu(QStringLiteral("Im Hauptfenster zeigen"));
     QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
     QCOMPARE(*seen, (QStringList{"Farbwerte kopieren (aus)", "Als GIMP-Palette exportieren… (aus)",
-                                 "", "Im Hauptfenster zeigen"}));
+                                 "Farben prüfen…", "", "Im Hauptfenster zeigen"}));
     QCOMPARE(PalettenDatei, QByteArray("kaputt.qvp"));
 }
 
@@ -552,6 +557,11 @@ void TestOverview::sizesAndSortKept() {
     QCOMPARE(QApplication::focusWidget(), window()->SortChoice());
     QTest::keyClick(window()->SortChoice(), Qt::Key_Down);
     QCOMPARE(window()->SortChoice()->currentText(), QStringLiteral("Name"));
+    QTest::keyClick(window()->SortChoice(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window()->Seeing()->Forms());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier);
+    QCOMPARE(window()->Seeing()->Forms()->currentText(),
+             QStringLiteral("Grünblindheit (Deuteranopie)"));
     window()->move(120, 90);
     const QRect place(window()->pos(), window()->size());
     QTest::keyClick(window()->SortChoice(), Qt::Key_Escape);
@@ -563,7 +573,69 @@ void TestOverview::sizesAndSortKept() {
     open();
     QCOMPARE(window()->CellSize(), 20);
     QCOMPARE(window()->SortChoice()->currentText(), QStringLiteral("Name"));
+    QCOMPARE(window()->Seeing()->Forms()->currentText(),
+             QStringLiteral("Grünblindheit (Deuteranopie)"));
     QCOMPARE(QRect(window()->pos(), window()->size()), place);
+}
+
+// "Sehen wie" shows the strips as that vision sees them: pure red as
+// deuteranopes see it, #A39000, and back with Ctrl+1.
+void TestOverview::stripsAsSeen() {
+    open();
+    activate();
+    window()->resize(700, 400);
+    OverviewView* view = window()->View();
+    QTRY_VERIFY(view->viewport()->width() > 600);
+    view->clearSelection();
+    const QRect row = view->visualRect(model()->index(model()->RowOf("Herbst.qvp")));
+    QPoint red;
+    for (int x = row.right(); x >= row.left() && red.isNull(); --x)
+        if (view->SlotAt({x, row.center().y()}) == 1)
+            red = QPoint(x - 3, row.center().y());
+    QVERIFY(!red.isNull());
+    const auto shown = [&] {
+        return QColor(view->viewport()->grab().toImage().pixel(red)).name().toUpper();
+    };
+    QCOMPARE(shown(), QStringLiteral("#FF0000"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier);
+    QCOMPARE(shown(), QStringLiteral("#A39000"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(shown(), QStringLiteral("#FF0000"));
+}
+
+// Ctrl+K judges the current row's palette and follows the current row; a
+// check opened from the main window follows that window's palette only.
+void TestOverview::checksCurrentRow() {
+    const auto check = []() -> ColourCheckWindow* {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<ColourCheckWindow*>(widget); found && found->isVisible())
+                return found;
+        return nullptr;
+    };
+    open();
+    activate();
+    window()->SetCurrentName("Herbst.qvp");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(check());
+    QCOMPARE(check()->windowTitle(), QStringLiteral("Farbprüfung – Herbst"));
+    QCOMPARE(check()->Matrix()->rowCount(), 2);
+    window()->SetCurrentName("Meer.qvp");
+    QCOMPARE(check()->windowTitle(), QStringLiteral("Farbprüfung – Meer"));
+    QVERIFY(check()->PairsText().startsWith(QStringLiteral("3\t5\t#0000FF\t#000080\t")));
+    // A save on disk is followed too.
+    writeFileBytes(path("Meer.qvp"), paletteText({{3, colourValue(0, 0, 255)}}));
+    model()->FilesChanged({"Meer.qvp"});
+    QTRY_COMPARE_WITH_TIMEOUT(check()->Matrix()->rowCount(), 1, kLater);
+    check()->close();
+    // From the main window: the overview's rows no longer lead.
+    clickRow(*m_form, m_form->ListBox1->Items().find("Nacht.qvp"));
+    m_form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), m_form.get());
+    QTest::keyClick(m_form.get(), Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(check());
+    QTRY_COMPARE(check()->windowTitle(), QStringLiteral("Farbprüfung – Nacht"));
+    window()->SetCurrentName("Herbst.qvp");
+    QCOMPARE(check()->windowTitle(), QStringLiteral("Farbprüfung – Nacht"));
 }
 
 QTEST_MAIN(TestOverview)

@@ -65,6 +65,8 @@ private slots:
     void sortsByName();
     void sortsByColours_data();
     void sortsByColours();
+    void sortsByJudgement_data();
+    void sortsByJudgement();
     void findsGermanSpellings_data();
     void findsGermanSpellings();
     void colourQuery_data();
@@ -141,6 +143,39 @@ void TestOverviewModel::sortsByColours() {
                                key(5));
     rows.Find("f")->SetUnreadable(FileKey{});
     QCOMPARE(texts(Arrange(rows, {}, OverviewSort(sort))), sorted);
+}
+
+void TestOverviewModel::sortsByJudgement_data() {
+    QTest::addColumn<int>("sort");
+    QTest::addColumn<int>("deficiency");
+    QTest::addColumn<QStringList>("sorted");
+    // p: red and a brown that deuteranopes see alike; q: black and white;
+    // r: black, nearly black and white; s: one colour; t: unread.
+    // clang-format off
+    QTest::newRow("Unterscheidbarkeit, normal")       << int(OverviewSort::Distinguishable) << int(Deficiency::None)   << QStringList{"r", "p", "q", "s", "t"};
+    QTest::newRow("Unterscheidbarkeit, Deuteranopie") << int(OverviewSort::Distinguishable) << int(Deficiency::Deutan) << QStringList{"p", "r", "q", "s", "t"};
+    QTest::newRow("Unterscheidbarkeit, Protanopie")   << int(OverviewSort::Distinguishable) << int(Deficiency::Protan) << QStringList{"r", "p", "q", "s", "t"};
+    QTest::newRow("Lesbare Paare, most first")        << int(OverviewSort::Readable)        << int(Deficiency::Deutan) << QStringList{"r", "q", "p", "s", "t"};
+    // clang-format on
+}
+
+// The sorts by judgement: the smallest distance under the chosen vision
+// (worked out again when the vision changes), the pairs reaching AA.
+void TestOverviewModel::sortsByJudgement() {
+    QFETCH(int, sort);
+    QFETCH(int, deficiency);
+    QFETCH(QStringList, sorted);
+    OverviewRows rows;
+    rows.Reset(sortedNames({"p", "q", "r", "s", "t"}));
+    const FileKey key{1, 1, 100, 1};
+    rows.Find("p")->SetPalette(paletteOf({rgb(255, 0, 0), rgb(0xC8, 0x73, 0)}), key);
+    rows.Find("q")->SetPalette(paletteOf({rgb(0, 0, 0), rgb(255, 255, 255)}), key);
+    rows.Find("r")->SetPalette(paletteOf({rgb(0, 0, 0), rgb(1, 1, 1), rgb(255, 255, 255)}), key);
+    rows.Find("s")->SetPalette(paletteOf({rgb(10, 20, 30)}), key);
+    // Asked under normal vision first: another vision is worked out anew.
+    Arrange(rows, {}, OverviewSort::Distinguishable);
+    QCOMPARE(texts(Arrange(rows, {}, OverviewSort(sort), Vision{Deficiency(deficiency), 1.0})),
+             sorted);
 }
 
 void TestOverviewModel::findsGermanSpellings_data() {
@@ -226,6 +261,10 @@ void TestOverviewModel::settingsRoundTrip_data() {
     QTest::newRow("by time") << OverviewSettings{std::nullopt, 24, OverviewSort::Changed};
     QTest::newRow("by lightness") << OverviewSettings{std::nullopt, 12, OverviewSort::Lightness};
     QTest::newRow("by count") << OverviewSettings{std::nullopt, 20, OverviewSort::Count};
+    QTest::newRow("distinguishable as deuteranopes see")
+        << OverviewSettings{std::nullopt, 16, OverviewSort::Distinguishable, 2, 100};
+    QTest::newRow("readable, weak tritanomaly")
+        << OverviewSettings{std::nullopt, 16, OverviewSort::Readable, 7, 40};
 }
 
 void TestOverviewModel::settingsRoundTrip() {
@@ -241,6 +280,8 @@ void TestOverviewModel::settingsRoundTrip() {
     TIniFile(path).WriteString("Uebersicht", "Zellgroesse", "17");
     TIniFile(path).WriteString("Uebersicht", "Sortierung", "Zufall");
     TIniFile(path).WriteString("Uebersicht", "Fenster", "1,2,x,4");
+    TIniFile(path).WriteString("Uebersicht", "SehenWie", "Zufall");
+    TIniFile(path).WriteString("Uebersicht", "Staerke", "5");
     QCOMPARE(ReadOverviewSettings(path), OverviewSettings{});
 }
 

@@ -177,7 +177,11 @@ void ColourCheckWindow::fillMatrix(const std::vector<PairVerdict>& pairs) {
         QPixmap square(12, 12);
         square.fill(QColor(Simulate(swatch.colour, vision)));
         const QString label = QStringLiteral("%1  %2").arg(swatch.slot).arg(hexOf(swatch.colour));
-        m_matrix->setHorizontalHeaderItem(i, new QTableWidgetItem(QIcon(square), label));
+        // A column's label on two lines keeps the columns as narrow as their cells.
+        auto* column = new QTableWidgetItem(
+            QIcon(square), QStringLiteral("%1\n%2").arg(swatch.slot).arg(hexOf(swatch.colour)));
+        column->setData(Qt::AccessibleTextRole, label);
+        m_matrix->setHorizontalHeaderItem(i, column);
         m_matrix->setVerticalHeaderItem(i, new QTableWidgetItem(QIcon(square), label));
         auto* self = new QTableWidgetItem(QStringLiteral("–"));
         self->setData(Qt::AccessibleTextRole, QStringLiteral("Farbe %1").arg(swatch.slot));

@@ -79,7 +79,10 @@ void TestColourCheck::opensOnShownPalette() {
     QCOMPARE(window->windowTitle(), QStringLiteral("Farbprüfung – Herbst"));
     QTableWidget* matrix = window->Matrix();
     QCOMPARE(matrix->rowCount(), 3);
-    QCOMPARE(matrix->horizontalHeaderItem(1)->text(), QStringLiteral("3  #C87300"));
+    QCOMPARE(matrix->horizontalHeaderItem(1)->text(), QStringLiteral("3\n#C87300"));
+    QCOMPARE(matrix->horizontalHeaderItem(1)->data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("3  #C87300"));
+    QCOMPARE(matrix->verticalHeaderItem(1)->text(), QStringLiteral("3  #C87300"));
     // Red on white, in words for screen readers and as the tooltip.
     const QString words = QStringLiteral("Farbe 1 auf Farbe 5: 4,0 : 1, AA groß; unterscheidbar");
     QCOMPARE(matrix->item(0, 2)->data(Qt::AccessibleTextRole).toString(), words);

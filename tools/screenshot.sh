@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Remakes docs/screenshot.png: the built viewer in Xvfb with four palettes
 # listed and the first one selected, and docs/overview.png: its overview
-# searching a colour (arg: the program, default build/tintaroviewer).
+# searching a colour, and docs/colourcheck.png: the colour check of a
+# palette of signal colours as deuteranopes see it (arg: the program, default
+# build/tintaroviewer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program="$(realpath "${1:-build/tintaroviewer}")"
@@ -42,3 +44,16 @@ xdotool windowfocus --sync "$overview" type '#1E88E5'
 sleep 1
 import -window "$overview" -depth 8 docs/overview.png
 echo "docs/overview.png remade"
+
+# A palette of signal colours joins the folder, and is judged from the overview.
+palette Signal.qvp E53935 43A047 1E88E5 FDD835 FB8C00 212121 FAFAFA
+sleep 2 # the folder followed
+xdotool windowfocus --sync "$overview" key ctrl+a type 'Signal'
+sleep 1
+xdotool windowfocus --sync "$overview" key ctrl+k
+check=$(find_window "Farbprüfung – Signal")
+xdotool windowfocus --sync "$check" key ctrl+3
+xdotool windowsize --sync "$check" 760 560
+sleep 1
+import -window "$check" -depth 8 docs/colourcheck.png
+echo "docs/colourcheck.png remade"

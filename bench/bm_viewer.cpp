@@ -1,4 +1,5 @@
 #include "colour/palettejudgement.h"
+#include "colourcheck/colourcheckwindow.h"
 #include "overview/overviewmodel.h"
 #include "overview/overviewwindow.h"
 #include "palette/paletteformat.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -99,6 +101,35 @@ void BM_PreviewWithRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PreviewWithRepaint)->Unit(benchmark::kMicrosecond);
+
+// Ctrl+K to the colour check's first full picture: a palette of 16 colours
+// shown, the window made (its first open in the run), judged and painted.
+void BM_ColourCheckFirstPicture(benchmark::State& state) {
+    Scratch scratch;
+    double slowest = 0;
+    for (auto _ : state) {
+        TForm1 form;
+        showForm(form);
+        Verzeichnis = QFile::encodeName(scratch.dir.path());
+        PalettenDatei = "p1.qvp";
+        form.PaletteOeffnen();
+        QElapsedTimer opened;
+        opened.start();
+        QTest::keyClick(&form, Qt::Key_K, Qt::ControlModifier);
+        ColourCheckWindow* check = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<ColourCheckWindow*>(widget);
+                window && window->isVisible())
+                check = window;
+        if (!check || !QTest::qWaitForWindowExposed(check) || check->Matrix()->rowCount() != 16)
+            qFatal("no colour check of 16 colours");
+        check->repaint();
+        slowest = std::max(slowest, opened.nsecsElapsed() / 1e6);
+        check->close();
+    }
+    state.counters["first_picture_ms"] = slowest;
+}
+BENCHMARK(BM_ColourCheckFirstPicture)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Arrowing down through 1,000 palettes: each step is a key press, the
 // preview and the repaint; the slowest step is what the user feels.
@@ -387,7 +418,8 @@ void BM_Overview10000(benchmark::State& state) {
         allRead = std::max(allRead, opened.nsecsElapsed() / 1e6);
         for (const OverviewSort key :
              {OverviewSort::Name, OverviewSort::Changed, OverviewSort::Lightness, OverviewSort::Hue,
-              OverviewSort::Count, OverviewSort::List}) {
+              OverviewSort::Count, OverviewSort::Distinguishable, OverviewSort::Readable,
+              OverviewSort::List}) {
             QElapsedTimer sorted;
             sorted.start();
             model->SetSort(key);

@@ -2,6 +2,7 @@
 
 #include "colour/colourdistance.h"
 #include "colourcheck/visionchoice.h"
+#include "widgets/windowrole.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -82,6 +83,7 @@ private:
 } // namespace
 
 ColourCheckWindow::ColourCheckWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    AnnounceAsWindow(*this);
     setWindowTitle(QStringLiteral("Farbprüfung"));
     auto* layout = new QVBoxLayout(this);
     m_vision = new VisionChoice(this);

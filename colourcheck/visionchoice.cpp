@@ -39,6 +39,9 @@ VisionChoice::VisionChoice(QWidget* parent) : QWidget(parent) {
     m_forms = new QComboBox(this);
     m_forms->addItems(Entries());
     m_forms->setAccessibleName(QStringLiteral("Sehen wie"));
+    // A narrow window (the overview beside the main window) still holds it.
+    m_forms->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_forms->setMinimumContentsLength(8);
     label->setBuddy(m_forms);
     auto* strengthLabel = new QLabel(QStringLiteral("S&tärke:"), this);
     m_strength = new QSpinBox(this);

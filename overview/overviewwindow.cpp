@@ -3,9 +3,9 @@
 #include "colourcheck/visionchoice.h"
 #include "overview/overviewmodel.h"
 #include "palette/palettetext.h"
+#include "widgets/windowrole.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,14 +57,6 @@ constexpr SortOption kSorts[] = {{OverviewSort::List, "Wie in der Liste"},
                                  {OverviewSort::Distinguishable, "Unterscheidbarkeit"},
                                  {OverviewSort::Readable, "Lesbare Paare"}};
 constexpr int kSortCount = static_cast<int>(std::size(kSorts));
-
-// A window of its own to screen readers, with its title, as the desktop's
-// windows are (a plain widget would be a mere filler).
-QAccessibleInterface* overviewWindowRole(const QString& className, QObject* object) {
-    if (className == QLatin1String("OverviewWindow") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    return nullptr;
-}
 
 } // namespace
 
@@ -257,8 +249,7 @@ void OverviewView::currentChanged(const QModelIndex& current, const QModelIndex&
 
 OverviewWindow::OverviewWindow(QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Window), m_model(new OverviewModel(this)) {
-    static const bool roleKnown = (QAccessible::installFactory(overviewWindowRole), true);
-    Q_UNUSED(roleKnown);
+    AnnounceAsWindow(*this);
     makeControls();
     layOut();
     offerKeys();

@@ -214,4 +214,57 @@ wait_for(lambda: "kein gültiger Farbwert" in labels(), "a mistyped colour said 
 clear = [n for n in walk(overview(), []) if n.getRoleName() == "push button"]
 check(any(n.name == "Suche leeren" for n in clear),
       f"the search's clear button is named: {[n.name for n in clear]}")
+
+
+def labelled_by(node):
+    names = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return names
+
+
+def vision_choice(nodes):
+    # A combo box says its choice; what it chooses, its label says.
+    return [n for n in nodes if n.getRoleName() == "combo box" and "Sehen wie:" in labelled_by(n)]
+
+
+seeing = vision_choice(walk(overview(), []))
+check(seeing and seeing[0].name == "Normal", "the overview's vision, labelled, says its choice")
+
+# The colour check: a window of its own; each cell of its matrix named in
+# words, and renamed when another vision is chosen.
+subprocess.run(["xdotool", "key", "Escape"], check=False)
+wait_for(lambda: not overview() or not showing(overview()), "the overview closed")
+if window:
+    subprocess.run(["xdotool", "windowfocus", "--sync", window[0], "key", "ctrl+k"], check=False)
+
+
+def colour_check():
+    app = application()
+    for i in range(app.childCount):
+        child = app.getChildAtIndex(i)
+        if child is not None and child.name == "Farbprüfung – Alpha":
+            return child
+    return None
+
+
+def cells():
+    return [n.name for n in walk(colour_check(), []) if n.getRoleName() == "table cell"]
+
+
+top = wait_for(colour_check, "the colour check")
+check(top.getRoleName() == "frame", f"the colour check is a window: {top.getRoleName()}")
+nodes = walk(top, [])
+check(vision_choice(nodes), "its vision is labelled")
+check(any(n.name == "Paare" and n.getRoleName() == "table" for n in nodes), "its matrix is named")
+pair = wait_for(lambda: [c for c in cells() if c.startswith("Farbe 1 auf Farbe 2: ")],
+                "a pair's cell named in words")
+check(pair[0].endswith("; unterscheidbar"), f"the pair's words: {pair[0]}")
+subprocess.run(["xdotool", "key", "ctrl+3"], check=False)
+pair = wait_for(lambda: [c for c in cells() if c.startswith("Farbe 1 auf Farbe 2: ")
+                         and "bei Deuteranopie" in c], "the pair's words under deuteranopia")
+check(pair[0].endswith("bei Deuteranopie unterscheidbar"), f"the pair under deuteranopia: {pair[0]}")
+check([n.name for n in vision_choice(walk(top, []))] == ["Grünblindheit (Deuteranopie)"],
+      "the vision chosen by key is said")
 sys.exit(1 if failures else 0)

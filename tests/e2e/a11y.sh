@@ -3,7 +3,8 @@
 # bus switched on, read as a screen reader reads it (AT-SPI, pyatspi): names,
 # status texts and the colours of the slots after a palette was selected by
 # keyboard; the overview's window, its count and what typing in its search
-# field tells a screen reader.
+# field tells a screen reader; the colour check's window, its labelled
+# choice of vision and its pairs in words.
 set -euo pipefail
 program="$1"
 here="$(cd "$(dirname "$0")" && pwd)"

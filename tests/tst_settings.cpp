@@ -1,4 +1,6 @@
+#include "platform/exception.h"
 #include "platform/nativefile.h"
+#include "settings/favourites.h"
 #include "support/window.h"
 
 #include <QSignalSpy>
@@ -33,6 +35,9 @@ private slots:
     void sessionEndNeverWaits();
     void closeAfterCancelledLogoutSaves();
     void firstSaveMakesPrivateFolder();
+    void favouritesRoundTrip_data();
+    void favouritesRoundTrip();
+    void favouritesUnwritable();
 
 private:
     QString settingsFile() const { return QFile::decodeName(SettingsPath()); }
@@ -321,6 +326,71 @@ void TestSettings::closeAfterCancelledLogoutSaves() {
     Verzeichnis = "/andere";
     QVERIFY(form->close());
     QCOMPARE(ReadSettings(SettingsPath()).verzeichnis, QByteArray("/andere"));
+}
+
+void TestSettings::favouritesRoundTrip_data() {
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<QByteArray>("name");
+    // clang-format off
+    QTest::newRow("plain")              << QByteArray("/home/a/Farben")     << QByteArray("Herbst.qvp");
+    QTest::newRow("UTF-8")              << QByteArray("/home/a/Farben")     << QByteArray("Gr\xC3\xBCn.qvp");
+    QTest::newRow("Latin-1")            << QByteArray("/home/a/Farben")     << QByteArray("\xC4rger.qvp");
+    QTest::newRow("=, ; and [")         << QByteArray("/home/a/Farben")     << QByteArray("[a]=b;c.qvp");
+    QTest::newRow("line breaks")        << QByteArray("/home/a/Farben")     << QByteArray("zwei\r\nZeilen\n.qvp");
+    QTest::newRow("blanks at the ends") << QByteArray("/home/a/Farben")     << QByteArray("  blank .qvp ");
+    QTest::newRow("quotes and percent") << QByteArray("/home/a/Farben")     << QByteArray("\"%41\".qvp");
+    QTest::newRow("awkward folder")     << QByteArray("/tmp/a=b;[c]/\xE9 x") << QByteArray("Herbst.qvp");
+    // clang-format on
+}
+
+// Each name round-trips through the settings file byte for byte, beside
+// others of another folder; a mark taken away goes, the others stay; the
+// viewer's own keys keep their bytes.
+void TestSettings::favouritesRoundTrip() {
+    QFETCH(QByteArray, folder);
+    QFETCH(QByteArray, name);
+    const QByteArray data = "[Data]\r\nVerzeichnis=/alt\r\nQVP=/e\r\n";
+    writeFile(settingsFile(), data);
+    Favourites marks(SettingsPath());
+    marks.Toggle("/other", "Anderer.qvp");
+    marks.Toggle(folder, "a.qvp");
+    marks.Toggle(folder, name);
+    marks.Toggle(folder, "z.qvp");
+    Favourites read(SettingsPath());
+    read.Load();
+    QCOMPARE(read.Of(folder), (std::set<QByteArray>{"a.qvp", name, "z.qvp"}));
+    QVERIFY(read.Contains("/other", "Anderer.qvp"));
+    QVERIFY(!read.Contains("/other", name));
+    QVERIFY(readFile(settingsFile()).startsWith(data));
+    // Taken away in the middle, then marked again: the rest stay.
+    read.Toggle(folder, "a.qvp");
+    Favourites again(SettingsPath());
+    again.Load();
+    QCOMPARE(again.Of(folder), (std::set<QByteArray>{name, "z.qvp"}));
+    again.Toggle(folder, "a.qvp");
+    again.Toggle(folder, name);
+    Favourites last(SettingsPath());
+    last.Load();
+    QCOMPARE(last.Of(folder), (std::set<QByteArray>{"a.qvp", "z.qvp"}));
+    QVERIFY(last.Contains("/other", "Anderer.qvp"));
+    QCOMPARE(ReadSettings(SettingsPath()).verzeichnis, QByteArray("/alt"));
+}
+
+// A settings file that cannot be written keeps the marks for the run and
+// says why; the file stays as it was.
+void TestSettings::favouritesUnwritable() {
+    const QByteArray data = "[Data]\r\nVerzeichnis=/alt\r\n";
+    writeFile(settingsFile(), data);
+    Favourites marks(SettingsPath());
+    {
+        const ModeScope readOnly(settingsFile(), 0444);
+        const ModeScope folderReadOnly(programFolder(), 0555);
+        QVERIFY(readOnly.valid() && folderReadOnly.valid());
+        const UnprivilegedFiles asUser;
+        QVERIFY_THROWS_EXCEPTION(EIniFileException, marks.Toggle("/f", "Herbst.qvp"));
+    }
+    QVERIFY(marks.Contains("/f", "Herbst.qvp"));
+    QCOMPARE(readFile(settingsFile()), data);
 }
 
 QTEST_MAIN(TestSettings)

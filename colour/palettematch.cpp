@@ -1,0 +1,239 @@
+#include "colour/palettematch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+constexpr int kMost = 16;
+using Costs = std::array<std::array<double, kMost>, kMost>;
+
+// The least-cost assignment of rows to columns of an n x n matrix: the
+// Hungarian method with potentials, O(n^3). Gives each row's column.
+std::array<int, kMost> assign(const Costs& cost, int n) {
+    constexpr double kInfinite = std::numeric_limits<double>::infinity();
+    // 1-based, as the method is written; column 0 stands for "none yet".
+    std::array<double, kMost + 1> u{}, v{};
+    std::array<int, kMost + 1> rowOf{}, way{};
+    for (int row = 1; row <= n; ++row) {
+        rowOf[0] = row;
+        int column = 0;
+        std::array<double, kMost + 1> least;
+        least.fill(kInfinite);
+        std::array<bool, kMost + 1> used{};
+        do {
+            used[std::size_t(column)] = true;
+            const int from = rowOf[std::size_t(column)];
+            double delta = kInfinite;
+            int next = 0;
+            for (int j = 1; j <= n; ++j) {
+                if (used[std::size_t(j)])
+                    continue;
+                const double reduced = cost[std::size_t(from - 1)][std::size_t(j - 1)] -
+                                       u[std::size_t(from)] - v[std::size_t(j)];
+                if (reduced < least[std::size_t(j)]) {
+                    least[std::size_t(j)] = reduced;
+                    way[std::size_t(j)] = column;
+                }
+                if (least[std::size_t(j)] < delta) {
+                    delta = least[std::size_t(j)];
+                    next = j;
+                }
+            }
+            for (int j = 0; j <= n; ++j) {
+                if (used[std::size_t(j)]) {
+                    u[std::size_t(rowOf[std::size_t(j)])] += delta;
+                    v[std::size_t(j)] -= delta;
+                } else {
+                    least[std::size_t(j)] -= delta;
+                }
+            }
+            column = next;
+        } while (rowOf[std::size_t(column)] != 0);
+        do {
+            const int previous = way[std::size_t(column)];
+            rowOf[std::size_t(column)] = rowOf[std::size_t(previous)];
+            column = previous;
+        } while (column != 0);
+    }
+    std::array<int, kMost> columnOf{};
+    for (int j = 1; j <= n; ++j)
+        columnOf[std::size_t(rowOf[std::size_t(j)] - 1)] = j - 1;
+    return columnOf;
+}
+
+// The two palettes' costs, the smaller one's rows or columns filled up
+// with colours that cost kUnmatchedColour against anything.
+Costs costsOf(std::span<const OkLab> first, std::span<const OkLab> second, int n) {
+    Costs cost{};
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            cost[std::size_t(i)][std::size_t(j)] =
+                i < int(first.size()) && j < int(second.size())
+                    ? ColourDistance(first[std::size_t(i)], second[std::size_t(j)])
+                    : kUnmatchedColour;
+    return cost;
+}
+
+} // namespace
+
+PaletteMatch MatchPalettes(std::span<const OkLab> first, std::span<const OkLab> second) {
+    first = first.first(std::min<std::size_t>(first.size(), kMost));
+    second = second.first(std::min<std::size_t>(second.size(), kMost));
+    const int n = int(std::max(first.size(), second.size()));
+    PaletteMatch match;
+    if (n == 0)
+        return match;
+    const Costs cost = costsOf(first, second, n);
+    const std::array<int, kMost> columnOf = assign(cost, n);
+    double sum = 0;
+    std::vector<ColourPair> unmatched;
+    for (int i = 0; i < n; ++i) {
+        const int j = columnOf[std::size_t(i)];
+        const double c = cost[std::size_t(i)][std::size_t(j)];
+        sum += c;
+        const ColourPair pair{i < int(first.size()) ? i : -1, j < int(second.size()) ? j : -1, c};
+        (pair.first >= 0 ? match.pairs : unmatched).push_back(pair);
+    }
+    match.pairs.insert(match.pairs.end(), unmatched.begin(), unmatched.end());
+    match.distance = sum / n;
+    return match;
+}
+
+double PaletteDistance(std::span<const OkLab> first, std::span<const OkLab> second) {
+    return MatchPalettes(first, second).distance;
+}
+
+bool AlmostSame(const PaletteMatch& match) {
+    return match.distance <= kAlmostSame &&
+           std::all_of(match.pairs.begin(), match.pairs.end(),
+                       [](const ColourPair& pair) { return pair.distance <= kNearColour; });
+}
+
+namespace {
+
+// What the search for alike palettes keeps of each: its mean colour and
+// its lightnesses sorted.
+struct Summary {
+    std::size_t index = 0;
+    OkLab mean;
+    std::array<double, kMost> lightness{};
+};
+
+// The mean of the colours' distances is at least the distance of the
+// means (the triangle inequality), and at least the mean difference of the
+// sorted lightnesses (lightness alone, matched in order, costs least).
+bool meansClose(const Summary& x, const Summary& y) {
+    return SquaredColourDistance(x.mean, y.mean) <= kAlmostSame * kAlmostSame;
+}
+
+bool lightnessClose(const Summary& x, const Summary& y, int count) {
+    double sum = 0;
+    const double most = kAlmostSame * count;
+    for (int k = 0; k < count; ++k) {
+        sum += std::abs(x.lightness[std::size_t(k)] - y.lightness[std::size_t(k)]);
+        if (sum > most)
+            return false;
+    }
+    return true;
+}
+
+// Each colour costs at least the distance to its nearest in the other
+// palette, and none may be further than kNearColour from all; then the
+// exact matching, from the same distances.
+bool almostSame(const LabPalette& x, const LabPalette& y) {
+    const int n = x.count;
+    const Costs cost = costsOf(x.All(), y.All(), n);
+    const double most = kAlmostSame * n;
+    double rows = 0;
+    std::array<double, kMost> columns;
+    columns.fill(std::numeric_limits<double>::infinity());
+    for (int i = 0; i < n; ++i) {
+        double nearest = std::numeric_limits<double>::infinity();
+        for (int j = 0; j < n; ++j) {
+            const double c = cost[std::size_t(i)][std::size_t(j)];
+            nearest = std::min(nearest, c);
+            columns[std::size_t(j)] = std::min(columns[std::size_t(j)], c);
+        }
+        if (nearest > kNearColour)
+            return false;
+        rows += nearest;
+    }
+    double columnSum = 0;
+    for (int j = 0; j < n; ++j)
+        columnSum += columns[std::size_t(j)];
+    if (std::max(rows, columnSum) > most)
+        return false;
+    const std::array<int, kMost> columnOf = assign(cost, n);
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const double c = cost[std::size_t(i)][std::size_t(columnOf[std::size_t(i)])];
+        if (c > kNearColour)
+            return false;
+        sum += c;
+    }
+    return sum <= most;
+}
+
+std::size_t rootOf(std::vector<std::size_t>& parent, std::size_t at) {
+    while (parent[at] != at)
+        at = parent[at] = parent[parent[at]];
+    return at;
+}
+
+} // namespace
+
+std::vector<std::vector<std::size_t>> AlmostSameGroups(std::span<const LabPalette> palettes) {
+    // Palettes of different counts are never almost the same: each count
+    // on its own, ordered by mean lightness, so that only a window of
+    // close means is looked at.
+    std::array<std::vector<Summary>, kMost + 1> byCount;
+    for (std::size_t i = 0; i < palettes.size(); ++i) {
+        const LabPalette& palette = palettes[i];
+        const int count = std::clamp(palette.count, 0, kMost);
+        if (count == 0)
+            continue;
+        Summary summary;
+        summary.index = i;
+        for (int k = 0; k < count; ++k) {
+            const OkLab& c = palette.colours[std::size_t(k)];
+            summary.mean.l += c.l / count;
+            summary.mean.a += c.a / count;
+            summary.mean.b += c.b / count;
+            summary.lightness[std::size_t(k)] = c.l;
+        }
+        std::sort(summary.lightness.begin(), summary.lightness.begin() + count);
+        byCount[std::size_t(count)].push_back(summary);
+    }
+    std::vector<std::size_t> parent(palettes.size());
+    std::iota(parent.begin(), parent.end(), std::size_t(0));
+    for (int count = 1; count <= kMost; ++count) {
+        std::vector<Summary>& group = byCount[std::size_t(count)];
+        std::sort(group.begin(), group.end(),
+                  [](const Summary& x, const Summary& y) { return x.mean.l < y.mean.l; });
+        for (std::size_t i = 0; i < group.size(); ++i)
+            for (std::size_t j = i + 1;
+                 j < group.size() && group[j].mean.l - group[i].mean.l <= kAlmostSame; ++j) {
+                const Summary& x = group[i];
+                const Summary& y = group[j];
+                if (rootOf(parent, x.index) == rootOf(parent, y.index) || !meansClose(x, y) ||
+                    !lightnessClose(x, y, count) ||
+                    !almostSame(palettes[x.index], palettes[y.index]))
+                    continue;
+                parent[rootOf(parent, y.index)] = rootOf(parent, x.index);
+            }
+    }
+    // Members by their root, in index order; groups of one dropped.
+    std::vector<std::vector<std::size_t>> members(palettes.size());
+    for (std::size_t i = 0; i < palettes.size(); ++i)
+        members[rootOf(parent, i)].push_back(i);
+    std::vector<std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < palettes.size(); ++i)
+        if (members[i].size() >= 2) // at its root
+            groups.push_back(std::move(members[i]));
+    std::sort(groups.begin(), groups.end(),
+              [](const auto& x, const auto& y) { return x.front() < y.front(); });
+    return groups;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "colour/colourdistance.h"
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+// How alike two palettes are. Their colours are matched one to one so that
+// the sum of the OKLab distances of the pairs is least (a minimum-cost
+// assignment; the slots' places do not count, as a palette's order is the
+// maker's whim); a colour of the larger palette left without a partner
+// costs kUnmatchedColour. The palettes' distance is that sum over the
+// larger palette's count: what a colour costs on average, in OKLab's units.
+
+// What a colour without a partner costs: more than a colour merely
+// unlike its partner (two colours taken at random from the sRGB cube lie
+// 0.30 apart on average), so that a palette missing a colour ranks behind
+// one whose colour only differs; and enough that a palette with a colour
+// more or less is never almost the same as another (0.5 / 16 > kAlmostSame):
+// a colour added is an edit made on purpose, not a copy.
+inline constexpr double kUnmatchedColour = 0.5;
+
+// Palettes count as almost the same ("fast gleich") when each colour has a
+// partner that the colour search would take for the same colour (within
+// kNearColour, three just-noticeable steps) and on average the colours
+// moved by less than one and a half just-noticeable steps (1.5 x 0.02),
+// about ΔE*ab 3.5, below which an observer who does not look for it sees
+// no difference (Mokrzycki and Tatol 2011). A copy reordered, with its
+// colours nudged by a just-noticeable step, is almost the same; one with a
+// colour replaced, or a colour more or less, is not.
+inline constexpr double kAlmostSame = 0.03;
+
+static_assert(kUnmatchedColour > kAlmostSame * 16,
+              "palettes of different counts are never almost the same");
+
+struct ColourPair {
+    int first = -1;      // index into the first palette's colours; -1: none
+    int second = -1;     // index into the second's; -1: none
+    double distance = 0; // kUnmatchedColour for a colour without a partner
+};
+
+struct PaletteMatch {
+    double distance = 0; // the palettes' distance
+    // The matched pairs by the first palette's order, then the second's
+    // colours without a partner.
+    std::vector<ColourPair> pairs;
+};
+
+PaletteMatch MatchPalettes(std::span<const OkLab> first, std::span<const OkLab> second);
+double PaletteDistance(std::span<const OkLab> first, std::span<const OkLab> second);
+bool AlmostSame(const PaletteMatch& match);
+
+// A palette's colours in OKLab, as the search for alike palettes takes them.
+struct LabPalette {
+    std::array<OkLab, 16> colours{};
+    int count = 0;
+    std::span<const OkLab> All() const { return {colours.data(), std::size_t(count)}; }
+};
+
+// The groups of palettes that are almost the same, each almost the same
+// as another of its group: each group's indexes
+// ascending, the groups by their first index. Palettes without colours
+// are in none. Cheap lower bounds of the distance (the mean colour, the
+// sorted lightnesses, each colour's nearest) rule out most pairs before
+// any is matched.
+std::vector<std::vector<std::size_t>> AlmostSameGroups(std::span<const LabPalette> palettes);

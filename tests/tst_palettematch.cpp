@@ -1,0 +1,176 @@
+// How alike two palettes are: their distance against an independent
+// computation (every one-to-one matching tried), the pairs it matches, and
+// the groups of almost the same palettes found in a planted collection.
+#include "colour/palettematch.h"
+
+#include <QColor>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <random>
+
+namespace {
+
+using Colours = QList<QRgb>;
+
+QRgb hex(const char* text) {
+    return QColor(QLatin1String(text)).rgb();
+}
+
+std::vector<OkLab> labOf(const Colours& colours) {
+    std::vector<OkLab> lab;
+    for (const QRgb colour : colours)
+        lab.push_back(ToOkLab(colour));
+    return lab;
+}
+
+// The distance the plain way: every matching of the larger palette's
+// colours to the smaller one's (or to no partner, at 0.5) tried.
+double everyMatching(const std::vector<OkLab>& x, const std::vector<OkLab>& y) {
+    const std::size_t n = std::max(x.size(), y.size());
+    if (n == 0)
+        return 0;
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    double best = std::numeric_limits<double>::infinity();
+    do {
+        double sum = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t j = order[i];
+            sum += i < x.size() && j < y.size()
+                       ? std::sqrt(std::pow(x[i].l - y[j].l, 2) + std::pow(x[i].a - y[j].a, 2) +
+                                   std::pow(x[i].b - y[j].b, 2))
+                       : 0.5;
+        }
+        best = std::min(best, sum);
+    } while (std::next_permutation(order.begin(), order.end()));
+    return best / double(n);
+}
+
+OkLab moved(const OkLab& colour, double by, std::mt19937& random) {
+    // A step of that length in a random direction.
+    std::normal_distribution<double> normal;
+    const double l = normal(random), a = normal(random), b = normal(random);
+    const double length = std::sqrt(l * l + a * a + b * b);
+    return {colour.l + by * l / length, colour.a + by * a / length, colour.b + by * b / length};
+}
+
+} // namespace
+
+class TestPaletteMatch : public QObject {
+    Q_OBJECT
+private slots:
+    void distance_data();
+    void distance();
+    void matchedPairs();
+    void plantedCollection();
+};
+
+void TestPaletteMatch::distance_data() {
+    QTest::addColumn<Colours>("first");
+    QTest::addColumn<Colours>("second");
+    QTest::addColumn<double>("expected"); // -1: only as every matching gives it
+    QTest::addColumn<bool>("almostSame");
+    const QRgb red = hex("#FF0000"), green = hex("#00A000"), blue = hex("#0000FF"),
+               white = hex("#FFFFFF"), black = hex("#000000"), grey = hex("#808080");
+    // clang-format off
+    QTest::newRow("identical")              << Colours{red, green, blue} << Colours{red, green, blue} << 0.0 << true;
+    QTest::newRow("reordered")              << Colours{red, green, blue, white} << Colours{white, blue, red, green} << 0.0 << true;
+    QTest::newRow("one colour nudged")      << Colours{red, green, blue} << Colours{hex("#FE0202"), green, blue} << -1.0 << true;
+    QTest::newRow("all nudged, reordered")  << Colours{red, green, blue, grey} << Colours{hex("#828282"), hex("#0101FD"), hex("#FD0101"), hex("#02A102")} << -1.0 << true;
+    QTest::newRow("one colour replaced")    << Colours{red, green, blue, white, black, grey} << Colours{red, green, blue, white, black, hex("#FFFF00")} << -1.0 << false;
+    QTest::newRow("one colour more")        << Colours{red, green, blue} << Colours{red, green, blue, white} << 0.5 / 4 << false;
+    QTest::newRow("two fewer")              << Colours{red, green, blue, white} << Colours{blue, red} << 1.0 / 4 << false;
+    QTest::newRow("greedy is not least")    << Colours{hex("#808080"), hex("#A0A0A0")} << Colours{hex("#909090"), hex("#FFFFFF")} << -1.0 << false;
+    QTest::newRow("both empty")             << Colours{} << Colours{} << 0.0 << false;
+    QTest::newRow("one empty")              << Colours{red, green} << Colours{} << 0.5 << false;
+    QTest::newRow("black and white")        << Colours{black} << Colours{white} << 1.0 << false;
+    // clang-format on
+}
+
+void TestPaletteMatch::distance() {
+    QFETCH(Colours, first);
+    QFETCH(Colours, second);
+    QFETCH(double, expected);
+    QFETCH(bool, almostSame);
+    const std::vector<OkLab> x = labOf(first), y = labOf(second);
+    const double plain = everyMatching(x, y);
+    if (expected >= 0)
+        QVERIFY2(std::abs(plain - expected) < 1e-3, qPrintable(QString::number(plain)));
+    QVERIFY2(std::abs(PaletteDistance(x, y) - plain) < 1e-12,
+             qPrintable(QStringLiteral("%1 against %2").arg(PaletteDistance(x, y)).arg(plain)));
+    QCOMPARE(PaletteDistance(y, x), PaletteDistance(x, y)); // either way round
+    // Palettes without colours are never almost the same: nothing to compare.
+    QCOMPARE(AlmostSame(MatchPalettes(x, y)) && !x.empty(), almostSame);
+}
+
+// Each colour with its partner whatever the order; the larger palette's
+// colours without one at the end, costing 0.5.
+void TestPaletteMatch::matchedPairs() {
+    const std::vector<OkLab> x = labOf({hex("#FF0000"), hex("#00FF00")});
+    const std::vector<OkLab> y = labOf({hex("#FFFFFF"), hex("#00FE00"), hex("#FF0101")});
+    const PaletteMatch match = MatchPalettes(x, y);
+    QCOMPARE(match.pairs.size(), std::size_t(3));
+    QCOMPARE(match.pairs[0].first, 0);
+    QCOMPARE(match.pairs[0].second, 2);
+    QCOMPARE(match.pairs[1].first, 1);
+    QCOMPARE(match.pairs[1].second, 1);
+    QCOMPARE(match.pairs[2].first, -1);
+    QCOMPARE(match.pairs[2].second, 0);
+    QCOMPARE(match.pairs[2].distance, kUnmatchedColour);
+    QVERIFY(match.pairs[0].distance < kJustNoticeable);
+}
+
+// A collection with copies planted: each reordered copy, each copy with
+// every colour nudged by a just-noticeable step, and each with one colour
+// nudged further, is found with its original; a copy with one colour
+// replaced or left out, and the unrelated palettes, are in no group.
+void TestPaletteMatch::plantedCollection() {
+    std::mt19937 random(2009);
+    std::uniform_real_distribution<double> unit;
+    std::uniform_int_distribution<int> counts(4, 16);
+    std::vector<LabPalette> palettes;
+    for (int i = 0; i < 600; ++i) {
+        LabPalette palette;
+        palette.count = counts(random);
+        for (int k = 0; k < palette.count; ++k)
+            palette.colours[std::size_t(k)] = ToOkLab(
+                qRgb(int(unit(random) * 255), int(unit(random) * 255), int(unit(random) * 255)));
+        palettes.push_back(palette);
+    }
+    std::vector<std::vector<std::size_t>> planted;
+    for (std::size_t original = 0; original < 600; original += 12) {
+        const LabPalette base = palettes[original];
+        LabPalette reordered = base;
+        std::shuffle(reordered.colours.begin(), reordered.colours.begin() + base.count, random);
+        LabPalette nudged = reordered;
+        for (int k = 0; k < base.count; ++k)
+            nudged.colours[std::size_t(k)] =
+                moved(nudged.colours[std::size_t(k)], kJustNoticeable, random);
+        LabPalette oneFurther = base;
+        oneFurther.colours[0] = moved(base.colours[0], 0.05, random);
+        LabPalette replaced = base; // not a copy
+        replaced.colours[1] = moved(base.colours[1], 0.3, random);
+        LabPalette shorter = base; // not a copy
+        --shorter.count;
+        std::vector<std::size_t> group{original};
+        for (const LabPalette& copy : {reordered, nudged, oneFurther}) {
+            group.push_back(palettes.size());
+            palettes.push_back(copy);
+        }
+        planted.push_back(group);
+        palettes.push_back(replaced);
+        palettes.push_back(shorter);
+    }
+    palettes.push_back(LabPalette{}); // two without colours: in no group
+    palettes.push_back(LabPalette{});
+    const auto found = AlmostSameGroups(palettes);
+    QCOMPARE(found.size(), planted.size());
+    for (std::size_t i = 0; i < planted.size(); ++i)
+        QCOMPARE(found[i], planted[i]);
+}
+
+QTEST_APPLESS_MAIN(TestPaletteMatch)
+#include "tst_palettematch.moc"

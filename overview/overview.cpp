@@ -2,6 +2,8 @@
 
 #include "overview/overviewmodel.h"
 #include "overview/overviewwindow.h"
+#include "palette/palettetext.h"
+#include "platform/color.h"
 #include "platform/exception.h"
 #include "settings/viewersettings.h"
 #include "widgets/tlistbox.h"
@@ -59,13 +61,21 @@ void Overview::make() {
         m_currentPalette = palette;
         emit CheckWanted(name, palette); // one not read yet follows when it is
     });
+    connect(window, &OverviewWindow::FavouriteWanted, this, &Overview::FavouriteWanted);
+    connect(window, &OverviewWindow::CompareWanted, this, [this](const QByteArray& name) {
+        const int row = m_window->Model()->RowOf(name);
+        if (row >= 0)
+            emit CompareWanted(name, m_window->Model()->At(row).row->palette);
+    });
     connect(window->View()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &Overview::followCurrent);
     connect(window->Model(), &QAbstractItemModel::dataChanged, this, &Overview::followCurrent);
     connect(window->Model(), &QAbstractItemModel::layoutChanged, this, &Overview::followCurrent);
     connect(window, &OverviewWindow::Closing, this, &Overview::closing);
     window->Apply(ReadOverviewSettings(SettingsPath()), *m_mainWindow);
+    window->Model()->SetFavourites(m_favourites);
     window->Model()->SetFolder(m_folder, m_list->Items().names());
+    ShownPalette(m_shownName, m_shownPalette);
     titleFolder();
 }
 
@@ -117,6 +127,30 @@ void Overview::FilesChanged(const QList<QByteArray>& names) {
 void Overview::AllChanged() {
     if (m_window)
         m_window->Model()->AllChanged();
+}
+
+void Overview::ShownPalette(const QByteArray& name, const Palette& palette) {
+    m_shownName = name;
+    m_shownPalette = palette;
+    if (!m_window)
+        return;
+    LabPalette colours;
+    for (const PaletteSlot& slot : palette)
+        if (slot.inUse) // as the grid draws it: system colours the desktop's now
+            colours.colours[std::size_t(colours.count++)] = ToOkLab(ToQColor(slot.colour).rgb());
+    m_window->SetShownName(name.isEmpty() ? QString() : PaletteName(name));
+    m_window->Model()->SetLike(name, colours);
+}
+
+void Overview::UseFavourites(const Favourites* marks) {
+    m_favourites = marks;
+    if (m_window)
+        m_window->Model()->SetFavourites(marks);
+}
+
+void Overview::FavouritesChanged() {
+    if (m_window)
+        m_window->Model()->FavouritesChanged();
 }
 
 const Palette* Overview::coloursOf(const QByteArray& name) const {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 
+class Favourites;
 class OverviewWindow;
 class TListBox;
 class QWidget;
@@ -36,6 +37,12 @@ public:
     // Palette files that may have changed; any may have.
     void FilesChanged(const QList<QByteArray>& names);
     void AllChanged();
+    // The main window shows this palette now (an empty name: none); what
+    // "Ähnliche zuerst" and "Vergleichen mit…" compare with.
+    void ShownPalette(const QByteArray& name, const Palette& palette);
+    // Where the stars come from, and that they changed.
+    void UseFavourites(const Favourites* marks);
+    void FavouritesChanged();
 
 signals:
     // The user chose the palette of that name.
@@ -48,6 +55,10 @@ signals:
     // The current row shows this palette now (another row, or its file
     // read again).
     void CurrentPalette(const QByteArray& name, const Palette& palette);
+    // The user asked to star the palette of that name, or take its star.
+    void FavouriteWanted(const QByteArray& name);
+    // The user asked to compare the main window's palette with that one.
+    void CompareWanted(const QByteArray& name, const Palette& palette);
     // The user asked to end the program.
     void QuitWanted();
 
@@ -66,4 +77,7 @@ private:
     // The current row's palette as last told.
     QByteArray m_currentName;
     Palette m_currentPalette{};
+    QByteArray m_shownName;
+    Palette m_shownPalette{};
+    const Favourites* m_favourites = nullptr;
 };

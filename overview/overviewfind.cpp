@@ -50,9 +50,10 @@ ShownRow nearest(const OverviewRow& row, const OkLab& wanted, QRgb colour, doubl
 }
 
 // A number to sort by, smaller first; rows without one last.
-std::optional<double> sortValue(const OverviewRow& row, OverviewSort sort, const Vision& vision) {
+std::optional<double> sortValue(const OverviewRow& row, const OverviewOrder& order) {
     if (row.state != OverviewRow::State::Read)
         return std::nullopt;
+    const OverviewSort sort = order.sort;
     const bool pairs = std::popcount(row.inUse) >= 2;
     switch (sort) {
     case OverviewSort::Changed:
@@ -64,9 +65,15 @@ std::optional<double> sortValue(const OverviewRow& row, OverviewSort sort, const
     case OverviewSort::Count:
         return -std::popcount(row.inUse); // most colours first
     case OverviewSort::Distinguishable:
-        return pairs ? std::optional<double>(row.SmallestSeen(vision)) : std::nullopt;
+        return pairs ? std::optional<double>(row.SmallestSeen(order.vision)) : std::nullopt;
     case OverviewSort::Readable:
         return pairs ? std::optional<double>(-row.readablePairs) : std::nullopt;
+    case OverviewSort::Alike:
+        if (order.like == nullptr)
+            return 0; // nothing to compare with: the list's order
+        if (row.name == order.like->name)
+            return -1; // the palette itself at the top, before its copies
+        return row.Alike(*order.like);
     default:
         return 0;
     }
@@ -74,13 +81,43 @@ std::optional<double> sortValue(const OverviewRow& row, OverviewSort sort, const
 
 } // namespace
 
-bool DependsOnReading(const OverviewQuery& query, OverviewSort sort) {
-    return query.kind == OverviewQuery::Kind::Colour ||
-           (sort != OverviewSort::List && sort != OverviewSort::Name);
+bool DependsOnReading(const OverviewQuery& query, const OverviewOrder& order) {
+    return query.kind == OverviewQuery::Kind::Colour || order.duplicates != nullptr ||
+           (order.sort != OverviewSort::List && order.sort != OverviewSort::Name);
 }
 
-std::vector<ShownRow> Arrange(const OverviewRows& rows, const OverviewQuery& query,
-                              OverviewSort sort, const Vision& vision) {
+AlikeGroups FindAlikeGroups(const OverviewRows& rows) {
+    std::vector<const OverviewRow*> judged;
+    std::vector<LabPalette> palettes;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const OverviewRow& row = rows.at(i);
+        if (row.state == OverviewRow::State::Read && row.inUse != 0) {
+            judged.push_back(&row);
+            palettes.push_back(row.Lab());
+        }
+    }
+    AlikeGroups groups;
+    for (const std::vector<std::size_t>& group : AlmostSameGroups(palettes)) {
+        groups.emplace_back();
+        for (const std::size_t member : group)
+            groups.back().push_back(judged[member]);
+    }
+    return groups;
+}
+
+namespace {
+
+std::vector<ShownRow> arrangeDuplicates(const AlikeGroups& groups) {
+    std::vector<ShownRow> shown;
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        for (const OverviewRow* row : groups[g])
+            shown.push_back({row, 0, false, int(g + 1)});
+    return shown;
+}
+
+std::vector<ShownRow> arrange(const OverviewRows& rows, const OverviewQuery& query,
+                              const OverviewOrder& order) {
+    const OverviewSort sort = order.sort;
     std::vector<ShownRow> shown;
     switch (query.kind) {
     case OverviewQuery::Kind::NoColour:
@@ -120,7 +157,7 @@ std::vector<ShownRow> Arrange(const OverviewRows& rows, const OverviewQuery& que
         std::vector<std::pair<std::optional<double>, ShownRow>> keyed;
         keyed.reserve(shown.size());
         for (const ShownRow& s : shown)
-            keyed.emplace_back(sortValue(*s.row, sort, vision), s);
+            keyed.emplace_back(sortValue(*s.row, order), s);
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
             if (x.first.has_value() != y.first.has_value())
                 return x.first.has_value();
@@ -129,5 +166,20 @@ std::vector<ShownRow> Arrange(const OverviewRows& rows, const OverviewQuery& que
         for (std::size_t i = 0; i < keyed.size(); ++i)
             shown[i] = keyed[i].second;
     }
+    return shown;
+}
+
+} // namespace
+
+std::vector<ShownRow> Arrange(const OverviewRows& rows, const OverviewQuery& query,
+                              const OverviewOrder& order) {
+    if (order.duplicates)
+        return arrangeDuplicates(*order.duplicates);
+    std::vector<ShownRow> shown = arrange(rows, query, order);
+    if (order.favouritesOnly)
+        std::erase_if(shown, [](const ShownRow& s) { return !s.row->favourite; });
+    else if (order.favouritesFirst)
+        std::stable_partition(shown.begin(), shown.end(),
+                              [](const ShownRow& s) { return s.row->favourite; });
     return shown;
 }

@@ -29,7 +29,22 @@ enum class OverviewSort {
     Hue,
     Count,
     Distinguishable, // the smallest distance of two slots as the vision sees them, least first
-    Readable         // pairs reaching AA, most first
+    Readable,        // pairs reaching AA, most first
+    Alike            // nearest to the main window's palette first, that palette at the top
+};
+
+// Palettes almost the same as another, group by group, each group's rows
+// in the list's order.
+using AlikeGroups = std::vector<std::vector<const OverviewRow*>>;
+
+// What orders and narrows the rows besides the search.
+struct OverviewOrder {
+    OverviewSort sort = OverviewSort::List;
+    Vision vision;                        // what a sort by distinguishability judges for
+    const AlikeReference* like = nullptr; // what a sort by likeness compares with
+    bool favouritesOnly = false;
+    bool favouritesFirst = false;            // with any sort
+    const AlikeGroups* duplicates = nullptr; // shown instead of search and sort
 };
 
 // A row the overview shows, and what a colour search found in it.
@@ -37,6 +52,7 @@ struct ShownRow {
     const OverviewRow* row = nullptr;
     int match = 0;      // the slot that matched, 1 to 16; 0 for none
     bool exact = false; // the slot holds the colour itself
+    int group = 0;      // among duplicates: its group, from 1
 };
 
 // The rows that the query finds, in the sort's order (a colour search:
@@ -45,6 +61,12 @@ struct ShownRow {
 // than two colours in a sort by their pairs. `vision` is the one a sort by
 // distinguishability judges for.
 std::vector<ShownRow> Arrange(const OverviewRows& rows, const OverviewQuery& query,
-                              OverviewSort sort, const Vision& vision = {});
+                              const OverviewOrder& order);
+inline std::vector<ShownRow> Arrange(const OverviewRows& rows, const OverviewQuery& query,
+                                     OverviewSort sort, const Vision& vision = {}) {
+    return Arrange(rows, query, OverviewOrder{sort, vision});
+}
+// Which rows are almost the same as another: the read ones with colours.
+AlikeGroups FindAlikeGroups(const OverviewRows& rows);
 // Whether the order depends on what reading brings.
-bool DependsOnReading(const OverviewQuery& query, OverviewSort sort);
+bool DependsOnReading(const OverviewQuery& query, const OverviewOrder& order);

@@ -1,13 +1,18 @@
 #include "overview/overviewmodel.h"
 
 #include "palette/palettetext.h"
+#include "settings/favourites.h"
 
 #include <algorithm>
 #include <bit>
 
 OverviewModel::OverviewModel(QObject* parent)
     : QAbstractListModel(parent),
-      m_reader([this](std::vector<OverviewReader::Answer>& answers) { takeIn(answers); }, this) {}
+      m_reader([this](std::vector<OverviewReader::Answer>& answers) { takeIn(answers); }, this) {
+    m_regroup.setSingleShot(true);
+    m_regroup.setInterval(250);
+    connect(&m_regroup, &QTimer::timeout, this, [this] { regroup(); });
+}
 
 int OverviewModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
@@ -41,7 +46,11 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
         return row.text;
     case Qt::AccessibleTextRole: {
-        const QString name = PaletteName(row.name);
+        QString name = PaletteName(row.name);
+        if (row.favourite)
+            name += QStringLiteral(", Favorit");
+        if (shown.group > 0)
+            name += QStringLiteral(", Gruppe %1 von %2").arg(shown.group).arg(m_groups.size());
         if (row.state == OverviewRow::State::Unreadable)
             return QStringLiteral("%1, nicht lesbar").arg(name);
         if (row.state == OverviewRow::State::Unread)
@@ -71,13 +80,19 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
 
 void OverviewModel::SetFolder(const QByteArray& folder, const NameList& names) {
     if (folder == m_folder) {
-        relayout([&] { return m_rows.Replace(names); });
+        relayout([&] {
+            OverviewRows::Removed removed = m_rows.Replace(names);
+            markFavourites();
+            return removed;
+        });
     } else {
         // Another folder: nothing of the old one stays, nor any read of it.
         beginResetModel();
         m_folder = folder;
         m_reader.Forget();
+        m_groups.clear();
         const OverviewRows::Removed removed = m_rows.Reset(names);
+        markFavourites();
         arrange();
         endResetModel();
         emit CountChanged();
@@ -86,7 +101,11 @@ void OverviewModel::SetFolder(const QByteArray& folder, const NameList& names) {
 }
 
 void OverviewModel::UpdateNames(const QList<QByteArray>& removed, const QList<QByteArray>& added) {
-    relayout([&] { return m_rows.Update(removed, added); });
+    relayout([&] {
+        OverviewRows::Removed gone = m_rows.Update(removed, added);
+        markFavourites();
+        return gone;
+    });
     readMore();
 }
 
@@ -120,17 +139,90 @@ void OverviewModel::SetQuery(const QString& text) {
 }
 
 void OverviewModel::SetSort(OverviewSort sort) {
-    if (sort == m_sort)
+    if (sort == m_order.sort)
         return;
-    m_sort = sort;
+    m_order.sort = sort;
     relayout([] { return OverviewRows::Removed(); });
 }
 
-void OverviewModel::SetVision(const Vision& vision) {
-    if (vision == m_vision)
+void OverviewModel::SetLike(const QByteArray& name, const LabPalette& colours) {
+    m_like = {name, colours, ++m_likeGeneration};
+    m_order.like = name.isEmpty() ? nullptr : &m_like;
+    if (m_order.sort == OverviewSort::Alike)
+        relayout([] { return OverviewRows::Removed(); });
+}
+
+void OverviewModel::SetFavourites(const Favourites* marks) {
+    m_favourites = marks;
+    FavouritesChanged();
+}
+
+void OverviewModel::FavouritesChanged() {
+    relayout([this] {
+        markFavourites();
+        return OverviewRows::Removed();
+    });
+}
+
+void OverviewModel::markFavourites() {
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        OverviewRow& row = m_rows.at(i);
+        row.favourite = m_favourites && m_favourites->Contains(m_folder, row.name);
+    }
+}
+
+void OverviewModel::SetFavouritesOnly(bool only) {
+    if (only == m_order.favouritesOnly)
         return;
-    m_vision = vision;
-    if (m_sort == OverviewSort::Distinguishable)
+    m_order.favouritesOnly = only;
+    relayout([] { return OverviewRows::Removed(); });
+}
+
+void OverviewModel::SetFavouritesFirst(bool first) {
+    if (first == m_order.favouritesFirst)
+        return;
+    m_order.favouritesFirst = first;
+    relayout([] { return OverviewRows::Removed(); });
+}
+
+void OverviewModel::SetDuplicates(bool on) {
+    if (on == m_duplicates)
+        return;
+    m_duplicates = on;
+    m_regroup.stop();
+    relayout([this] {
+        m_groups = m_duplicates ? FindAlikeGroups(m_rows) : AlikeGroups();
+        return OverviewRows::Removed();
+    });
+}
+
+void OverviewModel::regroup() {
+    if (!m_duplicates)
+        return;
+    relayout([this] {
+        m_groups = FindAlikeGroups(m_rows);
+        return OverviewRows::Removed();
+    });
+}
+
+void OverviewModel::dropFromGroups(const OverviewRows::Removed& removed) {
+    // Rows taken away leave their groups before they go; a group of one is
+    // none.
+    if (removed.empty() || m_groups.empty())
+        return;
+    for (auto& group : m_groups)
+        std::erase_if(group, [&](const OverviewRow* row) {
+            return std::any_of(removed.begin(), removed.end(),
+                               [row](const auto& gone) { return gone.get() == row; });
+        });
+    std::erase_if(m_groups, [](const auto& group) { return group.size() < 2; });
+}
+
+void OverviewModel::SetVision(const Vision& vision) {
+    if (vision == m_order.vision)
+        return;
+    m_order.vision = vision;
+    if (m_order.sort == OverviewSort::Distinguishable)
         relayout([] { return OverviewRows::Removed(); });
     else if (rowCount() > 0)
         emit dataChanged(index(0), index(rowCount() - 1)); // the strips as seen now
@@ -146,6 +238,7 @@ void OverviewModel::relayout(const std::function<OverviewRows::Removed()>& chang
     const OverviewRows::Removed removed = change();
     for (const auto& row : removed)
         row->shownAt = -1;
+    dropFromGroups(removed);
     arrange();
     QModelIndexList after;
     after.reserve(before.size());
@@ -160,7 +253,8 @@ void OverviewModel::relayout(const std::function<OverviewRows::Removed()>& chang
 void OverviewModel::arrange() {
     for (const ShownRow& shown : m_shown)
         shown.row->shownAt = -1;
-    m_shown = Arrange(m_rows, m_query, m_sort, m_vision);
+    m_order.duplicates = m_duplicates ? &m_groups : nullptr;
+    m_shown = Arrange(m_rows, m_query, m_order);
     for (std::size_t i = 0; i < m_shown.size(); ++i)
         m_shown[i].row->shownAt = static_cast<int>(i);
 }
@@ -212,9 +306,14 @@ void OverviewModel::takeIn(std::vector<OverviewReader::Answer>& answers) {
             last = std::max(last, row->shownAt);
         }
     }
-    if (changed && DependsOnReading(m_query, m_sort))
+    if (changed && m_duplicates) {
+        if (!m_regroup.isActive())
+            m_regroup.start(); // the groups over all rows: not at every batch
+        if (last >= first)
+            emit dataChanged(index(first), index(last));
+    } else if (changed && DependsOnReading(m_query, m_order)) {
         relayout([] { return OverviewRows::Removed(); }); // what is found and its order grow
-    else if (last >= first)
+    } else if (changed && last >= first)
         emit dataChanged(index(first), index(last));
     if (again) // what waits goes on by itself; a row changed meanwhile joins it
         readMore();

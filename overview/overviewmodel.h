@@ -8,8 +8,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
+
+class Favourites;
 
 // Every palette of the listed folder as the overview's rows: the rows and
 // their colours (OverviewRows), read beside the window's thread
@@ -43,11 +46,26 @@ public:
     void SetQuery(const QString& text);
     const OverviewQuery& Query() const { return m_query; }
     void SetSort(OverviewSort sort);
-    OverviewSort Sort() const { return m_sort; }
+    OverviewSort Sort() const { return m_order.sort; }
     // The vision the strips are shown as, and a sort by distinguishability
     // judges for.
     void SetVision(const Vision& vision);
-    const Vision& SeenAs() const { return m_vision; }
+    const Vision& SeenAs() const { return m_order.vision; }
+    // The palette a sort by likeness compares with (the main window's);
+    // an empty name for none.
+    void SetLike(const QByteArray& name, const LabPalette& colours);
+    // Where the stars come from; told again when they changed.
+    void SetFavourites(const Favourites* marks);
+    void FavouritesChanged();
+    void SetFavouritesOnly(bool only);
+    void SetFavouritesFirst(bool first);
+    bool FavouritesOnly() const { return m_order.favouritesOnly; }
+    bool FavouritesFirst() const { return m_order.favouritesFirst; }
+    // Only the palettes almost the same as another, group by group; found
+    // again as reading brings news (at most every quarter second).
+    void SetDuplicates(bool on);
+    bool Duplicates() const { return m_duplicates; }
+    int Groups() const { return static_cast<int>(m_groups.size()); }
 
     QByteArray Folder() const { return m_folder; }
     int Total() const { return static_cast<int>(m_rows.size()); }
@@ -70,6 +88,9 @@ private:
     void arrange();
     void readMore();
     void takeIn(std::vector<OverviewReader::Answer>& answers);
+    void markFavourites();
+    void dropFromGroups(const OverviewRows::Removed& removed);
+    void regroup();
 
     QByteArray m_folder;
     OverviewRows m_rows;
@@ -77,8 +98,13 @@ private:
     std::vector<ShownRow> m_shown;
     OverviewQuery m_query;
     QString m_queryText;
-    OverviewSort m_sort = OverviewSort::List;
-    Vision m_vision;
+    OverviewOrder m_order;
+    AlikeReference m_like;
+    std::uint64_t m_likeGeneration = 0;
+    const Favourites* m_favourites = nullptr;
+    bool m_duplicates = false;
+    AlikeGroups m_groups;
+    QTimer m_regroup;
     bool m_reading = false;
     int m_inViewFirst = 0;
     int m_inViewLast = -1;

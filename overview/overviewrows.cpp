@@ -111,6 +111,7 @@ void OverviewRow::SetPalette(const Palette& read, const FileKey& fileKey) {
     palette = read;
     inUse = 0;
     smallestSeen = -1;
+    alikeTo = 0;
     double lightSum = 0;
     // The dominant colour: of the colourful slots, the hue shared by most
     // (twelve sectors of the OKLab hue circle), its slots' mean hue.
@@ -165,6 +166,23 @@ void OverviewRow::SetUnreadable(const FileKey& fileKey) {
     hue = -1;
     readablePairs = 0;
     smallestSeen = -1;
+    alikeTo = 0;
+}
+
+LabPalette OverviewRow::Lab() const {
+    LabPalette found;
+    for (int slot = 0; slot < PaletteSlots; ++slot)
+        if (inUse & (1u << slot))
+            found.colours[std::size_t(found.count++)] = lab[std::size_t(slot)];
+    return found;
+}
+
+double OverviewRow::Alike(const AlikeReference& reference) const {
+    if (alikeTo != reference.generation || reference.generation == 0) {
+        alike = PaletteDistance(Lab().All(), reference.colours.All());
+        alikeTo = reference.generation;
+    }
+    return alike;
 }
 
 double OverviewRow::SmallestSeen(const Vision& vision) const {

@@ -2,6 +2,7 @@
 
 #include "colour/colourdistance.h"
 #include "colour/colourvision.h"
+#include "colour/palettematch.h"
 #include "palette/paletteformat.h"
 #include "platform/dirsearch.h"
 
@@ -22,6 +23,15 @@ struct FileKey {
     std::int64_t size = -1;   // -1: no regular file that opens
     std::int64_t changed = 0; // modification time, in nanoseconds
     bool operator==(const FileKey&) const = default;
+};
+
+// The palette that "Ähnliche zuerst" compares the rows with: the main
+// window's, its colours as the grid draws them. Each palette compared with
+// has a generation of its own, which the rows' distances are kept for.
+struct AlikeReference {
+    QByteArray name; // the shown palette's file name; empty for none shown
+    LabPalette colours;
+    std::uint64_t generation = 0;
 };
 
 // One palette of the folder as the overview knows it: its name, the forms
@@ -49,16 +59,24 @@ struct OverviewRow {
     double lightness = 0;     // mean OKLab lightness of the slots in use
     double hue = -1;          // hue of the dominant colour in degrees; -1: greys only
     int readablePairs = 0;    // pairs of slots in use whose contrast reaches AA (4.5 : 1)
+    bool favourite = false;   // marked with a star
     mutable int shownAt = -1; // its row in the overview (the model's), -1 when not shown
     mutable QString folded;
     mutable QString sortKey;
     mutable Vision seenUnder;
-    mutable double smallestSeen = -1; // -1: not worked out under seenUnder
+    mutable double smallestSeen = -1;  // -1: not worked out under seenUnder
+    mutable std::uint64_t alikeTo = 0; // the generation `alike` was worked out for; 0: none
+    mutable double alike = 0;
 
     // The smallest distance between two slots in use as that vision sees
     // them, infinite for fewer than two; worked out when first asked for
     // under a vision (a sort by it), kept until the next.
     double SmallestSeen(const Vision& vision) const;
+    // Its distance to the palette compared with (as SmallestSeen, kept for
+    // that palette's generation).
+    double Alike(const AlikeReference& reference) const;
+    // Its slots in use in OKLab, as the comparisons take them.
+    LabPalette Lab() const;
 
     bool WantsReading() const { return state == State::Unread || stale; }
     // Takes a palette as read from a file of that key.

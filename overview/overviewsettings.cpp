@@ -17,19 +17,22 @@ constexpr QByteArrayView kCell = "Zellgroesse";
 constexpr QByteArrayView kSort = "Sortierung";
 constexpr QByteArrayView kSeen = "SehenWie";
 constexpr QByteArrayView kStrength = "Staerke";
+constexpr QByteArrayView kOnlyFavourites = "NurFavoriten";
+constexpr QByteArrayView kFavouritesFirst = "FavoritenZuerst";
 
 struct SortName {
     OverviewSort sort;
     QByteArrayView name;
 };
-constexpr std::array<SortName, 8> kSortNames{{{OverviewSort::List, "Liste"},
+constexpr std::array<SortName, 9> kSortNames{{{OverviewSort::List, "Liste"},
                                               {OverviewSort::Name, "Name"},
                                               {OverviewSort::Changed, "Geaendert"},
                                               {OverviewSort::Lightness, "Helligkeit"},
                                               {OverviewSort::Hue, "Farbton"},
                                               {OverviewSort::Count, "Anzahl"},
                                               {OverviewSort::Distinguishable, "Unterscheidbarkeit"},
-                                              {OverviewSort::Readable, "LesbarePaare"}}};
+                                              {OverviewSort::Readable, "LesbarePaare"},
+                                              {OverviewSort::Alike, "Aehnlichkeit"}}};
 
 } // namespace
 
@@ -50,6 +53,8 @@ OverviewSettings ReadOverviewSettings(const QByteArray& path) {
     const int strength = file.ReadInteger(kSection, kStrength, 100);
     if (strength >= 10 && strength <= 100)
         settings.visionStrength = strength;
+    settings.favouritesOnly = file.ReadInteger(kSection, kOnlyFavourites, 0) == 1;
+    settings.favouritesFirst = file.ReadInteger(kSection, kFavouritesFirst, 0) == 1;
     return settings;
 }
 
@@ -63,6 +68,8 @@ void SaveOverviewSettings(const QByteArray& path, const OverviewSettings& settin
             file.WriteString(kSection, kSort, known.name.toByteArray());
     file.WriteString(kSection, kSeen, VisionChoice::FormKey(settings.visionForm));
     file.WriteString(kSection, kStrength, QByteArray::number(settings.visionStrength));
+    file.WriteString(kSection, kOnlyFavourites, settings.favouritesOnly ? "1" : "0");
+    file.WriteString(kSection, kFavouritesFirst, settings.favouritesFirst ? "1" : "0");
 }
 
 QRect PlaceBeside(const QRect& mainFrame, const QRect& screen, QSize wanted, QSize minimum,

@@ -10,14 +10,16 @@
 // What the overview keeps between runs, in a section of its own in the
 // viewer's settings file: its place (the frame's top left corner and the
 // window's inner size, as the window system takes them back), the size of
-// its colour cells, its sort and the vision its strips are seen as (a form
-// of "Sehen wie" and its strength in percent).
+// its colour cells, its sort, the vision its strips are seen as (a form
+// of "Sehen wie" and its strength in percent) and how it shows favourites.
 struct OverviewSettings {
     std::optional<QRect> place;
     int cellSize = 16;
     OverviewSort sort = OverviewSort::List;
     int visionForm = 0;
     int visionStrength = 100;
+    bool favouritesOnly = false;
+    bool favouritesFirst = false;
     bool operator==(const OverviewSettings&) const = default;
 };
 

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -55,7 +57,8 @@ constexpr SortOption kSorts[] = {{OverviewSort::List, "Wie in der Liste"},
                                  {OverviewSort::Hue, "Farbton"},
                                  {OverviewSort::Count, "Anzahl Farben"},
                                  {OverviewSort::Distinguishable, "Unterscheidbarkeit"},
-                                 {OverviewSort::Readable, "Lesbare Paare"}};
+                                 {OverviewSort::Readable, "Lesbare Paare"},
+                                 {OverviewSort::Alike, "Ähnliche zuerst"}};
 constexpr int kSortCount = static_cast<int>(std::size(kSorts));
 
 } // namespace
@@ -114,14 +117,29 @@ public:
         const QColor text =
             option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
         const ShownRow& shown = m_model.At(index.row());
+        if (shown.group > 0) {
+            // Groups apart: every other group on the alternate ground, a
+            // line above each group's first row.
+            if (shown.group % 2 == 0 && !selected)
+                painter->fillRect(option.rect,
+                                  option.palette.color(group, QPalette::AlternateBase));
+            if (index.row() == 0 || m_model.At(index.row() - 1).group != shown.group) {
+                painter->save();
+                painter->setPen(option.palette.color(group, QPalette::Mid));
+                painter->drawLine(option.rect.topLeft(), option.rect.topRight());
+                painter->restore();
+            }
+        }
         const QRect strip = CellRect(option.rect, 1).united(CellRect(option.rect, PaletteSlots));
         const QRect name(option.rect.left() + kPad, option.rect.top(),
                          strip.left() - 2 * kPad - option.rect.left(), option.rect.height());
         painter->save();
         painter->setPen(text);
-        painter->drawText(
-            name, Qt::AlignVCenter | Qt::AlignLeft,
-            option.fontMetrics.elidedText(shown.row->text, Qt::ElideMiddle, name.width()));
+        painter->drawText(name, Qt::AlignVCenter | Qt::AlignLeft,
+                          option.fontMetrics.elidedText(shown.row->favourite
+                                                            ? QStringLiteral("★ ") + shown.row->text
+                                                            : shown.row->text,
+                                                        Qt::ElideMiddle, name.width()));
         if (shown.row->state == OverviewRow::State::Unreadable) {
             painter->drawText(
                 QRect(strip.left(), option.rect.top(), strip.width(), option.rect.height()),
@@ -295,6 +313,15 @@ void OverviewWindow::makeControls() {
     m_vision = new VisionChoice(this);
     connect(m_vision, &VisionChoice::Changed, this,
             [this] { m_model->SetVision(m_vision->Chosen()); });
+    m_onlyFavourites = new QCheckBox(QStringLiteral("&Nur Favoriten"), this);
+    m_favouritesFirst = new QCheckBox(QStringLiteral("Favoriten &zuerst"), this);
+    connect(m_onlyFavourites, &QCheckBox::toggled, m_model, &OverviewModel::SetFavouritesOnly);
+    connect(m_favouritesFirst, &QCheckBox::toggled, m_model, &OverviewModel::SetFavouritesFirst);
+    auto* duplicates = new QPushButton(QStringLiteral("&Doppelte finden"), this);
+    duplicates->setCheckable(true);
+    duplicates->setToolTip(QStringLiteral("Nur fast gleiche Paletten zeigen, Gruppe für Gruppe"));
+    m_duplicates = duplicates;
+    connect(m_duplicates, &QAbstractButton::toggled, m_model, &OverviewModel::SetDuplicates);
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { rowsInView(); });
     connect(m_model, &OverviewModel::CountChanged, this, [this] { showCount(); });
     const auto rowsChanged = [this] {
@@ -324,12 +351,23 @@ void OverviewWindow::layOut() {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_vision);
-    layout->addWidget(m_count);
+    auto* favourites = new QHBoxLayout;
+    favourites->addWidget(m_onlyFavourites);
+    favourites->addWidget(m_favouritesFirst);
+    favourites->addStretch(1);
+    layout->addLayout(favourites);
+    auto* count = new QHBoxLayout;
+    count->addWidget(m_count, 1);
+    count->addWidget(m_duplicates);
+    layout->addLayout(count);
     layout->addWidget(m_view, 1);
     setTabOrder(m_search, m_sort);
     setTabOrder(m_sort, m_vision->Forms());
     setTabOrder(m_vision->Forms(), m_vision->StrengthBox());
-    setTabOrder(m_vision->StrengthBox(), m_view);
+    setTabOrder(m_vision->StrengthBox(), m_onlyFavourites);
+    setTabOrder(m_onlyFavourites, m_favouritesFirst);
+    setTabOrder(m_favouritesFirst, m_duplicates);
+    setTabOrder(m_duplicates, m_view);
     setFocusProxy(m_search);
 }
 
@@ -356,6 +394,14 @@ void OverviewWindow::offerKeys() {
     key(QKeySequence(Qt::CTRL | Qt::Key_K), [this] {
         if (const QByteArray name = CurrentName(); !name.isEmpty())
             emit CheckWanted(name);
+    });
+    key(QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
+        if (const QByteArray name = CurrentName(); !name.isEmpty())
+            emit FavouriteWanted(name);
+    });
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), [this] {
+        if (const QByteArray name = CurrentName(); !name.isEmpty() && !m_shownName.isEmpty())
+            emit CompareWanted(name);
     });
     for (int form = 0; form < VisionChoice::kFullForms; ++form)
         key(QKeySequence(Qt::CTRL | (Qt::Key_1 + form)), [this, form] { m_vision->Choose(form); });
@@ -393,6 +439,15 @@ void OverviewWindow::showMenu(const QModelIndex& index, QPoint globalAt) {
     gimp->setEnabled(colours);
     QAction* check = menu.addAction(QStringLiteral("Farben prüfen…"));
     check->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    QAction* compare = menu.addAction(QStringLiteral("Vergleichen mit…"));
+    compare->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    compare->setEnabled(!m_shownName.isEmpty());
+    if (!m_shownName.isEmpty())
+        compare->setToolTip(QStringLiteral("Mit %1 vergleichen").arg(m_shownName));
+    QAction* favourite = menu.addAction(QStringLiteral("Als Favorit markieren"));
+    favourite->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    favourite->setCheckable(true);
+    favourite->setChecked(m_model->At(index.row()).row->favourite);
     menu.addSeparator();
     QAction* show = menu.addAction(QStringLiteral("Im Hauptfenster zeigen"));
     show->setShortcut(QKeySequence(Qt::Key_Return));
@@ -403,13 +458,44 @@ void OverviewWindow::showMenu(const QModelIndex& index, QPoint globalAt) {
         emit ExportWanted(name);
     else if (chosen == check)
         emit CheckWanted(name);
+    else if (chosen == compare)
+        emit CompareWanted(name);
+    else if (chosen == favourite)
+        emit FavouriteWanted(name);
     else if (chosen == show)
         emit Chosen(name);
 }
 
+void OverviewWindow::SetShownName(const QString& name) {
+    m_shownName = name;
+    for (std::size_t i = 0; i < std::size(kSorts); ++i)
+        if (kSorts[i].sort == OverviewSort::Alike)
+            m_sort->setItemText(int(i), name.isEmpty() ? QString::fromUtf8(kSorts[i].text)
+                                                       : QStringLiteral("Ähnlichkeit zu ") + name);
+}
+
+namespace {
+
+QString duplicatesText(const OverviewModel& model) {
+    const int groups = model.Groups();
+    QString text =
+        groups == 0 ? QStringLiteral("Keine fast gleichen Paletten gefunden")
+        : groups == 1
+            ? QStringLiteral("1 Gruppe fast gleicher Paletten (%1 Paletten)").arg(model.rowCount())
+            : QStringLiteral("%1 Gruppen fast gleicher Paletten (%2 Paletten)")
+                  .arg(groups)
+                  .arg(model.rowCount());
+    if (!model.AllRead())
+        text += QStringLiteral(", noch nicht alle gelesen");
+    return text;
+}
+
+} // namespace
+
 void OverviewWindow::showCount() {
     const QString text =
-        m_model->Query().kind == OverviewQuery::Kind::NoColour
+        m_model->Duplicates() ? duplicatesText(*m_model)
+        : m_model->Query().kind == OverviewQuery::Kind::NoColour
             ? QStringLiteral("kein gültiger Farbwert")
             : QStringLiteral("%1 von %2 Paletten").arg(m_model->rowCount()).arg(m_model->Total());
     if (text == m_count->text())
@@ -462,6 +548,8 @@ OverviewSettings OverviewWindow::Settings() const {
     settings.sort = m_model->Sort();
     settings.visionForm = m_vision->Form();
     settings.visionStrength = m_vision->Strength();
+    settings.favouritesOnly = m_onlyFavourites->isChecked();
+    settings.favouritesFirst = m_favouritesFirst->isChecked();
     return settings;
 }
 
@@ -470,6 +558,8 @@ void OverviewWindow::Apply(const OverviewSettings& settings, const QWidget& main
         if (kSorts[i].sort == settings.sort)
             m_sort->setCurrentIndex(static_cast<int>(i));
     m_vision->Choose(settings.visionForm, settings.visionStrength);
+    m_onlyFavourites->setChecked(settings.favouritesOnly);
+    m_favouritesFirst->setChecked(settings.favouritesFirst);
     m_delegate->Choose(settings.cellSize);
     if (settings.place) {
         for (const QScreen* screen : QGuiApplication::screens())

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class OverviewModel;
+class QAbstractButton;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -55,6 +57,13 @@ public:
     QComboBox* SortChoice() const { return m_sort; }
     QLabel* Count() const { return m_count; }
     VisionChoice* Seeing() const { return m_vision; }
+    QCheckBox* OnlyFavourites() const { return m_onlyFavourites; }
+    QCheckBox* FavouritesFirst() const { return m_favouritesFirst; }
+    QAbstractButton* FindDuplicates() const { return m_duplicates; }
+
+    // The palette the main window shows (empty: none): what "Ähnliche
+    // zuerst" and "Vergleichen mit…" compare with.
+    void SetShownName(const QString& name);
     OverviewView* View() const { return m_view; }
 
     // The name of the current row, empty for none.
@@ -75,6 +84,8 @@ signals:
     void CopyWanted(const QByteArray& name);
     void ExportWanted(const QByteArray& name);
     void CheckWanted(const QByteArray& name);
+    void FavouriteWanted(const QByteArray& name);
+    void CompareWanted(const QByteArray& name);
     void QuitWanted();
     void Closing();
 
@@ -95,6 +106,10 @@ private:
     QLineEdit* m_search = nullptr;
     QComboBox* m_sort = nullptr;
     VisionChoice* m_vision = nullptr;
+    QCheckBox* m_onlyFavourites = nullptr;
+    QCheckBox* m_favouritesFirst = nullptr;
+    QAbstractButton* m_duplicates = nullptr;
+    QString m_shownName;
     QLabel* m_count = nullptr;
     OverviewView* m_view = nullptr;
     StripDelegate* m_delegate = nullptr;

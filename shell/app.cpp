@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include "colourcheck/colourcheck.h"
+#include "compare/comparison.h"
 #include "handoff/editorhandoff.h"
 #include "overview/overview.h"
 #include "palette/paletteformat.h"
@@ -13,6 +14,7 @@
 #include "settings/viewersettings.h"
 #include "shell/colouractions.h"
 #include "shell/commandline.h"
+#include "shell/favouritemarks.h"
 #include "shell/folderfollower.h"
 #include "shell/formaccessibility.h"
 #include "shell/startup.h"
@@ -84,6 +86,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     offerColours();
     offerOverview();
     offerColourCheck();
+    offerFavourites();
+    offerComparison();
     nameForScreenReaders();
     Application::Run([this] { FormCreate(this); });
 }
@@ -319,6 +323,38 @@ void TForm1::offerColourCheck() {
             [this] { Application::Run([this] { FarbenPruefen(); }); });
 }
 
+void TForm1::offerFavourites() {
+    m_favourites = new FavouriteMarks(this, SettingsPath());
+    const auto toggleShown = [this] {
+        if (m_shown.Shown())
+            m_favourites->Toggle(m_shown.Folder(), m_shown.Name());
+    };
+    m_colours->OfferFavourite(
+        [this] {
+            return m_shown.Shown() && m_favourites->IsMarked(m_shown.Folder(), m_shown.Name());
+        },
+        toggleShown);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this), &QShortcut::activated, this,
+            [toggleShown] { Application::Run(toggleShown); });
+    m_overview->UseFavourites(&m_favourites->Marks());
+    connect(m_overview, &Overview::FavouriteWanted, this, [this](const QByteArray& name) {
+        Application::Run([&] { m_favourites->Toggle(Verzeichnis, name); });
+    });
+    connect(m_favourites, &FavouriteMarks::Changed, m_overview, &Overview::FavouritesChanged);
+}
+
+void TForm1::offerComparison() {
+    m_comparison = new Comparison(this);
+    connect(m_comparison, &Comparison::QuitWanted, this,
+            [this] { Application::Run([this] { ToolButton4Click(ToolButton4); }); });
+    // The overview's row beside the palette the main window shows.
+    connect(m_overview, &Overview::CompareWanted, this,
+            [this](const QByteArray& name, const Palette& palette) {
+                if (m_shown.Shown())
+                    m_comparison->Open(m_shown.Name(), m_shown.Slots(), name, palette);
+            });
+}
+
 void TForm1::FarbenPruefen() {
     m_check->Open(m_shown.Shown() ? m_shown.Name() : QByteArray(), m_shown.Slots());
 }
@@ -458,6 +494,7 @@ void TForm1::coverGrid() {
     coverSlots();
     m_shown.Clear();
     m_check->Follow({}, {});
+    m_overview->ShownPalette({}, {});
     m_follower->SetShownName({});
     m_reader->ForgetPalettes(); // a read still under way shows nothing
 }
@@ -605,6 +642,7 @@ void TForm1::PaletteOeffnen() {
             m_shown.Show(colours);
             showShownPalette();
             m_check->Follow(m_shown.Name(), m_shown.Slots());
+            m_overview->ShownPalette(m_shown.Name(), m_shown.Slots());
         });
     // Slow storage: another palette than the one shown keeps the grid
     // covered until it comes.

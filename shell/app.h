@@ -25,6 +25,8 @@ class ColourActions;
 class FolderFollower;
 class Overview;
 class ColourCheck;
+class Comparison;
+class FavouriteMarks;
 class StorageReader;
 class TShape;
 
@@ -123,6 +125,8 @@ private:
     void offerColours();
     void offerOverview();
     void offerColourCheck();
+    void offerFavourites();
+    void offerComparison();
     int slotInUseAt(QPoint point) const;
     TColor slotColour(int slot) const;
     void showCount();
@@ -150,6 +154,8 @@ private:
     ColourActions* m_colours = nullptr; // copy and export of the shown palette
     Overview* m_overview = nullptr;     // the folder's palettes at a glance
     ColourCheck* m_check = nullptr;     // the shown palette judged
+    FavouriteMarks* m_favourites = nullptr; // the stars, kept in the settings file
+    Comparison* m_comparison = nullptr;     // two palettes side by side
     // The settings that the session's save dealt with, when the desktop
     // session asked: a close while they still hold saves nothing twice and
     // asks nothing, as the session may be ending.

@@ -65,6 +65,14 @@ void ColourActions::ShowMenu(QPoint globalAt) {
         check = menu.addAction(QStringLiteral("Farben prüfen…"));
         check->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     }
+    QAction* favourite = nullptr;
+    if (m_toggleFavourite) {
+        favourite = menu.addAction(QStringLiteral("Als Favorit markieren"));
+        favourite->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+        favourite->setCheckable(true);
+        favourite->setChecked(m_marked());
+        favourite->setEnabled(m_shown.Shown());
+    }
     QAction* overview = nullptr;
     if (m_openOverview) {
         menu.addSeparator();
@@ -82,6 +90,8 @@ void ColourActions::ShowMenu(QPoint globalAt) {
         Application::Run(m_openOverview);
     else if (chosen == check)
         Application::Run(m_openCheck);
+    else if (chosen == favourite)
+        Application::Run(m_toggleFavourite);
 }
 
 void ColourActions::CopyColour(TColor colour) {

@@ -38,6 +38,12 @@ public:
     void OfferOverview(std::function<void()> open) { m_openOverview = std::move(open); }
     // And the colour check of the shown palette.
     void OfferCheck(std::function<void()> open) { m_openCheck = std::move(open); }
+    // And the shown palette's star: whether it has one, and the step that
+    // gives it or takes it.
+    void OfferFavourite(std::function<bool()> marked, std::function<void()> toggle) {
+        m_marked = std::move(marked);
+        m_toggleFavourite = std::move(toggle);
+    }
 
 private:
     void offerKeys();
@@ -50,4 +56,6 @@ private:
     QByteArray m_exportFolder; // where the last export went
     std::function<void()> m_openOverview;
     std::function<void()> m_openCheck;
+    std::function<bool()> m_marked;
+    std::function<void()> m_toggleFavourite;
 };

@@ -142,7 +142,7 @@ void TestColours::copyPaletteFromListMenu() {
     auto seen = answerNextMenu(QStringLiteral("Farbwerte kopieren"));
     QTest::keyClick(m_form->ListBox1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(*seen, (QStringList{"Farbwerte kopieren", "Als GIMP-Palette exportieren…",
-                                 "Farben prüfen…", "", "Übersicht…"}));
+                                 "Farben prüfen…", "Als Favorit markieren", "", "Übersicht…"}));
     QVERIFY(QGuiApplication::clipboard()->text().startsWith("#FF0000\tFarbe 1\n"));
 }
 
@@ -183,7 +183,7 @@ void TestColours::nothingInUseNothingOffered() {
     QTest::keyClick(m_form->ListBox1, Qt::Key_Menu);
     // The check still opens: it says that there are too few colours.
     QCOMPARE(*seen, (QStringList{"Farbwerte kopieren (aus)", "Als GIMP-Palette exportieren… (aus)",
-                                 "Farben prüfen…", "", "Übersicht…"}));
+                                 "Farben prüfen…", "Als Favorit markieren", "", "Übersicht…"}));
 }
 
 void TestColours::exportGimpPalette() {

@@ -473,7 +473,8 @@ void TestOverview::rowMenuActsOnItsPalette() {
     auto seen = answerNextMenu(QStringLiteral("Farbwerte kopieren"));
     menuAt(model()->RowOf("Meer.qvp"));
     QCOMPARE(*seen, (QStringList{"Farbwerte kopieren", "Als GIMP-Palette exportieren…",
-                                 "Farben prüfen…", "", "Im Hauptfenster zeigen"}));
+                                 "Farben prüfen…", "Vergleichen mit… (aus)",
+                                 "Als Favorit markieren", "", "Im Hauptfenster zeigen"}));
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("#0000FF\tFarbe 3\n#000080\tFarbe 5\n"));
     QVERIFY(PalettenDatei.isEmpty()); // the menu alone chooses nothing
@@ -483,7 +484,8 @@ void TestOverview::rowMenuActsOnItsPalette() {
     seen = answerNextMenu(QStringLiteral("Im Hauptfenster zeigen"));
     QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
     QCOMPARE(*seen, (QStringList{"Farbwerte kopieren (aus)", "Als GIMP-Palette exportieren… (aus)",
-                                 "Farben prüfen…", "", "Im Hauptfenster zeigen"}));
+                                 "Farben prüfen…", "Vergleichen mit… (aus)",
+                                 "Als Favorit markieren", "", "Im Hauptfenster zeigen"}));
     QCOMPARE(PalettenDatei, QByteArray("kaputt.qvp"));
 }
 

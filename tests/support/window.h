@@ -152,7 +152,8 @@ inline std::shared_ptr<QStringList> answerNextMenu(const QString& choose) {
             return;
         QAction* chosen = nullptr;
         for (QAction* action : menu->actions()) {
-            *seen << action->text() + (action->isEnabled() ? "" : " (aus)");
+            *seen << action->text() + (action->isEnabled() ? "" : " (aus)") +
+                         (action->isChecked() ? " (an)" : "");
             if (action->text() == choose)
                 chosen = action;
         }

@@ -1,0 +1,136 @@
+#include "compare/comparewindow.h"
+
+#include "widgets/windowrole.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString number(double value) {
+    return QLocale(QLocale::German).toString(value, 'f', 3);
+}
+
+QString hexOf(QRgb colour) {
+    return QColor(colour).name(QColor::HexRgb).toUpper();
+}
+
+QIcon squareOf(QRgb colour) {
+    QPixmap square(16, 16);
+    square.fill(QColor(colour));
+    return QIcon(square);
+}
+
+} // namespace
+
+CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    AnnounceAsWindow(*this);
+    setWindowTitle(QStringLiteral("Vergleich"));
+    auto* layout = new QVBoxLayout(this);
+    m_distance = new QLabel(this);
+    m_distance->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    layout->addWidget(m_distance);
+    m_pairs = new QTableWidget(this);
+    m_pairs->setAccessibleName(QStringLiteral("Farbpaare"));
+    m_pairs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pairs->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pairs->setTabKeyNavigation(false);
+    m_pairs->verticalHeader()->hide();
+    m_pairs->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(m_pairs, 1);
+    const auto key = [this](QKeySequence sequence, auto slot) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, slot);
+    };
+    key(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { emit QuitWanted(); });
+    key(QKeySequence::Copy, [this] { QGuiApplication::clipboard()->setText(PairsText()); });
+    resize(480, 420);
+}
+
+void CompareWindow::Show(const Side& first, const Side& second) {
+    m_first = first;
+    m_second = second;
+    setWindowTitle(QStringLiteral("Vergleich – %1 und %2").arg(first.name, second.name));
+    const auto lab = [](const Side& side) {
+        std::vector<OkLab> colours;
+        for (const Swatch& swatch : side.swatches)
+            colours.push_back(ToOkLab(swatch.colour));
+        return colours;
+    };
+    m_match = MatchPalettes(lab(first), lab(second));
+    m_distance->setText(
+        QStringLiteral("Abstand der Paletten: %1 – %2")
+            .arg(number(m_match.distance), AlmostSame(m_match) && !first.swatches.empty()
+                                               ? QStringLiteral("fast gleich")
+                                               : QStringLiteral("verschieden")));
+    m_pairs->clear();
+    m_pairs->setColumnCount(3);
+    m_pairs->setHorizontalHeaderLabels({first.name, second.name, QStringLiteral("Abstand")});
+    m_pairs->setRowCount(int(m_match.pairs.size()));
+    for (int row = 0; row < int(m_match.pairs.size()); ++row) {
+        const ColourPair& pair = m_match.pairs[std::size_t(row)];
+        const auto cell = [](const Side& side, int at) -> std::pair<QTableWidgetItem*, QString> {
+            if (at < 0)
+                return {new QTableWidgetItem(QStringLiteral("ohne Partner")), QString()};
+            const Swatch& swatch = side.swatches[std::size_t(at)];
+            const QString text =
+                QStringLiteral("Farbe %1  %2").arg(swatch.slot).arg(hexOf(swatch.colour));
+            return {new QTableWidgetItem(squareOf(swatch.colour), text),
+                    QStringLiteral("Farbe %1 von %2 (%3)")
+                        .arg(swatch.slot)
+                        .arg(side.name, hexOf(swatch.colour))};
+        };
+        auto [left, leftWords] = cell(first, pair.first);
+        auto [right, rightWords] = cell(second, pair.second);
+        const bool matched = pair.first >= 0 && pair.second >= 0;
+        auto* distance =
+            new QTableWidgetItem(matched ? number(pair.distance) : QStringLiteral("–"));
+        distance->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Each cell says the whole pair to a screen reader.
+        const QString words = matched ? QStringLiteral("%1 und %2: Abstand %3")
+                                            .arg(leftWords, rightWords, number(pair.distance))
+                                      : QStringLiteral("%1 ohne Partner")
+                                            .arg(leftWords.isEmpty() ? rightWords : leftWords);
+        for (QTableWidgetItem* item : {left, right, distance}) {
+            item->setData(Qt::AccessibleTextRole, words);
+            item->setToolTip(words);
+        }
+        m_pairs->setItem(row, 0, left);
+        m_pairs->setItem(row, 1, right);
+        m_pairs->setItem(row, 2, distance);
+    }
+    m_pairs->resizeColumnsToContents();
+}
+
+QString CompareWindow::PairsText() const {
+    QString text;
+    for (const ColourPair& pair : m_match.pairs)
+        if (pair.first >= 0 && pair.second >= 0)
+            text += QStringLiteral("%1\t%2\t%3\n")
+                        .arg(hexOf(m_first.swatches[std::size_t(pair.first)].colour),
+                             hexOf(m_second.swatches[std::size_t(pair.second)].colour),
+                             number(pair.distance));
+    return text;
+}
+
+QRect CompareWindow::Place() const {
+    return QRect(frameGeometry().topLeft(), size());
+}
+
+void CompareWindow::Apply(const QRect& place) {
+    move(place.topLeft());
+    resize(place.size());
+}
+
+void CompareWindow::closeEvent(QCloseEvent* event) {
+    emit Closing();
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "colour/palettejudgement.h"
+#include "colour/palettematch.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QTableWidget;
+
+// Two palettes side by side: each colour of the first beside its partner
+// in the second (the least-cost matching), with their distance; colours
+// without a partner apart, after them; the palettes' distance above. It
+// shows what it is given; Ctrl+C copies the matched pairs as text,
+// Escape and Ctrl+W close it, Ctrl+Q asks to end the program.
+class CompareWindow : public QWidget {
+    Q_OBJECT
+public:
+    struct Side {
+        QString name;
+        std::vector<Swatch> swatches; // the slots in use, as the grid draws them
+    };
+
+    explicit CompareWindow(QWidget* parent = nullptr);
+
+    void Show(const Side& first, const Side& second);
+    // One line a matched pair: both colours as #RRGGBB and their distance,
+    // tab-separated.
+    QString PairsText() const;
+
+    QTableWidget* Pairs() const { return m_pairs; }
+    QLabel* Distance() const { return m_distance; }
+
+    QRect Place() const;
+    void Apply(const QRect& place);
+
+signals:
+    void Closing();
+    void QuitWanted();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QLabel* m_distance = nullptr;
+    QTableWidget* m_pairs = nullptr;
+    Side m_first;
+    Side m_second;
+    PaletteMatch m_match;
+};

@@ -1,0 +1,58 @@
+#include "compare/comparison.h"
+
+#include "compare/comparewindow.h"
+#include "palette/palettetext.h"
+#include "platform/color.h"
+#include "platform/exception.h"
+#include "platform/inifile.h"
+#include "settings/viewersettings.h"
+#include "settings/windowplace.h"
+
+#include <QTableWidget>
+
+namespace {
+
+constexpr QByteArrayView kSection = "Vergleich";
+
+CompareWindow::Side sideOf(const QByteArray& name, const Palette& palette) {
+    CompareWindow::Side side{PaletteName(name), {}};
+    for (int slot = 1; slot <= PaletteSlots; ++slot) {
+        const PaletteSlot& entry = palette[std::size_t(slot - 1)];
+        if (entry.inUse) // system colours as the grid draws them: the desktop's now
+            side.swatches.push_back({slot, ToQColor(entry.colour).rgb()});
+    }
+    return side;
+}
+
+} // namespace
+
+Comparison::Comparison(QWidget* mainWindow) : QObject(mainWindow), m_mainWindow(mainWindow) {}
+
+CompareWindow* Comparison::Window() const {
+    return m_window;
+}
+
+void Comparison::Open(const QByteArray& firstName, const Palette& first,
+                      const QByteArray& secondName, const Palette& second) {
+    if (!m_window) {
+        m_window = new CompareWindow(m_mainWindow);
+        connect(m_window, &CompareWindow::Closing, this, &Comparison::closing);
+        connect(m_window, &CompareWindow::QuitWanted, this, &Comparison::QuitWanted);
+        if (const std::optional<QRect> place = ReadWindowPlace(TIniFile(SettingsPath()), kSection))
+            m_window->Apply(*place);
+    }
+    m_window->Show(sideOf(firstName, first), sideOf(secondName, second));
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    m_window->Pairs()->setFocus();
+}
+
+void Comparison::closing() {
+    // A refused write costs nothing but the place.
+    try {
+        TIniFile file(SettingsPath());
+        WriteWindowPlace(file, kSection, m_window->Place());
+    } catch (const EIniFileException&) {
+    }
+}

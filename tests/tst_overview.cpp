@@ -3,13 +3,17 @@
 // keys and menu, what it keeps between runs and what screen readers hear.
 #include "colourcheck/colourcheckwindow.h"
 #include "colourcheck/visionchoice.h"
+#include "compare/comparewindow.h"
 #include "overview/overviewmodel.h"
 #include "overview/overviewwindow.h"
 #include "palette/palettetext.h"
 #include "platform/inifile.h"
+#include "settings/favourites.h"
+#include "settings/viewersettings.h"
 #include "support/window.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
@@ -17,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -61,6 +66,10 @@ private slots:
     void sizesAndSortKept();
     void stripsAsSeen();
     void checksCurrentRow();
+    void favouritesStarred();
+    void favouritesUnwritable();
+    void duplicatesGrouped();
+    void alikeAndCompared();
 
 private:
     QByteArray path(const QByteArray& name) const { return m_dir->bytePath(name); }
@@ -638,6 +647,133 @@ void TestOverview::checksCurrentRow() {
     QTRY_COMPARE(check()->windowTitle(), QStringLiteral("Farbprüfung – Nacht"));
     window()->SetCurrentName("Herbst.qvp");
     QCOMPARE(check()->windowTitle(), QStringLiteral("Farbprüfung – Nacht"));
+}
+
+// Ctrl+D stars the overview's current row and the main window's palette;
+// the star shows in the row and to screen readers, "Nur Favoriten" shows
+// the starred only, and the marks are in the settings file for the next run.
+void TestOverview::favouritesStarred() {
+    open();
+    activate();
+    const auto spoken = [this](const QByteArray& name) {
+        return model()->index(model()->RowOf(name)).data(Qt::AccessibleTextRole).toString();
+    };
+    window()->SetCurrentName("Herbst.qvp");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(spoken("Herbst.qvp"), QStringLiteral("Herbst, Favorit, 2 Farben"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    QTRY_VERIFY(window()->OnlyFavourites()->isChecked()); // the button's press shows first
+    QCOMPARE(rows(), QStringList{"Herbst.qvp"});
+    QCOMPARE(window()->Count()->text(), QStringLiteral("1 von 7 Paletten"));
+    // From the main window, for the palette it shows.
+    clickRow(*m_form, m_form->ListBox1->Items().find("Meer.qvp"));
+    QTRY_COMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  Meer.qvp"));
+    m_form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), m_form.get());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(rows(), (QStringList{"Herbst.qvp", "Meer.qvp"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier); // and off again
+    QCOMPARE(rows(), QStringList{"Herbst.qvp"});
+    Favourites kept(SettingsPath());
+    kept.Load();
+    QCOMPARE(kept.Of(bytes(m_dir->path())), std::set<QByteArray>{"Herbst.qvp"});
+}
+
+// A settings file that cannot be written: the stars hold for the run, and
+// one error box says so, not one a star.
+void TestOverview::favouritesUnwritable() {
+    writeFile(QFile::decodeName(SettingsPath()), "[Data]\r\n");
+    open();
+    activate();
+    {
+        const ModeScope file(QFile::decodeName(SettingsPath()), 0444);
+        const ModeScope folder(QFileInfo(QFile::decodeName(SettingsPath())).absolutePath(), 0555);
+        QVERIFY(file.valid() && folder.valid());
+        const UnprivilegedFiles asUser;
+        auto box = answerNextBox();
+        window()->SetCurrentName("Herbst.qvp");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
+        QVERIFY2(box->text.contains(QStringLiteral("kann nicht geschrieben werden")),
+                 qPrintable(box->text));
+        QVERIFY(
+            box->text.endsWith(QStringLiteral("Die Favoriten gelten nur bis zum Programmende.")));
+        auto again = answerNextBox();
+        activate(); // the box took the activation
+        window()->SetCurrentName("Meer.qvp");
+        QTest::keyClick(window()->Search(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(again->text, QString());
+        cancelModalWatchers();
+    }
+    QVERIFY(model()->At(model()->RowOf("Herbst.qvp")).row->favourite);
+    QVERIFY(model()->At(model()->RowOf("Meer.qvp")).row->favourite);
+    QCOMPARE(readFile(QFile::decodeName(SettingsPath())), QByteArray("[Data]\r\n"));
+}
+
+// "Doppelte finden" (Alt+D): nothing at first, said so; a reordered and
+// nudged copy that comes into the folder is found with its original, the
+// group told in the count line and to screen readers.
+void TestOverview::duplicatesGrouped() {
+    open();
+    activate();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    QTRY_VERIFY(window()->FindDuplicates()->isChecked());
+    QCOMPARE(model()->rowCount(), 0);
+    QCOMPARE(window()->Count()->text(), QStringLiteral("Keine fast gleichen Paletten gefunden"));
+    writeFileBytes(path("Herbst (2).qvp"),
+                   paletteText({{7, colourValue(255, 129, 1)}, {9, colourValue(254, 0, 0)}}));
+    m_form->Verzeichnisladen();
+    QTRY_COMPARE_WITH_TIMEOUT(rows(), (QStringList{"Herbst (2).qvp", "Herbst.qvp"}), kLater);
+    QCOMPARE(window()->Count()->text(),
+             QStringLiteral("1 Gruppe fast gleicher Paletten (2 Paletten)"));
+    QCOMPARE(model()->index(0).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Herbst (2), Gruppe 1 von 1, 2 Farben"));
+    window()->FindDuplicates()->click();
+    QCOMPARE(model()->rowCount(), 8);
+}
+
+// "Ähnliche zuerst" names the main window's palette and puts it first;
+// "Vergleichen mit…" (Ctrl+Shift+K) sets it beside the current row, each
+// pair with its distance, copied as text.
+void TestOverview::alikeAndCompared() {
+    clickRow(*m_form, m_form->ListBox1->Items().find("Herbst.qvp"));
+    QTRY_COMPARE(m_form->StatusBar1->PanelText(1), QStringLiteral("  Herbst.qvp"));
+    open();
+    activate();
+    QComboBox* sort = window()->SortChoice();
+    const int alike = sort->findText(QStringLiteral("Ähnlichkeit zu Herbst"));
+    QVERIFY(alike >= 0);
+    sort->setCurrentIndex(alike);
+    QCOMPARE(rows().first(), QStringLiteral("Herbst.qvp"));
+    QCOMPARE(rows().last(), QStringLiteral("kaputt.qvp")); // unreadable: last
+    window()->SetCurrentName("Meer.qvp");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    CompareWindow* compared = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<CompareWindow*>(widget); found && found->isVisible())
+            compared = found;
+    QVERIFY(compared);
+    QCOMPARE(compared->windowTitle(), QStringLiteral("Vergleich – Herbst und Meer"));
+    QCOMPARE(compared->Pairs()->rowCount(), 2);
+    compared->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), compared);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    for (const QString& line : lines)
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^#(FF0000|FF8000)\\t#(0000FF|000080)\\t0,\\d{3}$"))
+                .match(line)
+                .hasMatch(),
+            qPrintable(line));
+    QVERIFY(compared->Pairs()
+                ->item(0, 2)
+                ->data(Qt::AccessibleTextRole)
+                .toString()
+                .contains(QStringLiteral(": Abstand 0,")));
+    QVERIFY(compared->Distance()->text().endsWith(QStringLiteral("verschieden")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!compared->isVisible());
 }
 
 QTEST_MAIN(TestOverview)

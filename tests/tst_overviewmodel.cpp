@@ -3,6 +3,7 @@
 // reading and the folder's changes cross each other.
 #include "overview/overviewmodel.h"
 #include "overview/overviewsettings.h"
+#include "platform/color.h"
 #include "platform/inifile.h"
 #include "platform/readlane.h"
 #include "support/files.h"
@@ -67,6 +68,9 @@ private slots:
     void sortsByColours();
     void sortsByJudgement_data();
     void sortsByJudgement();
+    void alikeFirstAndGrouped();
+    void favourites_data();
+    void favourites();
     void findsGermanSpellings_data();
     void findsGermanSpellings();
     void colourQuery_data();
@@ -178,6 +182,80 @@ void TestOverviewModel::sortsByJudgement() {
              sorted);
 }
 
+// "Ähnliche zuerst": the shown palette at the top, then by the distance of
+// the matched colours (a reordered copy before a nudged one, before one with
+// a colour more, before another palette), unread rows last; system colours
+// as the grid draws them. "Doppelte finden" groups the copies only.
+void TestOverviewModel::alikeFirstAndGrouped() {
+    OverviewRows rows;
+    rows.Reset(sortedNames(
+        {"Herbst", "Herbst kopie", "Herbst mehr", "Herbst neu", "Meer", "System", "x"}));
+    const FileKey key{1, 1, 100, 1};
+    const TColor red = rgb(200, 30, 20), orange = rgb(240, 140, 0), brown = rgb(120, 70, 20);
+    rows.Find("Herbst")->SetPalette(paletteOf({red, orange, brown}), key);
+    rows.Find("Herbst kopie")->SetPalette(paletteOf({brown, red, orange}), key);
+    rows.Find("Herbst neu")->SetPalette(paletteOf({rgb(202, 31, 21), orange, brown}), key);
+    rows.Find("Herbst mehr")->SetPalette(paletteOf({red, orange, brown, rgb(255, 255, 255)}), key);
+    rows.Find("Meer")->SetPalette(paletteOf({rgb(0, 0, 255), rgb(0, 0, 128), rgb(0, 200, 255)}),
+                                  key);
+    rows.Find("System")->SetPalette(paletteOf({TColor(clBtnFace)}), key);
+    AlikeReference like{"Herbst", rows.Find("Herbst")->Lab(), 1};
+    OverviewOrder order;
+    order.sort = OverviewSort::Alike;
+    order.like = &like;
+    QCOMPARE(texts(Arrange(rows, {}, order)), (QStringList{"Herbst", "Herbst kopie", "Herbst neu",
+                                                           "Herbst mehr", "Meer", "System", "x"}));
+    QCOMPARE(rows.Find("Herbst mehr")->Alike(like), 0.5 / 4);
+    // Another palette compared with: the distances are worked out anew.
+    AlikeReference system{"", {}, 2};
+    system.colours.colours[0] = ToOkLab(ToQColor(clBtnFace).rgb());
+    system.colours.count = 1;
+    QCOMPARE(rows.Find("System")->Alike(system), 0.0);
+    order.like = &system;
+    QCOMPARE(texts(Arrange(rows, {}, order)).first(), QStringLiteral("System"));
+
+    const AlikeGroups groups = FindAlikeGroups(rows);
+    order.duplicates = &groups;
+    const std::vector<ShownRow> shown = Arrange(rows, {}, order);
+    QCOMPARE(texts(shown), (QStringList{"Herbst", "Herbst kopie", "Herbst neu"}));
+    QVERIFY(
+        std::all_of(shown.begin(), shown.end(), [](const ShownRow& s) { return s.group == 1; }));
+}
+
+void TestOverviewModel::favourites_data() {
+    QTest::addColumn<bool>("only");
+    QTest::addColumn<bool>("first");
+    QTest::addColumn<int>("sort");
+    QTest::addColumn<QStringList>("shown");
+    // b and d are starred; a oldest ... d newest.
+    // clang-format off
+    QTest::newRow("none")                     << false << false << int(OverviewSort::Name)    << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("only favourites")          << true  << false << int(OverviewSort::Name)    << QStringList{"b", "d"};
+    QTest::newRow("favourites first")         << false << true  << int(OverviewSort::Name)    << QStringList{"b", "d", "a", "c"};
+    QTest::newRow("first, newest first")      << false << true  << int(OverviewSort::Changed) << QStringList{"d", "b", "c", "a"};
+    QTest::newRow("only wins over first")     << true  << true  << int(OverviewSort::Changed) << QStringList{"d", "b"};
+    // clang-format on
+}
+
+void TestOverviewModel::favourites() {
+    QFETCH(bool, only);
+    QFETCH(bool, first);
+    QFETCH(int, sort);
+    QFETCH(QStringList, shown);
+    OverviewRows rows;
+    rows.Reset(sortedNames({"a", "b", "c", "d"}));
+    std::int64_t changed = 0;
+    for (const char* name : {"a", "b", "c", "d"})
+        rows.Find(name)->SetPalette(paletteOf({rgb(1, 2, 3)}), FileKey{1, 1, 100, ++changed});
+    rows.Find("b")->favourite = true;
+    rows.Find("d")->favourite = true;
+    OverviewOrder order;
+    order.sort = OverviewSort(sort);
+    order.favouritesOnly = only;
+    order.favouritesFirst = first;
+    QCOMPARE(texts(Arrange(rows, {}, order)), shown);
+}
+
 void TestOverviewModel::findsGermanSpellings_data() {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QStringList>("found");
@@ -265,6 +343,10 @@ void TestOverviewModel::settingsRoundTrip_data() {
         << OverviewSettings{std::nullopt, 16, OverviewSort::Distinguishable, 2, 100};
     QTest::newRow("readable, weak tritanomaly")
         << OverviewSettings{std::nullopt, 16, OverviewSort::Readable, 7, 40};
+    QTest::newRow("alike first, only favourites")
+        << OverviewSettings{std::nullopt, 16, OverviewSort::Alike, 0, 100, true, false};
+    QTest::newRow("favourites first")
+        << OverviewSettings{std::nullopt, 16, OverviewSort::Name, 0, 100, false, true};
 }
 
 void TestOverviewModel::settingsRoundTrip() {
@@ -282,6 +364,8 @@ void TestOverviewModel::settingsRoundTrip() {
     TIniFile(path).WriteString("Uebersicht", "Fenster", "1,2,x,4");
     TIniFile(path).WriteString("Uebersicht", "SehenWie", "Zufall");
     TIniFile(path).WriteString("Uebersicht", "Staerke", "5");
+    TIniFile(path).WriteString("Uebersicht", "NurFavoriten", "ja");
+    TIniFile(path).WriteString("Uebersicht", "FavoritenZuerst", "2");
     QCOMPARE(ReadOverviewSettings(path), OverviewSettings{});
 }
 

@@ -38,8 +38,15 @@ def shows(window, colour):
     geometry = window.get_geometry()
     image = window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF)
     red, green, blue = bytes.fromhex(colour)
-    # 24-bit pixels of four bytes, blue first.
-    return bytes([blue, green, red]) in image.data
+    # 24-bit pixels of four bytes, blue first: a match counts only at a
+    # pixel's start (across two pixels, white before black reads as blue).
+    data, target = image.data, bytes([blue, green, red])
+    at = data.find(target)
+    while at >= 0:
+        if at % 4 == 0:
+            return True
+        at = data.find(target, at + 1)
+    return False
 
 
 def find(main, caption, colour, timeout=30.0):

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# A star that outlives the run: the real program shows the first palette,
+# Ctrl+D stars it, Ctrl+Q ends the program; started again with the
+# overview, "Nur Favoriten" (Alt+N) shows the starred palette's red and no
+# longer the other one's blue.
+set -euo pipefail
+program="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/harness.sh"
+python=/usr/bin/python3
+start_xvfb
+
+mkdir -p "$work/app" "$work/Farben"
+cp "$program" "$work/app/tintaroviewer"
+printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\n' > "$work/Farben/A-Rot.qvp"
+printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=16711680\r\n' > "$work/Farben/B-Blau.qvp"
+printf '[Data]\r\nVerzeichnis=%s\r\n' "$work/Farben" > "$work/app/tintaroviewer.ini"
+
+end_viewer() { # the window to send Ctrl+Q to
+  xdotool windowfocus --sync "$1" key ctrl+q
+  for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$viewer_pid" 2>/dev/null && fail "the program did not end"
+  wait "$viewer_pid" || fail "the program ended with $?"
+  viewer_pid=""
+}
+
+cd "$work"
+XDG_RUNTIME_DIR="$work" "$work/app/tintaroviewer" >"$work/viewer.log" 2>&1 &
+viewer_pid=$!
+wid=$(find_window "$caption")
+click 60 57
+expect_pixel 267 87 '#FF0000' "the first palette shown"
+xdotool windowfocus --sync "$wid" key ctrl+d
+end_viewer "$wid"
+grep -q '^\[Favoriten\]' "$work/app/tintaroviewer.ini" || fail "no favourites kept"
+
+XDG_RUNTIME_DIR="$work" "$work/app/tintaroviewer" --overview >"$work/viewer.log" 2>&1 &
+viewer_pid=$!
+overview=$(find_window "Übersicht – Farben")
+timeout 20 "$python" "$here/showscolour.py" "$overview" 0000FF 10 || fail "blue not in the overview"
+xdotool windowfocus --sync "$overview" key alt+n
+gone=""
+for _ in $(seq 100); do
+  if timeout 20 "$python" "$here/showscolour.py" "$overview" 0000FF --absent 2>/dev/null; then
+    gone=1
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$gone" ] || fail "blue still shown with Nur Favoriten"
+timeout 20 "$python" "$here/showscolour.py" "$overview" FF0000 10 ||
+  fail "the starred palette's red not shown after the next start"
+end_viewer "$overview"
+echo "favourites: passed"

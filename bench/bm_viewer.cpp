@@ -27,7 +27,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -356,6 +358,75 @@ void BM_JudgeMetrics10000(benchmark::State& state) {
 }
 BENCHMARK(BM_JudgeMetrics10000)->Unit(benchmark::kMillisecond);
 
+// "Doppelte finden" over 10,000 palettes of 4 to 16 random colours, 500 of
+// them near-copies of others (their colours reordered and each channel
+// nudged by up to 2 of 255): the time on one core, the share of the copies
+// found with their originals, and the groups holding anything else.
+void BM_FindDuplicates10000(benchmark::State& state) {
+    std::mt19937 random(1994);
+    std::uniform_int_distribution<int> channel(0, 255), nudge(-2, 2), counts(4, 16);
+    std::vector<Palette> palettes;
+    std::vector<std::size_t> familyOf; // the original each palette is a copy of, or itself
+    for (std::size_t i = 0; i < 9500; ++i) {
+        Palette palette{};
+        const int count = counts(random);
+        for (int k = 0; k < count; ++k)
+            palette[std::size_t(k)] = {
+                true, TColor(channel(random) | channel(random) << 8 | channel(random) << 16)};
+        palettes.push_back(palette);
+        familyOf.push_back(i);
+    }
+    for (std::size_t c = 0; c < 500; ++c) {
+        const std::size_t original = c * 19;
+        Palette copy{};
+        std::vector<PaletteSlot> used;
+        for (const PaletteSlot& slot : palettes[original])
+            if (slot.inUse)
+                used.push_back(slot);
+        std::shuffle(used.begin(), used.end(), random);
+        for (std::size_t k = 0; k < used.size(); ++k) {
+            const TColor colour = used[k].colour;
+            const auto moved = [&](int shift) {
+                return TColor(std::clamp(int((colour >> shift) & 0xFF) + nudge(random), 0, 255))
+                       << shift;
+            };
+            copy[k] = {true, moved(0) | moved(8) | moved(16)};
+        }
+        palettes.push_back(copy);
+        familyOf.push_back(original);
+    }
+    QList<QByteArray> names;
+    for (std::size_t i = 0; i < palettes.size(); ++i)
+        names << "p" + QByteArray::number(qulonglong(i)).rightJustified(5, '0') + ".qvp";
+    NameList list;
+    for (const QByteArray& name : names)
+        list.append(name.constData(), std::size_t(name.size()));
+    OverviewRows rows;
+    rows.Reset(list);
+    std::unordered_map<const OverviewRow*, std::size_t> indexOf;
+    for (std::size_t i = 0; i < palettes.size(); ++i) {
+        OverviewRow* row = rows.Find(names[qsizetype(i)]);
+        row->SetPalette(palettes[i], FileKey{1, i, 100, 1});
+        indexOf[row] = i;
+    }
+    AlikeGroups groups;
+    for (auto _ : state)
+        groups = FindAlikeGroups(rows);
+    std::size_t found = 0, falseGroups = 0;
+    for (const auto& group : groups) {
+        const std::size_t family = familyOf[indexOf[group.front()]];
+        bool one = true;
+        for (const OverviewRow* row : group)
+            one = one && familyOf[indexOf[row]] == family;
+        falseGroups += one ? 0 : 1;
+        if (one)
+            found += group.size() - 1; // the copies beside their original
+    }
+    state.counters["found_share"] = double(found) / 500;
+    state.counters["false_groups"] = double(falseGroups);
+}
+BENCHMARK(BM_FindDuplicates10000)->Unit(benchmark::kMillisecond);
+
 // The longest the event loop does not answer while `done` is not yet true
 // (and for `settle` milliseconds after), in milliseconds.
 double longestPauseUntil(QObject* context, const std::function<bool()>& done, int settle = 0) {
@@ -398,6 +469,8 @@ OverviewWindow* overviewOf(TForm1& form) {
 void BM_Overview10000(benchmark::State& state) {
     const QByteArray folder = overviewFolder();
     double first = 0, longest = 0, allRead = 0, reading = 0, search = 0, sort = 0, readers = 0;
+    double alike = 0;
+    static int alikeRuns = 0;
     // The memory the first fill adds: later runs reuse what it freed.
     static double memory = 0;
     for (auto _ : state) {
@@ -427,6 +500,22 @@ void BM_Overview10000(benchmark::State& state) {
             sort = std::max(sort, sorted.nsecsElapsed() / 1e6);
         }
         memory = std::max(memory, (residentKb() - before) / 1024.0);
+        {
+            // Likeness to another palette each time: every distance anew.
+            LabPalette like;
+            for (int k = 0; k < 16; ++k)
+                like.colours[std::size_t(k)] =
+                    ToOkLab(qRgb(k * 16, 255 - k * 16, int(alikeRuns * 37 % 256)));
+            like.count = 16;
+            ++alikeRuns;
+            QElapsedTimer sorted;
+            sorted.start();
+            model->SetLike("p00000.qvp", like);
+            model->SetSort(OverviewSort::Alike);
+            window->repaint();
+            alike = std::max(alike, sorted.nsecsElapsed() / 1e6);
+            model->SetSort(OverviewSort::List);
+        }
         QElapsedTimer searched;
         searched.start();
         model->SetQuery(QStringLiteral("#102030"));
@@ -456,6 +545,7 @@ void BM_Overview10000(benchmark::State& state) {
     state.counters["readers"] = readers;
     state.counters["colour_search_ms"] = search;
     state.counters["slowest_sort_ms"] = sort;
+    state.counters["alike_sort_ms"] = alike;
     state.counters["memory_mb"] = memory;
 }
 BENCHMARK(BM_Overview10000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -276,6 +276,12 @@ def main():
              f"{bench['BM_Overview10000/iterations:3']['colour_search_ms']:.1f} ms", "", None, "<= 100 ms"),
             ("overview of 10,000 palettes: a sort by each key with its repaint, slowest",
              f"{bench['BM_Overview10000/iterations:3']['slowest_sort_ms']:.1f} ms", "", None, "<= 50 ms"),
+            ("overview of 10,000 palettes: \"Ähnliche zuerst\" with its repaint (every distance anew)",
+             f"{bench['BM_Overview10000/iterations:3']['alike_sort_ms']:.1f} ms", "", None, "<= 50 ms"),
+            ("\"Doppelte finden\" over 10,000 palettes with 500 near-copies, one core",
+             f"{ms('BM_FindDuplicates10000'):.0f} ms (found {bench['BM_FindDuplicates10000']['found_share'] * 100:.0f} %, "
+             f"{bench['BM_FindDuplicates10000']['false_groups']:.0f} false groups)", "", None,
+             "<= 150 ms, 100 %, none"),
             ("overview open on 100,000 palettes: longest pause while 16 files arrive",
              f"{bench['BM_OverviewBurst100000/iterations:3']['longest_pause_ms']:.1f} ms", "", None, "<= 50 ms"),
             ("overview of 10,000 palettes: memory they add, all read",

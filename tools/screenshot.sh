@@ -3,7 +3,8 @@
 # listed and the first one selected, and docs/overview.png: its overview
 # searching a colour, and docs/colourcheck.png: the colour check of a
 # palette of signal colours as deuteranopes see it (arg: the program, default
-# build/tintaroviewer).
+# build/tintaroviewer); then docs/duplicates.png and docs/compare.png: the
+# overview finding near-copies, and one set beside its original.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program="$(realpath "${1:-build/tintaroviewer}")"
@@ -57,3 +58,25 @@ xdotool windowsize --sync "$check" 760 560
 sleep 1
 import -window "$check" -depth 8 docs/colourcheck.png
 echo "docs/colourcheck.png remade"
+
+# A reordered and nudged copy of the first palette joins: "Doppelte finden"
+# shows it with its original, and "Vergleichen mit…" sets it beside the
+# main window's palette.
+xdotool windowfocus --sync "$check" key Escape
+palette 'Abendrot Kopie.qvp' 1F89E4 5D36B2 8F25A9 D91C5F E43A34 F5521D FF9001 FFB401 \
+  FFEA3C 27C7D9 27A59B 44A146 8AC44B FBBF2E FA8D01 E43A36
+palette 'Meeresgrund alt.qvp' 01589B 0278BD 0289D1 039AE5 04A9F4 29B7F6 4FC4F7 81D5FA \
+  006164 00848F 0098A7 00ADC1 00BDD4 26C7DA 4DD1E1 80DFEA
+sleep 2 # the folder followed
+xdotool windowfocus --sync "$overview" key ctrl+a BackSpace alt+d
+sleep 2
+import -window "$overview" -depth 8 docs/duplicates.png
+echo "docs/duplicates.png remade"
+xdotool windowfocus --sync "$overview" key alt+d ctrl+f type 'Kopie'
+sleep 1
+xdotool windowfocus --sync "$overview" key ctrl+shift+k
+compare=$(find_window "Vergleich – Abendrot und Abendrot Kopie")
+xdotool windowsize --sync "$compare" 560 520
+sleep 1
+import -window "$compare" -depth 8 docs/compare.png
+echo "docs/compare.png remade"

@@ -3,8 +3,6 @@
 #include "colourcheck/colourcheckwindow.h"
 #include "palette/palettetext.h"
 #include "platform/color.h"
-#include "platform/exception.h"
-#include "settings/viewersettings.h"
 #include "settings/windowplace.h"
 
 #include <QComboBox>
@@ -29,7 +27,7 @@ void ColourCheck::make() {
     m_window = new ColourCheckWindow(m_mainWindow);
     connect(m_window, &ColourCheckWindow::Closing, this, &ColourCheck::closing);
     connect(m_window, &ColourCheckWindow::QuitWanted, this, &ColourCheck::QuitWanted);
-    if (const std::optional<QRect> place = ReadWindowPlace(TIniFile(SettingsPath()), kSection))
+    if (const std::optional<QRect> place = KeptWindowPlace(kSection))
         m_window->Apply(*place);
 }
 
@@ -60,10 +58,5 @@ void ColourCheck::show(const QByteArray& name, const Palette& palette) {
 }
 
 void ColourCheck::closing() {
-    // A refused write costs nothing but the place.
-    try {
-        TIniFile file(SettingsPath());
-        WriteWindowPlace(file, kSection, m_window->Place());
-    } catch (const EIniFileException&) {
-    }
+    KeepWindowPlace(kSection, m_window->Place());
 }

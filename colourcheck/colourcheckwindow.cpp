@@ -2,7 +2,6 @@
 
 #include "colour/colourdistance.h"
 #include "colourcheck/visionchoice.h"
-#include "widgets/windowrole.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -82,8 +81,7 @@ private:
 
 } // namespace
 
-ColourCheckWindow::ColourCheckWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    AnnounceAsWindow(*this);
+ColourCheckWindow::ColourCheckWindow(QWidget* parent) : SideWindow(parent) {
     setWindowTitle(QStringLiteral("Farbprüfung"));
     auto* layout = new QVBoxLayout(this);
     m_vision = new VisionChoice(this);
@@ -118,26 +116,9 @@ void ColourCheckWindow::makeKeys() {
     const auto key = [this](QKeySequence sequence, auto slot) {
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, slot);
     };
-    key(QKeySequence(Qt::Key_Escape), [this] { close(); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { emit QuitWanted(); });
     key(QKeySequence::Copy, [this] { QGuiApplication::clipboard()->setText(PairsText()); });
     for (int form = 0; form < VisionChoice::kFullForms; ++form)
         key(QKeySequence(Qt::CTRL | (Qt::Key_1 + form)), [this, form] { ChooseVision(form); });
-}
-
-QRect ColourCheckWindow::Place() const {
-    return QRect(frameGeometry().topLeft(), size());
-}
-
-void ColourCheckWindow::Apply(const QRect& place) {
-    move(place.topLeft());
-    resize(place.size());
-}
-
-void ColourCheckWindow::closeEvent(QCloseEvent* event) {
-    emit Closing();
-    QWidget::closeEvent(event);
 }
 
 void ColourCheckWindow::Show(const QString& name, const std::vector<Swatch>& swatches) {

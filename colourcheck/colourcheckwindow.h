@@ -3,8 +3,9 @@
 #include "colour/palettejudgement.h"
 #include "palette/paletteformat.h"
 
+#include "widgets/sidewindow.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <vector>
 
@@ -19,7 +20,7 @@ class VisionChoice;
 // keeps its own choice of vision; Escape and Ctrl+W close it, Ctrl+Q asks
 // to end the program (as in the other windows), Ctrl+C copies the pairs as
 // text, Ctrl+1 to Ctrl+5 choose Normal and the four full forms.
-class ColourCheckWindow : public QWidget {
+class ColourCheckWindow : public SideWindow {
     Q_OBJECT
 public:
     explicit ColourCheckWindow(QWidget* parent = nullptr);
@@ -37,20 +38,9 @@ public:
     // under the chosen vision.
     QString PairsText() const;
 
-    // Where it stands (its frame's corner, its inner size), and back there.
-    QRect Place() const;
-    void Apply(const QRect& place);
-
     QTableWidget* Matrix() const { return m_matrix; }
     QLabel* Verdict() const { return m_verdict; }
     QComboBox* VisionCombo() const;
-
-signals:
-    void Closing();
-    void QuitWanted();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void makeKeys();

@@ -1,7 +1,5 @@
 #include "compare/comparewindow.h"
 
-#include "widgets/windowrole.h"
-
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -30,8 +28,7 @@ QIcon squareOf(QRgb colour) {
 
 } // namespace
 
-CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    AnnounceAsWindow(*this);
+CompareWindow::CompareWindow(QWidget* parent) : SideWindow(parent) {
     setWindowTitle(QStringLiteral("Vergleich"));
     auto* layout = new QVBoxLayout(this);
     m_distance = new QLabel(this);
@@ -48,9 +45,6 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     const auto key = [this](QKeySequence sequence, auto slot) {
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, slot);
     };
-    key(QKeySequence(Qt::Key_Escape), [this] { close(); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { emit QuitWanted(); });
     key(QKeySequence::Copy, [this] { QGuiApplication::clipboard()->setText(PairsText()); });
     resize(480, 420);
 }
@@ -119,18 +113,4 @@ QString CompareWindow::PairsText() const {
                              hexOf(m_second.swatches[std::size_t(pair.second)].colour),
                              number(pair.distance));
     return text;
-}
-
-QRect CompareWindow::Place() const {
-    return QRect(frameGeometry().topLeft(), size());
-}
-
-void CompareWindow::Apply(const QRect& place) {
-    move(place.topLeft());
-    resize(place.size());
-}
-
-void CompareWindow::closeEvent(QCloseEvent* event) {
-    emit Closing();
-    QWidget::closeEvent(event);
 }

@@ -3,8 +3,9 @@
 #include "colour/palettejudgement.h"
 #include "colour/palettematch.h"
 
+#include "widgets/sidewindow.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <vector>
 
@@ -16,7 +17,7 @@ class QTableWidget;
 // without a partner apart, after them; the palettes' distance above. It
 // shows what it is given; Ctrl+C copies the matched pairs as text,
 // Escape and Ctrl+W close it, Ctrl+Q asks to end the program.
-class CompareWindow : public QWidget {
+class CompareWindow : public SideWindow {
     Q_OBJECT
 public:
     struct Side {
@@ -33,16 +34,6 @@ public:
 
     QTableWidget* Pairs() const { return m_pairs; }
     QLabel* Distance() const { return m_distance; }
-
-    QRect Place() const;
-    void Apply(const QRect& place);
-
-signals:
-    void Closing();
-    void QuitWanted();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QLabel* m_distance = nullptr;

@@ -3,9 +3,6 @@
 #include "compare/comparewindow.h"
 #include "palette/palettetext.h"
 #include "platform/color.h"
-#include "platform/exception.h"
-#include "platform/inifile.h"
-#include "settings/viewersettings.h"
 #include "settings/windowplace.h"
 
 #include <QTableWidget>
@@ -38,7 +35,7 @@ void Comparison::Open(const QByteArray& firstName, const Palette& first,
         m_window = new CompareWindow(m_mainWindow);
         connect(m_window, &CompareWindow::Closing, this, &Comparison::closing);
         connect(m_window, &CompareWindow::QuitWanted, this, &Comparison::QuitWanted);
-        if (const std::optional<QRect> place = ReadWindowPlace(TIniFile(SettingsPath()), kSection))
+        if (const std::optional<QRect> place = KeptWindowPlace(kSection))
             m_window->Apply(*place);
     }
     m_window->Show(sideOf(firstName, first), sideOf(secondName, second));
@@ -49,10 +46,5 @@ void Comparison::Open(const QByteArray& firstName, const Palette& first,
 }
 
 void Comparison::closing() {
-    // A refused write costs nothing but the place.
-    try {
-        TIniFile file(SettingsPath());
-        WriteWindowPlace(file, kSection, m_window->Place());
-    } catch (const EIniFileException&) {
-    }
+    KeepWindowPlace(kSection, m_window->Place());
 }

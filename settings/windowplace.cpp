@@ -1,6 +1,11 @@
 #include "settings/windowplace.h"
 
+#include "platform/exception.h"
+#include "settings/viewersettings.h"
+
 #include <QList>
+
+#include <new>
 
 namespace {
 
@@ -25,4 +30,17 @@ void WriteWindowPlace(TIniFile& file, QByteArrayView section, const QRect& place
                      QByteArray::number(place.x()) + ',' + QByteArray::number(place.y()) + ',' +
                          QByteArray::number(place.width()) + ',' +
                          QByteArray::number(place.height()));
+}
+
+std::optional<QRect> KeptWindowPlace(QByteArrayView section) {
+    return ReadWindowPlace(TIniFile(SettingsPath()), section);
+}
+
+void KeepWindowPlace(QByteArrayView section, const QRect& place) noexcept {
+    try {
+        TIniFile file(SettingsPath());
+        WriteWindowPlace(file, section, place);
+    } catch (const Exception&) {
+    } catch (const std::bad_alloc&) {
+    }
 }

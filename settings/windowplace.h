@@ -14,3 +14,8 @@
 std::optional<QRect> ReadWindowPlace(const TIniFile& file, QByteArrayView section);
 // Raises the profile file's error when the file cannot be written.
 void WriteWindowPlace(TIniFile& file, QByteArrayView section, const QRect& place);
+
+// The same in the viewer's settings file (SettingsPath). Keeping never
+// fails: a refused write costs nothing but the place.
+std::optional<QRect> KeptWindowPlace(QByteArrayView section);
+void KeepWindowPlace(QByteArrayView section, const QRect& place) noexcept;

@@ -9,10 +9,8 @@ source "$here/harness.sh"
 python=/usr/bin/python3
 start_xvfb
 
-mkdir -p "$work/app" "$work/Farben"
-cp "$program" "$work/app/tintaroviewer"
+install_viewer "$program"
 printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\nFarbeGes2=1\r\nFarbe2=16777215\r\n' > "$work/Farben/Rot.qvp"
-printf '[Data]\r\nVerzeichnis=%s\r\n' "$work/Farben" > "$work/app/tintaroviewer.ini"
 
 cd "$work"
 XDG_RUNTIME_DIR="$work" "$work/app/tintaroviewer" >"$work/viewer.log" 2>&1 &

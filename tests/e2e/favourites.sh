@@ -10,19 +10,9 @@ source "$here/harness.sh"
 python=/usr/bin/python3
 start_xvfb
 
-mkdir -p "$work/app" "$work/Farben"
-cp "$program" "$work/app/tintaroviewer"
+install_viewer "$program"
 printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\n' > "$work/Farben/A-Rot.qvp"
 printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=16711680\r\n' > "$work/Farben/B-Blau.qvp"
-printf '[Data]\r\nVerzeichnis=%s\r\n' "$work/Farben" > "$work/app/tintaroviewer.ini"
-
-end_viewer() { # the window to send Ctrl+Q to
-  xdotool windowfocus --sync "$1" key ctrl+q
-  for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$viewer_pid" 2>/dev/null && fail "the program did not end"
-  wait "$viewer_pid" || fail "the program ended with $?"
-  viewer_pid=""
-}
 
 cd "$work"
 XDG_RUNTIME_DIR="$work" "$work/app/tintaroviewer" >"$work/viewer.log" 2>&1 &

@@ -91,3 +91,20 @@ unmount_slowfs() {
   kill "$fs_pid" 2>/dev/null || true
 }
 extra_cleanup() { unmount_slowfs; } # a script that starts more redefines it
+
+# A copy of the program in a folder of its own ($work/app), its settings
+# file beside it naming the palette folder $work/Farben, made empty.
+install_viewer() {
+  mkdir -p "$work/app" "$work/Farben"
+  cp "$1" "$work/app/tintaroviewer"
+  printf '[Data]\r\nVerzeichnis=%s\r\n' "$work/Farben" > "$work/app/tintaroviewer.ini"
+}
+
+# Ctrl+Q in that window; the program ends, with 0, within ten seconds.
+end_viewer() {
+  xdotool windowfocus --sync "$1" key ctrl+q
+  for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$viewer_pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
+  wait "$viewer_pid" || fail "the program ended with $?"
+  viewer_pid=""
+}

@@ -49,13 +49,7 @@ start_viewer() {
   main=$(find_window "$caption")
   overview=$(find_window "Übersicht – $1")
 }
-stop_viewer() {
-  xdotool windowfocus --sync "$main" key ctrl+q
-  for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$viewer_pid" 2>/dev/null && fail "the program did not end"
-  wait "$viewer_pid" || fail "the program ended with $?"
-  viewer_pid=""
-}
+stop_viewer() { end_viewer "$main"; }
 
 start_viewer F1
 for _ in $(seq 50); do xprop -id "$overview" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break; sleep 0.1; done
@@ -95,11 +89,7 @@ for run in 1 2 3; do
     for _ in $(seq 50); do read -r x y w h <<<"$(frame_of "$overview")"; [ "$x $y" != "$ox $oy" ] && break; sleep 0.1; done
     read -r ox oy ow oh <<<"$(frame_of "$overview")"
     echo "moved to $ox,$oy ${ow}x$oh"
-    xdotool windowfocus --sync "$overview" key ctrl+q
-    for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$viewer_pid" 2>/dev/null && fail "Ctrl+Q in the overview did not end the program"
-    wait "$viewer_pid" || fail "the program ended with $?"
-    viewer_pid=""
+    end_viewer "$overview" # from the overview
     continue
   fi
   xdotool windowfocus --sync "$overview" key ctrl+w

@@ -1,6 +1,12 @@
 # Install for one user (recommended prefix: ~/.local): the program in a
 # folder of its own, where it keeps its settings file beside itself; a
 # launcher in bin/; the desktop entry, the icons and the AppStream metadata.
+# Into a prefix outside the installing user's home (/usr, /usr/local) it is
+# an install for all users: see InstallLauncher.cmake.in.
+set(TINTARO_INSTALL_FOR "auto" CACHE STRING
+    "For whom an install is: auto (all users outside the installing user's home), all, one")
+set_property(CACHE TINTARO_INSTALL_FOR PROPERTY STRINGS auto all one)
+
 
 # The icon theme's PNGs, drawn at build time (IconThemePngs.cmake).
 foreach(size IN LISTS TINTARO_ICON_SIZES)

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+const char kSystemInstallMark[] = TINTARO_SYSTEM_INSTALL_MARK;
+
 namespace {
 constexpr QByteArrayView kSection = "Data";
 constexpr QByteArrayView kFolderKey = "Verzeichnis";
@@ -16,7 +18,7 @@ constexpr QByteArrayView kFileName = "tintaroviewer.ini";
 } // namespace
 
 QByteArray SettingsPathIn(const SettingsPlace& place) {
-    if (place.fileBeside || place.folderWritable)
+    if (place.fileBeside || (place.folderWritable && !place.systemInstall))
         return place.programFolder + kFileName.toByteArray();
     const QByteArray config = place.configHome.startsWith('/')
                                   ? place.configHome
@@ -31,6 +33,8 @@ QByteArray SettingsPath() {
         const QByteArray beside = place.programFolder + kFileName.toByteArray();
         struct stat st {};
         place.fileBeside = ::lstat(beside.constData(), &st) == 0;
+        place.systemInstall =
+            ::lstat((place.programFolder + kSystemInstallMark).constData(), &st) == 0;
         // The user who runs the program, not its effective one.
         place.folderWritable = ::access(place.programFolder.constData(), W_OK) == 0;
         place.configHome = qgetenv("XDG_CONFIG_HOME");

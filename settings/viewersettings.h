@@ -3,21 +3,28 @@
 #include <QByteArray>
 
 // Where the viewer's settings file is, decided once at start (the first
-// call): "tintaroviewer.ini" beside the program file when one is there, or
-// when the user who runs it can write the program's folder (a per-user
-// install, a build); otherwise, for a system install, in the user's
-// configuration folder.
+// call): "tintaroviewer.ini" beside the program file when one is there (an
+// administrator's on purpose); otherwise in the user's configuration folder
+// for a program installed for all users (its install left the mark
+// kSystemInstallMark beside it), root included; otherwise beside the
+// program when the user who runs it can write its folder (a per-user
+// install, a build), else in the user's configuration folder.
 QByteArray SettingsPath();
 
 // What the rule looks at, and the rule itself.
 struct SettingsPlace {
-    QByteArray programFolder; // ending in '/'
-    bool fileBeside = false;  // a tintaroviewer.ini is there
+    QByteArray programFolder;   // ending in '/'
+    bool fileBeside = false;    // a tintaroviewer.ini is there
+    bool systemInstall = false; // the mark of an install for all users is there
     bool folderWritable = false;
     QByteArray configHome; // $XDG_CONFIG_HOME as set, maybe empty or relative
     QByteArray home;       // $HOME
 };
 QByteArray SettingsPathIn(const SettingsPlace& place);
+
+// What an install for all users leaves beside the program (the package, or
+// cmake --install into a prefix outside the installing user's home).
+extern const char kSystemInstallMark[];
 
 struct ViewerSettings {
     QByteArray verzeichnis;

@@ -1,5 +1,6 @@
 // Opening palettes from where they are: the command line (parsed, and the
 // real program's options), and drops on the window.
+#include "settings/viewersettings.h"
 #include "shell/commandline.h"
 #include "support/window.h"
 #include "widgets/application.h"
@@ -188,17 +189,21 @@ void TestCommandLine::programOptions() {
 void TestCommandLine::settingsPlace_data() {
     QTest::addColumn<bool>("asRoot");
     QTest::addColumn<bool>("fileBeside");
+    QTest::addColumn<bool>("systemMark");    // installed for all users
     QTest::addColumn<QString>("configHome"); // "-": unset
     QTest::addColumn<QString>("expected");   // "@": the program's folder, "~": HOME
     // A program folder that belongs to root and that others may read, as a
     // system install has it.
     // clang-format off
-    QTest::newRow("writable folder, no file")        << true  << false << "/cfg"   << "@/tintaroviewer.ini";
-    QTest::newRow("writable folder, a file")         << true  << true  << "/cfg"   << "@/tintaroviewer.ini";
-    QTest::newRow("read-only folder, a file beside") << false << true  << "/cfg"   << "@/tintaroviewer.ini";
-    QTest::newRow("read-only folder, no file")       << false << false << "/cfg"   << "/cfg/tintaroviewer/tintaroviewer.ini";
-    QTest::newRow("no XDG_CONFIG_HOME")              << false << false << "-"      << "~/.config/tintaroviewer/tintaroviewer.ini";
-    QTest::newRow("a relative XDG_CONFIG_HOME")      << false << false << "rel"    << "~/.config/tintaroviewer/tintaroviewer.ini";
+    QTest::newRow("root, a prefix it owns")          << true  << false << false << "/cfg" << "@/tintaroviewer.ini";
+    QTest::newRow("writable folder, a file")         << true  << true  << false << "/cfg" << "@/tintaroviewer.ini";
+    QTest::newRow("read-only folder, a file beside") << false << true  << false << "/cfg" << "@/tintaroviewer.ini";
+    QTest::newRow("read-only folder, no file")       << false << false << false << "/cfg" << "/cfg/tintaroviewer/tintaroviewer.ini";
+    QTest::newRow("no XDG_CONFIG_HOME")              << false << false << false << "-"    << "~/.config/tintaroviewer/tintaroviewer.ini";
+    QTest::newRow("a relative XDG_CONFIG_HOME")      << false << false << false << "rel"  << "~/.config/tintaroviewer/tintaroviewer.ini";
+    QTest::newRow("root, the package's build")       << true  << false << true  << "-"    << "~/.config/tintaroviewer/tintaroviewer.ini";
+    QTest::newRow("a user, the package's build")     << false << false << true  << "/cfg" << "/cfg/tintaroviewer/tintaroviewer.ini";
+    QTest::newRow("root, a file put beside")         << true  << true  << true  << "/cfg" << "@/tintaroviewer.ini";
     // clang-format on
 }
 
@@ -207,6 +212,7 @@ void TestCommandLine::settingsPlace_data() {
 void TestCommandLine::settingsPlace() {
     QFETCH(bool, asRoot);
     QFETCH(bool, fileBeside);
+    QFETCH(bool, systemMark);
     QFETCH(QString, configHome);
     QFETCH(QString, expected);
     if (::geteuid() != 0)
@@ -218,6 +224,8 @@ void TestCommandLine::settingsPlace() {
     QVERIFY(QFile::copy(QStringLiteral(TINTARO_VIEWER_PROGRAM), folder + "/tintaroviewer"));
     if (fileBeside)
         writeFileBytes(QFile::encodeName(folder + "/tintaroviewer.ini"), "[Data]\r\n");
+    if (systemMark)
+        writeFileBytes(QFile::encodeName(folder + "/" + kSystemInstallMark), "");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", "/home/jemand");
     environment.remove("XDG_CONFIG_HOME");

@@ -8,7 +8,7 @@ TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev
   desktop-file-utils appstream xclip
   shared-mime-info xdg-utils libfile-mimeinfo-perl
   fuse3 python3-fusepy python3-xlib bubblewrap tumbler dbus libglib2.0-bin
-  openbox)
+  openbox xauth)
 BENCH_PACKAGES=(libbenchmark-dev time)
 # The Debian package's build (tools/build-deb.sh) and its checks.
 PACKAGE_PACKAGES=(dpkg-dev debhelper devscripts equivs lintian fakeroot)

@@ -21,10 +21,21 @@ printf '[Desktop Entry]\nType=Application\nName=Other\nExec=other %%f\nMimeType=
 # settings in the user's configuration folder where it cannot write its own.
 HOME=/nonexistent cmake --install "$build" --prefix "$work/system" >"$work/system.log" 2>&1
 grep -q "Warning" "$work/system.log" && fail "warned about a system prefix: $(cat "$work/system.log")"
+# There it is an install for all users: its mark beside the program sends
+# everyone's settings, root's too, to their own configuration folder.
+[ -f "$work/system/lib/tintaroviewer/tintaroviewer.system-install" ] ||
+  fail "no mark of an install for all users in a system prefix"
+said="$(HOME="$work/root-home" XDG_CONFIG_HOME= "$work/system/bin/tintaroviewer" --help)"
+case "$said" in
+  *"Einstellungen: $work/root-home/.config/tintaroviewer/tintaroviewer.ini") ;;
+  *) fail "settings of an install for all users, as $(id -un): $said" ;;
+esac
 # The install that the uninstall at the end takes back (its manifest).
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "install"; }
 
 [ -x "$prefix/lib/tintaroviewer/tintaroviewer" ] || fail "program not in lib/tintaroviewer"
+[ -e "$prefix/lib/tintaroviewer/tintaroviewer.system-install" ] &&
+  fail "an install in the home folder is marked as one for all users"
 # No library search in whatever folder the program starts from: a run path,
 # if there is one, names no empty entry (the current folder).
 for program in "$build/tintaroviewer" "$prefix/lib/tintaroviewer/tintaroviewer"; do

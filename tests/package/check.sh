@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks a built package: its file list and control fields; then, where this
 # runs as root on a machine of its own (CI), installs it, uses the installed
-# viewer and thumbnailer as an unprivileged user, purges it and checks that
-# nothing of it is left in /usr.
+# viewer and thumbnailer as an unprivileged user, runs the viewer as root
+# (nothing written under /usr: root's settings go to its configuration
+# folder too), purges it and checks that nothing of it is left in /usr.
 set -euo pipefail
 deb="$(realpath "$1")"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -11,6 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 files="$(dpkg-deb -c "$deb" | awk '{print $6}')"
 for path in ./usr/lib/tintaroviewer/tintaroviewer ./usr/lib/tintaroviewer/tintaroviewer-thumbnailer \
+  ./usr/lib/tintaroviewer/tintaroviewer.system-install \
   ./usr/share/applications/de.brelvoria.TintaroStudioViewer.desktop \
   ./usr/share/mime/packages/de.brelvoria.TintaroStudioViewer.xml \
   ./usr/share/metainfo/de.brelvoria.TintaroStudioViewer.metainfo.xml \
@@ -56,6 +58,33 @@ timeout 20 setpriv --reuid=65534 --regid=65534 --clear-groups \
   /usr/lib/tintaroviewer/tintaroviewer-thumbnailer -s 128 "$work/p.qvp" "$work/home/p.png" ||
   fail "the installed thumbnailer"
 [ -s "$work/home/p.png" ] || fail "no picture from the installed thumbnailer"
+# Root opens a palette with the installed viewer and ends it with Ctrl+Q,
+# which saves the settings: into root's configuration folder, nothing
+# under /usr.
+cat > "$work/as-root.sh" <<'SCRIPT'
+set -euo pipefail
+HOME="$1" XDG_CONFIG_HOME= tintaroviewer "$2" >/dev/null 2>&1 &
+pid=$!
+window=""
+for _ in $(seq 200); do
+  window="$(xdotool search --onlyvisible --name '^Brelvoria Tintaro Studio Viewer' 2>/dev/null | head -n1 || true)"
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { kill "$pid"; exit 2; }
+sleep 1
+xdotool windowfocus --sync "$window" key ctrl+q
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait "$pid"
+SCRIPT
+mkdir -p "$work/root-home"
+touch "$work/before-root"
+timeout 120 xvfb-run -a bash "$work/as-root.sh" "$work/root-home" "$work/p.qvp" ||
+  fail "root's run of the installed viewer"
+[ -f "$work/root-home/.config/tintaroviewer/tintaroviewer.ini" ] ||
+  fail "root's settings are not in its configuration folder"
+written="$(find /usr -xdev -newer "$work/before-root" -print 2>/dev/null | head -n 20)"
+[ -z "$written" ] || fail "root's run wrote under /usr: $written"
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq tintaro-studio-viewer >/dev/null || fail "purge"
 for path in /usr/lib/tintaroviewer /usr/bin/tintaroviewer /usr/share/thumbnailers/tintaroviewer.thumbnailer \
   /usr/share/applications/de.brelvoria.TintaroStudioViewer.desktop /usr/share/mime/packages/de.brelvoria.TintaroStudioViewer.xml \

@@ -16,8 +16,9 @@ QColor shown(TColor colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-// Runs the program; its exit status, or -1 when it did not end in time.
-int runThumbnailer(const QStringList& arguments) {
+// Runs the program; its exit status, or -1 when it did not end in time,
+// and what it said on standard error.
+int runThumbnailer(const QStringList& arguments, QString* said = nullptr) {
     QProcess process;
     process.start(QStringLiteral(TINTARO_THUMBNAILER_PROGRAM), arguments);
     if (!process.waitForFinished(10000)) {
@@ -25,6 +26,8 @@ int runThumbnailer(const QStringList& arguments) {
         process.waitForFinished();
         return -1;
     }
+    if (said)
+        *said = QString::fromUtf8(process.readAllStandardError());
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
@@ -48,6 +51,12 @@ void TestThumbnailer::picture_data() {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QColor>("expected"); // invalid: transparent
     const QByteArray red = paletteText({{1, colourValue(255, 0, 0)}});
+    const QByteArray none = "[Palette]\r\nFarbeGes1=0\r\nFarbe1=255\r\n";
+    QByteArray filled = "[Palette]\r\n";
+    while (filled.size() < 5 * 1024 * 1024)
+        filled += "; Fuellung, die der Betrachter ueberliest\r\n";
+    filled += "FarbeGes1=1\r\nFarbe1=255\r\n";
+    const QColor grey(128, 128, 128, 128); // a place without a colour
     const TColor redValue = 255;
     QByteArray all = "[Palette]\r\n";
     for (int slot = 1; slot <= 16; ++slot)
@@ -58,6 +67,10 @@ void TestThumbnailer::picture_data() {
     // clang-format off
     QTest::newRow("128: slot 1's colour")      << 128 << red << QPoint(16, 16)   << QColor(255, 0, 0);
     QTest::newRow("128: slot 2 not in use")    << 128 << red << QPoint(48, 16)   << QColor();
+    QTest::newRow("128: slot 2's place framed") << 128 << red << QPoint(48, 0)   << grey;
+    QTest::newRow("128: no colour, framed")    << 128 << none << QPoint(0, 16)   << grey;
+    QTest::newRow("128: no colour, inside")    << 128 << none << QPoint(16, 16)  << QColor();
+    QTest::newRow("5 MB of filler, one slot")  << 128 << filled << QPoint(16, 16) << QColor(255, 0, 0);
     QTest::newRow("512: between the squares")  << 512 << red << QPoint(1, 1)     << QColor();
     QTest::newRow("512: the outline")          << 512 << red << QPoint(3, 64)    << QColor(Qt::black);
     QTest::newRow("512: the outermost shade")  << 512 << red << QPoint(6, 64)    << shown(LayerColours(redValue)[0]);
@@ -96,40 +109,46 @@ void TestThumbnailer::refusals_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("size");
     QTest::addColumn<bool>("outputFolderThere");
+    QTest::addColumn<QString>("reason");
     // clang-format off
-    QTest::newRow("no palette section")       << "nosection.qvp" << "128" << true;
-    QTest::newRow("not text")                 << "binary.qvp"    << "128" << true;
-    QTest::newRow("empty")                    << "empty.qvp"     << "128" << true;
-    QTest::newRow("too large")                << "large.qvp"     << "128" << true;
-    QTest::newRow("a named pipe")             << "pipe.qvp"      << "128" << true;
-    QTest::newRow("a dangling link")          << "dangling.qvp"  << "128" << true;
-    QTest::newRow("a link to /dev/zero")      << "zero.qvp"      << "128" << true;
-    QTest::newRow("missing")                  << "missing.qvp"   << "128" << true;
-    QTest::newRow("no size")                  << "good.qvp"      << "null" << true;
-    QTest::newRow("output folder missing")    << "good.qvp"      << "128" << false;
+    QTest::newRow("no palette section")       << "nosection.qvp" << "128"  << true  << "kein Farbschema";
+    QTest::newRow("not text")                 << "binary.qvp"    << "128"  << true  << "kein Farbschema";
+    QTest::newRow("empty")                    << "empty.qvp"     << "128"  << true  << "leer";
+    QTest::newRow("too large")                << "large.qvp"     << "128"  << true  << "zu groß";
+    QTest::newRow("a named pipe")             << "pipe.qvp"      << "128"  << true  << "keine gewöhnliche Datei";
+    QTest::newRow("a dangling link")          << "dangling.qvp"  << "128"  << true  << "nicht gefunden";
+    QTest::newRow("a link to /dev/zero")      << "zero.qvp"      << "128"  << true  << "keine gewöhnliche Datei";
+    QTest::newRow("a folder")                 << "folder.qvp"    << "128"  << true  << "keine gewöhnliche Datei";
+    QTest::newRow("missing")                  << "missing.qvp"   << "128"  << true  << "nicht gefunden";
+    QTest::newRow("no size")                  << "good.qvp"      << "null" << true  << "ungültige Größe";
+    QTest::newRow("output folder missing")    << "good.qvp"      << "128"  << false << "das Bild kann nicht geschrieben werden";
     // clang-format on
 }
 
 // No picture for what is no palette: a non-zero status, nothing written,
-// never a hang.
+// never a hang, and the reason said.
 void TestThumbnailer::refusals() {
     QFETCH(QString, input);
     QFETCH(QString, size);
     QFETCH(bool, outputFolderThere);
+    QFETCH(QString, reason);
     ScratchDir dir;
     writeFileBytes(dir.bytePath("nosection.qvp"), "[Andere]\r\nFarbeGes1=1\r\nFarbe1=255\r\n");
     writeFileBytes(dir.bytePath("binary.qvp"), QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
     writeFileBytes(dir.bytePath("empty.qvp"), "");
     writeFileBytes(dir.bytePath("large.qvp"),
                    paletteText({{1, "255"}}) + QByteArray(kLargestPalette, ';'));
+    QVERIFY(QDir(dir.path()).mkdir("folder.qvp"));
     writeFileBytes(dir.bytePath("good.qvp"), paletteText({{1, "255"}}));
     QVERIFY(makeSpecial(dir.filePath("pipe.qvp"), Special::Pipe));
     QVERIFY(makeSpecial(dir.filePath("dangling.qvp"), Special::DanglingLink));
     QVERIFY(makeSpecial(dir.filePath("zero.qvp"), Special::LinkToDevZero));
     QVERIFY(QDir(dir.path()).mkdir("out"));
     const QString out = dir.filePath(outputFolderThere ? "out" : "nicht-da");
-    QCOMPARE_NE(runThumbnailer({"-s", size, dir.filePath(input), out + "/bild.png"}), 0);
+    QString said;
+    QCOMPARE_NE(runThumbnailer({"-s", size, dir.filePath(input), out + "/bild.png"}, &said), 0);
     QVERIFY(QDir(dir.filePath("out")).isEmpty()); // not even a temporary file
+    QVERIFY2(said.trimmed().endsWith(": " + reason), qPrintable(said));
 }
 
 // The picture goes to its place whole, as PNG, replacing an older one.

@@ -16,13 +16,16 @@ constexpr const char* kUsage = "Aufruf: tintaroviewer-thumbnailer -s GRÖSSE EIN
                                "Zeichnet das Vorschaubild eines Farbschemas (.qvp) als PNG:\n"
                                "das 4 x 4-Raster der Farben, GRÖSSE Pixel im Quadrat.\n"
                                "Endet mit einem Fehlerstatus und schreibt nichts, wenn EINGABE\n"
-                               "kein Farbschema ist.\n";
+                               "kein Farbschema ist, und sagt, warum.\n";
 
 // The largest picture asked for that is drawn (the services ask 128 to 1024).
 constexpr int kLargestSize = 4096;
 
-int refuse(const char* why) {
-    std::fprintf(stderr, "tintaroviewer-thumbnailer: %s\n", why);
+int refuse(const char* why, const char* input = nullptr) {
+    if (input)
+        std::fprintf(stderr, "tintaroviewer-thumbnailer: %s: %s\n", input, why);
+    else
+        std::fprintf(stderr, "tintaroviewer-thumbnailer: %s\n", why);
     return 1;
 }
 
@@ -41,10 +44,11 @@ int main(int argc, char** argv) {
     const long size = std::strtol(argv[2], &end, 10);
     if (end == argv[2] || *end != '\0' || size < 1 || size > kLargestSize)
         return refuse("ungültige Größe");
-    const std::optional<Palette> palette = ReadThumbnailPalette(QByteArray(argv[3]));
-    if (!palette)
-        return refuse("kein Farbschema");
-    if (!WriteFileAtomically(PngBytes(PaletteThumbnail(*palette, int(size))), QByteArray(argv[4])))
+    const ThumbnailRead read = ReadThumbnailFile(QByteArray(argv[3]));
+    if (!read.palette)
+        return refuse(RefusalText(read.refusal), argv[3]);
+    if (!WriteFileAtomically(PngBytes(PaletteThumbnail(*read.palette, int(size))),
+                             QByteArray(argv[4])))
         return refuse("das Bild kann nicht geschrieben werden");
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,6 +36,9 @@ struct Square {
     double size;
 };
 constexpr Square kLayers[4] = {{2, 76}, {5, 71}, {7, 67}, {9, 63}};
+
+// A place without a colour: a mid grey, half covering.
+constexpr QRgb kEmptyPlace = 0x80808080;
 
 void fill(Picture& picture, int left, int top, int right, int bottom, QRgb colour) {
     left = std::max(left, 0);
@@ -85,30 +89,83 @@ TColor FixedSystemColour(TColor colour) {
     return qRed(rgb) | qGreen(rgb) << 8 | qBlue(rgb) << 16;
 }
 
-std::optional<Palette> ReadThumbnailPalette(const QByteArray& path) {
-    // Only a regular file of a palette's size is read (a pipe never holds
-    // the open; a device never reaches the read), through the one
-    // descriptor, by the path's bytes.
+const char* RefusalText(Refusal refusal) {
+    switch (refusal) {
+    case Refusal::NotFound:
+        return "nicht gefunden";
+    case Refusal::Unreadable:
+        return "nicht lesbar";
+    case Refusal::NotAFile:
+        return "keine gewöhnliche Datei";
+    case Refusal::Empty:
+        return "leer";
+    case Refusal::TooLarge:
+        return "zu groß";
+    case Refusal::NoPalette:
+        return "kein Farbschema";
+    case Refusal::None:
+        break;
+    }
+    return "";
+}
+
+namespace {
+
+// Whether the bytes hold the section that makes a palette, as the viewer
+// reads them (letter case ignored; a UTF-16LE file by its units).
+bool holdsPaletteSection(const QByteArray& content) {
+    if (content.startsWith("\xFF\xFE"))
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(content.constData() + 2),
+                                  (content.size() - 2) / 2)
+            .contains(QLatin1String("[Palette]"), Qt::CaseInsensitive);
+    // '[' is rare in a palette: found by memchr, the name compared there.
+    const char* at = content.constData();
+    const char* end = at + content.size();
+    while ((at = static_cast<const char*>(std::memchr(at, '[', std::size_t(end - at))))) {
+        if (end - at >= 9 && QLatin1StringView(at + 1, 8).compare(QLatin1StringView("Palette]"),
+                                                                   Qt::CaseInsensitive) == 0)
+            return true;
+        ++at;
+    }
+    return false;
+}
+
+} // namespace
+
+ThumbnailRead ReadThumbnailFile(const QByteArray& path) {
+    // Only a regular file up to the bound is read (a pipe never holds the
+    // open; a device never reaches the read), through the one descriptor,
+    // by the path's bytes.
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
+        return {std::nullopt, errno == ENOENT || errno == ENOTDIR || errno == ELOOP
+                                  ? Refusal::NotFound
+                                  : Refusal::Unreadable};
     struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-                         st.st_size <= kLargestPalette;
-    const QByteArray content =
-        regular ? ReadUpTo(fd, qsizetype(st.st_size), qsizetype(st.st_size)) : QByteArray();
+    Refusal refusal = Refusal::None;
+    if (::fstat(fd, &st) != 0)
+        refusal = Refusal::Unreadable;
+    else if (!S_ISREG(st.st_mode))
+        refusal = Refusal::NotAFile;
+    else if (st.st_size == 0)
+        refusal = Refusal::Empty;
+    else if (st.st_size > kLargestPalette)
+        refusal = Refusal::TooLarge;
+    const QByteArray content = refusal == Refusal::None
+                                   ? ReadUpTo(fd, qsizetype(st.st_size), qsizetype(st.st_size))
+                                   : QByteArray();
     ::close(fd);
+    if (refusal != Refusal::None)
+        return {std::nullopt, refusal};
     if (content.isEmpty())
-        return std::nullopt;
-    // The section that makes a palette, as the viewer reads it.
-    const QString text =
-        content.startsWith("\xFF\xFE")
-            ? QString::fromUtf16(reinterpret_cast<const char16_t*>(content.constData() + 2),
-                                 (content.size() - 2) / 2)
-            : QString::fromUtf8(content);
-    if (!text.contains(QLatin1String("[Palette]"), Qt::CaseInsensitive))
-        return std::nullopt;
-    return PaletteOf(content); // the bytes already read: one open, one read
+        return {std::nullopt, Refusal::Unreadable};
+    if (!holdsPaletteSection(content))
+        return {std::nullopt, Refusal::NoPalette};
+    return {PaletteOf(content), Refusal::None}; // the bytes already read: one open, one read
+}
+
+std::optional<Palette> ReadThumbnailPalette(const QByteArray& path) {
+    return ReadThumbnailFile(path).palette;
 }
 
 Picture PaletteThumbnail(const Palette& palette, int size) {
@@ -120,10 +177,22 @@ Picture PaletteThumbnail(const Palette& palette, int size) {
     const int outline = std::max(1, int(std::lround(unit)));
     for (int slot = 0; slot < PaletteSlots; ++slot) {
         const PaletteSlot& entry = palette[std::size_t(slot)];
-        if (!entry.inUse)
-            continue; // transparent, as the grid shows no square there
         const double left = (slot % 4) * cell;
         const double top = (slot / 4) * cell;
+        if (!entry.inUse) {
+            // The grid's place, as a faint frame where its outermost square
+            // would stand: on a light or a dark file manager alike.
+            const double x = left + kLayers[0].offset * unit;
+            const double y = top + kLayers[0].offset * unit;
+            const double side = kLayers[0].size * unit;
+            const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+            const int x1 = int(std::ceil(x + side)), y1 = int(std::ceil(y + side));
+            fill(picture, x0, y0, x1, y0 + outline, kEmptyPlace);
+            fill(picture, x0, y1 - outline, x1, y1, kEmptyPlace);
+            fill(picture, x0, y0 + outline, x0 + outline, y1 - outline, kEmptyPlace);
+            fill(picture, x1 - outline, y0 + outline, x1, y1 - outline, kEmptyPlace);
+            continue;
+        }
         const std::array<TColor, 4> layers = LayerColours(FixedSystemColour(entry.colour));
         for (int layer = 0; layer < 4; ++layer) {
             // The square's pixels: every pixel it touches.

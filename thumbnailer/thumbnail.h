@@ -9,17 +9,41 @@
 #include <vector>
 
 // A palette's picture for the file manager: the viewer's 4 x 4 grid of
-// shaded squares, square, of any size; slots not in use transparent. Drawn
-// and written without Qt Gui: the program starts once for every file, and
-// loading the toolkit's graphics would be most of its time.
+// shaded squares, square, of any size; a slot not in use shows its place as
+// a faint grey frame (so that a sparse palette, or one without colours,
+// still reads as the grid), the rest transparent. Drawn and written
+// without Qt Gui: the program starts once for every file, and loading the
+// toolkit's graphics would be most of its time.
 
-// The largest palette file read: a palette of 16 slots is well under 1 KiB;
-// anything this large is no palette.
-constexpr qint64 kLargestPalette = 64 * 1024;
+// The largest palette file read. An editor writes 16 slots in well under
+// 1 KiB, but the viewer shows any file with a palette section, filler and
+// all (a 5 MB one among them); 8 MiB is read and parsed here in some tens
+// of milliseconds, so that what the viewer shows gets its picture while a
+// file manager's service never waits long on a file that only looks like a
+// palette. Beyond it the answer is "zu groß".
+constexpr qint64 kLargestPalette = 8 * 1024 * 1024;
 
-// The palette in the file, read with the viewer's own rules; nothing when the
-// file is no palette (not a regular file, empty, larger than the limit, no
-// "[Palette]" section). Never waits on a named pipe or a device.
+// Why a file gets no picture.
+enum class Refusal {
+    None,
+    NotFound,   // "nicht gefunden"
+    Unreadable, // "nicht lesbar"
+    NotAFile,   // "keine gewöhnliche Datei": a pipe, a device, a folder
+    Empty,      // "leer"
+    TooLarge,   // "zu groß"
+    NoPalette,  // "kein Farbschema": no "[Palette]" section
+};
+const char* RefusalText(Refusal refusal);
+
+struct ThumbnailRead {
+    std::optional<Palette> palette;
+    Refusal refusal = Refusal::None;
+};
+
+// The palette in the file, read with the viewer's own rules, or why not.
+// Never waits on a named pipe or a device.
+ThumbnailRead ReadThumbnailFile(const QByteArray& path);
+// The same, the palette alone.
 std::optional<Palette> ReadThumbnailPalette(const QByteArray& path);
 
 // A system colour, which names a colour of the desktop, as Windows' standard

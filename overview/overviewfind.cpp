@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <thread>
 
 OverviewQuery OverviewQuery::Parse(const QString& text) {
     OverviewQuery query;
@@ -107,6 +108,27 @@ AlikeGroups FindAlikeGroups(const OverviewRows& rows) {
 
 namespace {
 
+// The rows' distances to the palette compared with, worked out on every
+// core at once: a matching each, 10,000 of them take a core some 50 ms.
+void workOutLikeness(const std::vector<ShownRow>& shown, const AlikeReference& like) {
+    std::vector<const OverviewRow*> wanted;
+    for (const ShownRow& s : shown)
+        if (s.row->state == OverviewRow::State::Read && s.row->alikeTo != like.generation)
+            wanted.push_back(s.row);
+    const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const std::size_t helpers = wanted.size() < 512 ? 0 : cores - 1;
+    const auto part = [&](std::size_t index) {
+        const std::size_t begin = wanted.size() * index / (helpers + 1);
+        const std::size_t end = wanted.size() * (index + 1) / (helpers + 1);
+        for (std::size_t i = begin; i < end; ++i)
+            wanted[i]->Alike(like); // each row kept by one thread alone
+    };
+    std::vector<std::jthread> threads;
+    for (std::size_t index = 1; index <= helpers; ++index)
+        threads.emplace_back(part, index);
+    part(0);
+}
+
 std::vector<ShownRow> arrangeDuplicates(const AlikeGroups& groups) {
     std::vector<ShownRow> shown;
     for (std::size_t g = 0; g < groups.size(); ++g)
@@ -154,6 +176,8 @@ std::vector<ShownRow> arrange(const OverviewRows& rows, const OverviewQuery& que
             return x.row->SortKey() < y.row->SortKey();
         });
     } else if (sort != OverviewSort::List) {
+        if (sort == OverviewSort::Alike && order.like)
+            workOutLikeness(shown, *order.like);
         std::vector<std::pair<std::optional<double>, ShownRow>> keyed;
         keyed.reserve(shown.size());
         for (const ShownRow& s : shown)

@@ -3,6 +3,8 @@
 #include "colour/srgb.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -21,13 +23,37 @@ OkLab ToOkLab(QRgb colour) {
     return ToOkLab(LinearOf(colour));
 }
 
+namespace {
+
+// The cube root of the cone responses, most of what judging a collection
+// costs: a first guess from the exponent's bits, then Halley's iteration,
+// which triples the correct digits each step (3 % off, then 1e-5, then
+// 1e-15); libm's cbrt is twice as slow here. Responses are never negative
+// (light and the matrix are), and 0 is 0.
+double cubeRoot(double x) {
+    if (!(x > 0))
+        return x < 0 ? -cubeRoot(-x) : 0.0;
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    bits = bits / 3 + 0x2A9F7893782DA1CEull;
+    double y;
+    std::memcpy(&y, &bits, sizeof y);
+    for (int step = 0; step < 3; ++step) {
+        const double cubed = y * y * y;
+        y *= (cubed + 2 * x) / (2 * cubed + x);
+    }
+    return y;
+}
+
+} // namespace
+
 OkLab ToOkLab(const LinearRgb& light) {
     const double r = light.r;
     const double g = light.g;
     const double b = light.b;
-    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
-    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
-    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
+    const double l = cubeRoot(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
+    const double m = cubeRoot(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
+    const double s = cubeRoot(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
     return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
             1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
             0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};

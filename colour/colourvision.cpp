@@ -161,7 +161,10 @@ Matrix3 SimulationMatrix(const Vision& vision) {
 LinearRgb Simulate(const LinearRgb& light, const Vision& vision) {
     if (vision.deficiency == Deficiency::None)
         return light;
-    const Matrix3 m = SimulationMatrix(vision);
+    return Simulate(light, SimulationMatrix(vision));
+}
+
+LinearRgb Simulate(const LinearRgb& light, const Matrix3& m) {
     const auto row = [&](std::size_t i) {
         return std::clamp(m[i][0] * light.r + m[i][1] * light.g + m[i][2] * light.b, 0.0, 1.0);
     };

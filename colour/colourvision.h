@@ -27,4 +27,6 @@ using Matrix3 = std::array<std::array<double, 3>, 3>;
 Matrix3 SimulationMatrix(const Vision& vision);
 
 LinearRgb Simulate(const LinearRgb& light, const Vision& vision); // clamped to 0 to 1
+// The same with the vision's matrix worked out once for many colours.
+LinearRgb Simulate(const LinearRgb& light, const Matrix3& matrix);
 QRgb Simulate(QRgb colour, const Vision& vision);

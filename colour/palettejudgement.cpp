@@ -46,10 +46,15 @@ std::vector<PairVerdict> JudgePairs(std::span<const Swatch> swatches, const Visi
 }
 
 double SmallestSeenDistance(std::span<const Swatch> swatches, const Vision& vision) {
-    const std::vector<OkLab> lab = seen(swatches, vision);
+    // On the stack: the sorts ask this of every palette of a collection.
+    std::array<OkLab, 16> lab;
+    const std::size_t count = std::min(swatches.size(), lab.size());
+    const Matrix3 matrix = SimulationMatrix(vision);
+    for (std::size_t i = 0; i < count; ++i)
+        lab[i] = ToOkLab(Simulate(LinearOf(swatches[i].colour), matrix));
     double smallest = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < lab.size(); ++i)
-        for (std::size_t j = i + 1; j < lab.size(); ++j)
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t j = i + 1; j < count; ++j)
             smallest = std::min(smallest, SquaredColourDistance(lab[i], lab[j]));
     return std::sqrt(smallest);
 }

@@ -8,13 +8,21 @@
 
 namespace {
 
-// The swatches in OKLab, as seen under the vision.
-std::vector<OkLab> seen(std::span<const Swatch> swatches, const Vision& vision) {
-    std::vector<OkLab> lab;
-    lab.reserve(swatches.size());
-    for (const Swatch& swatch : swatches)
-        lab.push_back(ToOkLab(Simulate(LinearOf(swatch.colour), vision)));
-    return lab;
+// A palette's swatches (16 at most) in OKLab, as seen under the vision (its
+// matrix worked out once); on the stack, as the sorts ask this of every palette
+// of a collection.
+struct Seen {
+    std::array<OkLab, 16> lab;
+    std::size_t count = 0;
+};
+
+Seen seen(std::span<const Swatch> swatches, const Vision& vision) {
+    Seen result;
+    result.count = std::min(swatches.size(), result.lab.size());
+    const Matrix3 matrix = SimulationMatrix(vision);
+    for (std::size_t i = 0; i < result.count; ++i)
+        result.lab[i] = ToOkLab(Simulate(LinearOf(swatches[i].colour), matrix));
+    return result;
 }
 
 } // namespace
@@ -28,34 +36,29 @@ bool PairVerdict::LostUnderVision() const {
 }
 
 std::vector<PairVerdict> JudgePairs(std::span<const Swatch> swatches, const Vision& vision) {
-    const std::vector<OkLab> normal = seen(swatches, Vision{});
-    const std::vector<OkLab> simulated = seen(swatches, vision);
+    const Seen normal = seen(swatches, Vision{});
+    const Seen simulated = seen(swatches, vision);
     std::vector<PairVerdict> pairs;
-    for (std::size_t i = 0; i < swatches.size(); ++i)
-        for (std::size_t j = i + 1; j < swatches.size(); ++j) {
+    for (std::size_t i = 0; i < normal.count; ++i)
+        for (std::size_t j = i + 1; j < normal.count; ++j) {
             PairVerdict pair;
             pair.first = swatches[i].slot;
             pair.second = swatches[j].slot;
             pair.ratio = ContrastRatio(swatches[i].colour, swatches[j].colour);
             pair.level = LevelOf(pair.ratio);
-            pair.distance = ColourDistance(normal[i], normal[j]);
-            pair.seenDistance = ColourDistance(simulated[i], simulated[j]);
+            pair.distance = ColourDistance(normal.lab[i], normal.lab[j]);
+            pair.seenDistance = ColourDistance(simulated.lab[i], simulated.lab[j]);
             pairs.push_back(pair);
         }
     return pairs;
 }
 
 double SmallestSeenDistance(std::span<const Swatch> swatches, const Vision& vision) {
-    // On the stack: the sorts ask this of every palette of a collection.
-    std::array<OkLab, 16> lab;
-    const std::size_t count = std::min(swatches.size(), lab.size());
-    const Matrix3 matrix = SimulationMatrix(vision);
-    for (std::size_t i = 0; i < count; ++i)
-        lab[i] = ToOkLab(Simulate(LinearOf(swatches[i].colour), matrix));
+    const Seen seenAs = seen(swatches, vision);
     double smallest = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < count; ++i)
-        for (std::size_t j = i + 1; j < count; ++j)
-            smallest = std::min(smallest, SquaredColourDistance(lab[i], lab[j]));
+    for (std::size_t i = 0; i < seenAs.count; ++i)
+        for (std::size_t j = i + 1; j < seenAs.count; ++j)
+            smallest = std::min(smallest, SquaredColourDistance(seenAs.lab[i], seenAs.lab[j]));
     return std::sqrt(smallest);
 }
 

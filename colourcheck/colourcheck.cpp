@@ -36,10 +36,7 @@ void ColourCheck::Open(const QByteArray& name, const Palette& palette, Source fr
         make();
     m_source = from;
     show(name, palette);
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
-    m_window->VisionCombo()->setFocus();
+    m_window->Present(m_window->VisionCombo());
 }
 
 void ColourCheck::Follow(const QByteArray& name, const Palette& palette, Source from) {

@@ -39,10 +39,7 @@ void Comparison::Open(const QByteArray& firstName, const Palette& first,
             m_window->Apply(*place);
     }
     m_window->Show(sideOf(firstName, first), sideOf(secondName, second));
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
-    m_window->Pairs()->setFocus();
+    m_window->Present(m_window->Pairs());
 }
 
 void Comparison::closing() {

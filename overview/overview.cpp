@@ -54,18 +54,16 @@ void Overview::make() {
             emit ExportWanted(m_window, name, *palette);
     });
     connect(window, &OverviewWindow::CheckWanted, this, [this](const QByteArray& name) {
-        const int row = m_window->Model()->RowOf(name);
-        const Palette none{};
-        const Palette& palette = row >= 0 ? m_window->Model()->At(row).row->palette : none;
+        const OverviewRow* row = rowNamed(name);
+        const Palette palette = row ? row->palette : Palette{};
         m_currentName = name;
         m_currentPalette = palette;
         emit CheckWanted(name, palette); // one not read yet follows when it is
     });
     connect(window, &OverviewWindow::FavouriteWanted, this, &Overview::FavouriteWanted);
     connect(window, &OverviewWindow::CompareWanted, this, [this](const QByteArray& name) {
-        const int row = m_window->Model()->RowOf(name);
-        if (row >= 0)
-            emit CompareWanted(name, m_window->Model()->At(row).row->palette);
+        if (const OverviewRow* row = rowNamed(name))
+            emit CompareWanted(name, row->palette);
     });
     connect(window->View()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &Overview::followCurrent);
@@ -153,21 +151,23 @@ void Overview::FavouritesChanged() {
         m_window->Model()->FavouritesChanged();
 }
 
+const OverviewRow* Overview::rowNamed(const QByteArray& name) const {
+    const int row = m_window->Model()->RowOf(name);
+    return row >= 0 ? m_window->Model()->At(row).row : nullptr;
+}
+
 const Palette* Overview::coloursOf(const QByteArray& name) const {
     // Only a palette with a colour: copy and export act on nothing else.
-    const int row = m_window->Model()->RowOf(name);
-    if (row < 0)
-        return nullptr;
-    const OverviewRow& found = *m_window->Model()->At(row).row;
-    return found.inUse != 0 ? &found.palette : nullptr;
+    const OverviewRow* found = rowNamed(name);
+    return found && found->inUse != 0 ? &found->palette : nullptr;
 }
 
 void Overview::followCurrent() {
     const QByteArray name = m_window->CurrentName();
-    const int row = m_window->Model()->RowOf(name);
-    if (row < 0)
+    const OverviewRow* row = rowNamed(name);
+    if (row == nullptr)
         return;
-    const OverviewRow& current = *m_window->Model()->At(row).row;
+    const OverviewRow& current = *row;
     if (current.state == OverviewRow::State::Unread)
         return; // told once read
     if (name == m_currentName && current.palette == m_currentPalette)

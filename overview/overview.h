@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class Favourites;
+struct OverviewRow;
 class OverviewWindow;
 class TListBox;
 class QWidget;
@@ -66,6 +67,8 @@ private:
     void make();
     void titleFolder();
     void selectionChanged();
+    // The row of that name among those shown; nullptr for none.
+    const OverviewRow* rowNamed(const QByteArray& name) const;
     const Palette* coloursOf(const QByteArray& name) const;
     void followCurrent();
     void closing();

@@ -395,14 +395,10 @@ void OverviewWindow::offerKeys() {
         if (const QByteArray name = CurrentName(); !name.isEmpty())
             emit CheckWanted(name);
     });
-    key(QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
-        if (const QByteArray name = CurrentName(); !name.isEmpty())
-            emit FavouriteWanted(name);
-    });
-    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), [this] {
-        if (const QByteArray name = CurrentName(); !name.isEmpty() && !m_shownName.isEmpty())
-            emit CompareWanted(name);
-    });
+    // As copy and export: the owner finds nothing for no row.
+    key(QKeySequence(Qt::CTRL | Qt::Key_D), [this] { emit FavouriteWanted(CurrentName()); });
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K),
+        [this] { emit CompareWanted(CurrentName()); });
     for (int form = 0; form < VisionChoice::kFullForms; ++form)
         key(QKeySequence(Qt::CTRL | (Qt::Key_1 + form)), [this, form] { m_vision->Choose(form); });
     key(QKeySequence(Qt::SHIFT | Qt::Key_F10), [this] {

@@ -15,6 +15,13 @@ SideWindow::SideWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { emit QuitWanted(); });
 }
 
+void SideWindow::Present(QWidget* focus) {
+    show();
+    raise();
+    activateWindow();
+    focus->setFocus();
+}
+
 QRect SideWindow::Place() const {
     return QRect(frameGeometry().topLeft(), size());
 }

@@ -15,6 +15,8 @@ public:
 
     QRect Place() const;
     void Apply(const QRect& place);
+    // Shown, raised and active, the focus in `focus`.
+    void Present(QWidget* focus);
 
 signals:
     void Closing();

@@ -1,8 +1,8 @@
 #include "colourcheck/colourcheck.h"
 
 #include "colourcheck/colourcheckwindow.h"
+#include "palette/paletteswatches.h"
 #include "palette/palettetext.h"
-#include "platform/color.h"
 #include "settings/windowplace.h"
 
 #include <QComboBox>
@@ -45,13 +45,7 @@ void ColourCheck::Follow(const QByteArray& name, const Palette& palette, Source 
 }
 
 void ColourCheck::show(const QByteArray& name, const Palette& palette) {
-    std::vector<Swatch> swatches;
-    for (int slot = 1; slot <= PaletteSlots; ++slot) {
-        const PaletteSlot& entry = palette[static_cast<std::size_t>(slot - 1)];
-        if (entry.inUse) // system colours as the grid draws them: the desktop's now
-            swatches.push_back({slot, ToQColor(entry.colour).rgb()});
-    }
-    m_window->Show(name.isEmpty() ? QString() : PaletteName(name), swatches);
+    m_window->Show(name.isEmpty() ? QString() : PaletteName(name), SwatchesOf(palette));
 }
 
 void ColourCheck::closing() {

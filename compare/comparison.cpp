@@ -1,8 +1,8 @@
 #include "compare/comparison.h"
 
 #include "compare/comparewindow.h"
+#include "palette/paletteswatches.h"
 #include "palette/palettetext.h"
-#include "platform/color.h"
 #include "settings/windowplace.h"
 
 #include <QTableWidget>
@@ -12,13 +12,7 @@ namespace {
 constexpr QByteArrayView kSection = "Vergleich";
 
 CompareWindow::Side sideOf(const QByteArray& name, const Palette& palette) {
-    CompareWindow::Side side{PaletteName(name), {}};
-    for (int slot = 1; slot <= PaletteSlots; ++slot) {
-        const PaletteSlot& entry = palette[std::size_t(slot - 1)];
-        if (entry.inUse) // system colours as the grid draws them: the desktop's now
-            side.swatches.push_back({slot, ToQColor(entry.colour).rgb()});
-    }
-    return side;
+    return {PaletteName(name), SwatchesOf(palette)};
 }
 
 } // namespace

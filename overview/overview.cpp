@@ -2,8 +2,8 @@
 
 #include "overview/overviewmodel.h"
 #include "overview/overviewwindow.h"
+#include "palette/paletteswatches.h"
 #include "palette/palettetext.h"
-#include "platform/color.h"
 #include "platform/exception.h"
 #include "settings/viewersettings.h"
 #include "widgets/tlistbox.h"
@@ -132,12 +132,8 @@ void Overview::ShownPalette(const QByteArray& name, const Palette& palette) {
     m_shownPalette = palette;
     if (!m_window)
         return;
-    LabPalette colours;
-    for (const PaletteSlot& slot : palette)
-        if (slot.inUse) // as the grid draws it: system colours the desktop's now
-            colours.colours[std::size_t(colours.count++)] = ToOkLab(ToQColor(slot.colour).rgb());
     m_window->SetShownName(name.isEmpty() ? QString() : PaletteName(name));
-    m_window->Model()->SetLike(name, colours);
+    m_window->Model()->SetLike(name, LabOf(palette));
 }
 
 void Overview::UseFavourites(const Favourites* marks) {

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expected)
         std::abort();
     const std::int32_t number = ini.ReadInteger(section.c_str(), key.c_str(), 77);
-    if (number != StrToIntDef(expected.value_or(QByteArray()), 77))
+    if (number != StrToIntDef(expected.value_or(QByteArray()).toStdString(), 77))
         std::abort();
     return 0;
 }

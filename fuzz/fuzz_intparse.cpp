@@ -57,8 +57,7 @@ std::optional<std::int64_t> referenceParse(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::int32_t value = 0;
-    const bool parsed =
-        TryStrToInt32(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())), value);
+    const bool parsed = TryStrToInt32(text, value);
     const std::optional<std::int64_t> expected = referenceParse(text);
     if (parsed != expected.has_value() || (parsed && value != *expected))
         std::abort();

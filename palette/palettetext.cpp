@@ -1,5 +1,7 @@
 #include "palette/palettetext.h"
 
+#include "platform/color.h"
+
 #include <QColor>
 #include <QDrag>
 #include <QMimeData>

@@ -609,7 +609,8 @@ TIniFile::ReadStringsOf(QByteArrayView content, QByteArrayView section,
 
 std::int32_t TIniFile::ReadInteger(QByteArrayView section, QByteArrayView key,
                                    std::int32_t fallback) const {
-    return StrToIntDef(ReadString(section, key, QByteArray()), fallback);
+    const QByteArray value = ReadString(section, key, QByteArray());
+    return StrToIntDef(std::string_view(value.constData(), std::size_t(value.size())), fallback);
 }
 
 std::optional<QByteArray> IniUpdatedContent(const QByteArray& content, QByteArrayView section,

@@ -14,9 +14,9 @@ int hexDigit(char c) {
 
 } // namespace
 
-bool TryStrToInt32(QByteArrayView text, std::int32_t& value) {
-    const qsizetype n = text.size();
-    qsizetype i = 0;
+bool TryStrToInt32(std::string_view text, std::int32_t& value) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
     while (i < n && text[i] == ' ')
         ++i;
     bool negative = false;
@@ -70,7 +70,7 @@ bool TryStrToInt32(QByteArrayView text, std::int32_t& value) {
     return true;
 }
 
-std::int32_t StrToIntDef(QByteArrayView text, std::int32_t fallback) {
+std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback) {
     std::int32_t value = 0;
     return TryStrToInt32(text, value) ? value : fallback;
 }

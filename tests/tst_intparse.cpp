@@ -78,10 +78,10 @@ void TestIntParse::valueTexts() {
     QFETCH(bool, parses);
     QFETCH(int, value);
     std::int32_t result = 12345;
-    QCOMPARE(TryStrToInt32(text, result), parses);
+    QCOMPARE(TryStrToInt32(text.toStdString(), result), parses);
     if (parses)
         QCOMPARE(result, value);
-    QCOMPARE(StrToIntDef(text, 0), value);
+    QCOMPARE(StrToIntDef(text.toStdString(), 0), value);
 }
 
 QTEST_APPLESS_MAIN(TestIntParse)

@@ -1,6 +1,7 @@
 // The text forms of a palette: the copy's lines and the GIMP palette file,
 // checked against fixtures and read back by a reading of GIMP's own rules.
 #include "palette/palettetext.h"
+#include "platform/color.h"
 
 #include <QGuiApplication>
 #include <QPalette>

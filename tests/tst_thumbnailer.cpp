@@ -71,6 +71,8 @@ void TestThumbnailer::picture_data() {
     QTest::newRow("128: no colour, framed")    << 128 << none << QPoint(0, 16)   << grey;
     QTest::newRow("128: no colour, inside")    << 128 << none << QPoint(16, 16)  << QColor();
     QTest::newRow("5 MB of filler, one slot")  << 128 << filled << QPoint(16, 16) << QColor(255, 0, 0);
+    // The section as the viewer finds it: blanks and any letter case.
+    QTest::newRow("header [ palette ]")        << 128 << QByteArray("  [ palette ]\r\nFarbeGes1=1\r\nFarbe1=255\r\n") << QPoint(16, 16) << QColor(255, 0, 0);
     QTest::newRow("512: between the squares")  << 512 << red << QPoint(1, 1)     << QColor();
     QTest::newRow("512: the outline")          << 512 << red << QPoint(3, 64)    << QColor(Qt::black);
     QTest::newRow("512: the outermost shade")  << 512 << red << QPoint(6, 64)    << shown(LayerColours(redValue)[0]);
@@ -93,7 +95,7 @@ void TestThumbnailer::picture() {
     ScratchDir dir;
     const QByteArray file = dir.bytePath("p.qvp");
     writeFileBytes(file, content);
-    const std::optional<Palette> palette = ReadThumbnailPalette(file);
+    const std::optional<Palette> palette = ReadThumbnailPalette(file.constData());
     QVERIFY(palette);
     const Picture picture = PaletteThumbnail(*palette, size);
     QCOMPARE(picture.size, size);
@@ -182,7 +184,8 @@ void TestThumbnailer::fillsServicesFile() {
 void TestThumbnailer::readsNameThatIsNoText() {
     ScratchDir dir;
     writeFileBytes(dir.bytePath("Gr\xFCn.qvp"), paletteText({{1, colourValue(0, 160, 0)}}));
-    const std::optional<Palette> palette = ReadThumbnailPalette(dir.bytePath("Gr\xFCn.qvp"));
+    const std::optional<Palette> palette =
+        ReadThumbnailPalette(dir.bytePath("Gr\xFCn.qvp").constData());
     QVERIFY(palette);
     QVERIFY((*palette)[0].inUse);
 }

@@ -1,6 +1,6 @@
-// The thumbnailer's system colours: it runs without a desktop (and without
-// Qt Gui), so the colour mixing resolves them to Windows' standard scheme.
-#include "platform/color.h"
+// The thumbnails' system colours: they are drawn without a desktop, so the
+// colour mixing resolves them to Windows' standard scheme.
+#include "platform/colorvalue.h"
 #include "thumbnailer/thumbnail.h"
 
 TColor ColorToRGB(TColor color) {

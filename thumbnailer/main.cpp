@@ -1,10 +1,9 @@
 // tintaroviewer-thumbnailer: a palette file's picture for the file
 // manager's thumbnail service. Needs no display, no fonts, no home folder,
-// no settings, and of Qt its core alone: it runs inside the sandbox that
-// GNOME Files gives it, once for every file.
+// no settings and no Qt: it runs inside the sandbox that GNOME Files gives
+// it, once for every file.
+#include "thumbnailer/png.h"
 #include "thumbnailer/thumbnail.h"
-
-#include <QByteArray>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +16,6 @@ constexpr const char* kUsage = "Aufruf: tintaroviewer-thumbnailer -s GRÖSSE EIN
                                "das 4 x 4-Raster der Farben, GRÖSSE Pixel im Quadrat.\n"
                                "Endet mit einem Fehlerstatus und schreibt nichts, wenn EINGABE\n"
                                "kein Farbschema ist, und sagt, warum.\n";
-
-// The largest picture asked for that is drawn (the services ask 128 to 1024).
-constexpr int kLargestSize = 4096;
 
 int refuse(const char* why, const char* input = nullptr) {
     if (input)
@@ -42,13 +38,12 @@ int main(int argc, char** argv) {
     }
     char* end = nullptr;
     const long size = std::strtol(argv[2], &end, 10);
-    if (end == argv[2] || *end != '\0' || size < 1 || size > kLargestSize)
+    if (end == argv[2] || *end != '\0' || size < 1 || size > kLargestThumbnail)
         return refuse("ungültige Größe");
-    const ThumbnailRead read = ReadThumbnailFile(QByteArray(argv[3]));
+    const ThumbnailRead read = ReadThumbnailFile(argv[3]);
     if (!read.palette)
         return refuse(RefusalText(read.refusal), argv[3]);
-    if (!WriteFileAtomically(PngBytes(PaletteThumbnail(*read.palette, int(size))),
-                             QByteArray(argv[4])))
+    if (!WriteFileAtomically(PngBytes(PaletteThumbnail(*read.palette, int(size))), argv[4]))
         return refuse("das Bild kann nicht geschrieben werden");
     return 0;
 }

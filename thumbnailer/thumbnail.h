@@ -1,19 +1,18 @@
 #pragma once
 
-#include "palette/paletteformat.h"
+#include "palette/palette.h"
 
-#include <QByteArray>
-#include <QRgb>
-
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 // A palette's picture for the file manager: the viewer's 4 x 4 grid of
 // shaded squares, square, of any size; a slot not in use shows its place as
 // a faint grey frame (so that a sparse palette, or one without colours,
-// still reads as the grid), the rest transparent. Drawn and written
-// without Qt Gui: the program starts once for every file, and loading the
-// toolkit's graphics would be most of its time.
+// still reads as the grid), the rest transparent. Read and drawn without
+// Qt: the thumbnailer starts once for every file, and KDE's thumbnail
+// plugin draws the same picture on another major version of Qt.
 
 // The largest palette file read. An editor writes 16 slots in well under
 // 1 KiB, but the viewer shows any file with a palette section, filler and
@@ -21,7 +20,10 @@
 // of milliseconds, so that what the viewer shows gets its picture while a
 // file manager's service never waits long on a file that only looks like a
 // palette. Beyond it the answer is "zu groß".
-constexpr qint64 kLargestPalette = 8 * 1024 * 1024;
+constexpr std::int64_t kLargestPalette = 8 * 1024 * 1024;
+
+// The largest picture drawn, pixels a side (the services ask 128 to 1024).
+constexpr int kLargestThumbnail = 4096;
 
 // Why a file gets no picture.
 enum class Refusal {
@@ -40,32 +42,27 @@ struct ThumbnailRead {
     Refusal refusal = Refusal::None;
 };
 
-// The palette in the file, read with the viewer's own rules, or why not.
-// Never waits on a named pipe or a device.
-ThumbnailRead ReadThumbnailFile(const QByteArray& path);
+// The palette in the file (the path's bytes), read with the viewer's own
+// rules, or why not. Never waits on a named pipe or a device.
+ThumbnailRead ReadThumbnailFile(const char* path);
 // The same, the palette alone.
-std::optional<Palette> ReadThumbnailPalette(const QByteArray& path);
+std::optional<Palette> ReadThumbnailPalette(const char* path);
 
 // A system colour, which names a colour of the desktop, as Windows' standard
 // scheme shows it (there is no desktop here); every other colour as it is.
 TColor FixedSystemColour(TColor colour);
 
-// Pixels, row by row, as non-premultiplied ARGB.
+// A pixel as 0xAARRGGBB, not premultiplied (Qt's QRgb, either version).
+using Argb = std::uint32_t;
+
+// Pixels, row by row.
 struct Picture {
     int size = 0;
-    std::vector<QRgb> pixels;
-    QRgb at(int x, int y) const {
+    std::vector<Argb> pixels;
+    Argb at(int x, int y) const {
         return pixels[std::size_t(y) * std::size_t(size) + std::size_t(x)];
     }
 };
 
 // The picture at that size (pixels a side).
 Picture PaletteThumbnail(const Palette& palette, int size);
-
-// The picture as a PNG file's bytes.
-QByteArray PngBytes(const Picture& picture);
-
-// Writes the bytes in one step (a temporary file beside it, renamed into
-// place), or into the empty file a thumbnail service made for it; false
-// when it could not, leaving no picture behind.
-bool WriteFileAtomically(const QByteArray& bytes, const QByteArray& path);

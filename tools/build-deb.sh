@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package from this tree, offline once its build
+# Builds the Debian packages from this tree (the viewer's and KDE's
+# thumbnail plugin), offline once its build
 # dependencies are there: installs those (mk-build-deps), runs
 # dpkg-buildpackage and lintian. The .deb lands in the folder above the tree.
 set -euo pipefail
@@ -16,5 +17,6 @@ cp debian/control "$scratch/"
 dpkg-buildpackage -b -us -uc
 version="$(dpkg-parsechangelog -S Version)"
 arch="$(dpkg-architecture -q DEB_HOST_ARCH)"
-lintian --fail-on error,warning "../tintaro-studio-viewer_${version}_${arch}.deb"
+lintian --fail-on error,warning "../tintaro-studio-viewer_${version}_${arch}.deb" \
+  "../tintaro-studio-viewer-kio_${version}_${arch}.deb"
 echo "../tintaro-studio-viewer_${version}_${arch}.deb"

@@ -9,6 +9,9 @@ TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev
   shared-mime-info xdg-utils libfile-mimeinfo-perl
   fuse3 python3-fusepy python3-xlib bubblewrap tumbler dbus libglib2.0-bin
   openbox xauth)
+# KDE's thumbnail plugin (KIO on Qt 5), built and tested where these are;
+# kio-extras holds KIO's thumbnail worker, which loads it.
+KIO_PACKAGES=(extra-cmake-modules qtbase5-dev libkf5kio-dev libkf5coreaddons-dev kio-extras)
 BENCH_PACKAGES=(libbenchmark-dev time)
 # The Debian package's build (tools/build-deb.sh) and its checks.
 PACKAGE_PACKAGES=(dpkg-dev debhelper devscripts equivs lintian fakeroot)

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
-bash tools/deps.sh "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+bash tools/deps.sh "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${KIO_PACKAGES[@]}"
 jobs="$(nproc)"
 
 echo "== build and test"
@@ -24,7 +24,8 @@ cmake --build build-asan -j"$jobs"
 echo "== Debian package"
 bash tools/build-deb.sh
 bash tests/package/check.sh \
-  "../tintaro-studio-viewer_$(dpkg-parsechangelog -S Version)_$(dpkg-architecture -q DEB_HOST_ARCH).deb"
+  "../tintaro-studio-viewer_$(dpkg-parsechangelog -S Version)_$(dpkg-architecture -q DEB_HOST_ARCH).deb" \
+  build/tests/kio/tst_kiothumbnail
 
 if [ -d fuzz ] && [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzzing"

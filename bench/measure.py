@@ -199,6 +199,11 @@ def main():
 
         thumb_ours, thumb_theirs, thumb_ratio, thumb_low, thumb_high, thumb_peak = \
             thumbnail_figures(build, work)
+        kio_program = os.path.join(build, "bench", "bm_kiothumbnail")
+        kio = None
+        if os.path.exists(kio_program):
+            kio = json.loads(subprocess.run([kio_program], check=True, capture_output=True,
+                                            text=True).stdout)
         burst_pause = longest_pause_in_burst(setups["listed"], os.path.dirname(setups["listed"][0]),
                                              folder)
 
@@ -290,6 +295,9 @@ def main():
              f"gdk-pixbuf-thumbnailer {thumb_theirs:.1f} ms", thumb_ratio,
              f"<= 1.0 (runs {thumb_low:.2f}-{thumb_high:.2f})"),
             ("peak memory, one thumbnail", f"{thumb_peak:.1f} MB", "", None, ""),
+            ("one 256 px thumbnail through KDE's plugin, in process",
+             f"{kio['median_ms']:.2f} ms (slowest {kio['slowest_ms']:.2f} ms)" if kio else "not built",
+             "", None, "<= 10 ms"),
             ("one integer read", f"{ms('BM_IntegerRead') * 1000:.1f} us", "", None, ""),
             ("peak memory, 50,000 palettes listed", f"{memory['listed']:.1f} MB",
              f"bare window {memory['bare']:.1f} MB", None,

@@ -4,10 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
-bash tools/deps.sh "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" xvfb python3-xlib \
+bash tools/deps.sh "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${KIO_PACKAGES[@]}" xvfb python3-xlib \
   xdotool fuse3 python3-fusepy libgdk-pixbuf2.0-bin
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTINTARO_BENCH=ON >/dev/null
-cmake --build build-bench -j"$(nproc)" --target tintaroviewer tintaroviewer-thumbnailer bm_viewer barewindow floor \
+cmake --build build-bench -j"$(nproc)" --target tintaroviewer tintaroviewer-thumbnailer bm_viewer barewindow floor bm_kiothumbnail \
   >/dev/null
 
 source tests/e2e/harness.sh

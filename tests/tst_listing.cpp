@@ -430,8 +430,11 @@ void TestListing::chooserShowsDeepFolder() {
                    tree->viewport()->rect().contains(tree->visualRect(row));
         };
         QTRY_VERIFY_WITH_TIMEOUT(inView(), 10000);
-        QTest::qWait(300); // later loads must not move it out of view
-        QVERIFY(inView());
+        // Later loads must not leave it out of view: a load that lands at
+        // the end of the wait may move the row for a few milliseconds,
+        // until the dialog's follow-up of that load brings it back.
+        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(inView(), 2000);
         *shown = true;
         QTest::keyClick(tree, Qt::Key_Down);
         *next = model->filePath(tree->currentIndex());

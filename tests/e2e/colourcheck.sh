@@ -13,8 +13,7 @@ install_viewer "$program"
 printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\nFarbeGes2=1\r\nFarbe2=16777215\r\n' > "$work/Farben/Rot.qvp"
 
 cd "$work"
-XDG_RUNTIME_DIR="$work" "$work/app/tintaroviewer" >"$work/viewer.log" 2>&1 &
-viewer_pid=$!
+start_viewer
 wid=$(find_window "$caption")
 click 60 57
 expect_pixel 267 87 '#FF0000' "the palette shown"

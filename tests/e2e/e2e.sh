@@ -25,8 +25,7 @@ printf '[Data]\r\nVerzeichnis=%s\r\n' "$palettes" > "$work/app/tintaroviewer.ini
 settings=$(printf '[Data]\r\nVerzeichnis=%s\r\nQVP=%s\r\n' "$palettes" "$work/editor.sh")
 
 cd "$work"
-XDG_RUNTIME_DIR="$work" "$work/app/tintaroviewer" >"$work/viewer.log" 2>&1 &
-viewer_pid=$!
+start_viewer
 
 wid=$(find_window "$caption")
 

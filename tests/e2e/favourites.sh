@@ -15,8 +15,7 @@ printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\n' > "$work/Farben/A-Rot.qvp"
 printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=16711680\r\n' > "$work/Farben/B-Blau.qvp"
 
 cd "$work"
-XDG_RUNTIME_DIR="$work" "$work/app/tintaroviewer" >"$work/viewer.log" 2>&1 &
-viewer_pid=$!
+start_viewer
 wid=$(find_window "$caption")
 click 60 57
 expect_pixel 267 87 '#FF0000' "the first palette shown"
@@ -24,8 +23,7 @@ xdotool windowfocus --sync "$wid" key ctrl+d
 end_viewer "$wid"
 grep -q '^\[Favoriten\]' "$work/app/tintaroviewer.ini" || fail "no favourites kept"
 
-XDG_RUNTIME_DIR="$work" "$work/app/tintaroviewer" --overview >"$work/viewer.log" 2>&1 &
-viewer_pid=$!
+start_viewer --overview
 overview=$(find_window "Übersicht – Farben")
 timeout 20 "$python" "$here/showscolour.py" "$overview" 0000FF 10 || fail "blue not in the overview"
 xdotool windowfocus --sync "$overview" key alt+n

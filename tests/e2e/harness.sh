@@ -100,6 +100,13 @@ install_viewer() {
   printf '[Data]\r\nVerzeichnis=%s\r\n' "$work/Farben" > "$work/app/tintaroviewer.ini"
 }
 
+# Starts that copy with the arguments given, in the background, its output
+# in $work/viewer.log; viewer_pid names it.
+start_viewer() {
+  XDG_RUNTIME_DIR="$work" "$work/app/tintaroviewer" "$@" >"$work/viewer.log" 2>&1 &
+  viewer_pid=$!
+}
+
 # Ctrl+Q in that window; the program ends, with 0, within ten seconds.
 end_viewer() {
   xdotool windowfocus --sync "$1" key ctrl+q

@@ -23,8 +23,7 @@ start_xvfb
 printf '[Data]\r\nVerzeichnis=%s\r\n' "$work/Farben" > "$work/app/tintaroviewer.ini"
 
 cd "$work"
-XDG_RUNTIME_DIR="$work" "$work/app/tintaroviewer" >"$work/viewer.log" 2>&1 &
-viewer_pid=$!
+start_viewer
 wid=$(find_window "$caption")
 # Listed: 300 entries take 300 requests of their own at most.
 timeout 60 "$python" "$here/xping.py" "$wid" 0.5 10 >/dev/null || fail "the window does not answer"

@@ -23,8 +23,7 @@ start_xvfb
 printf '[Data]\r\nVerzeichnis=%s\r\n' "$work/Farben" > "$work/app/tintaroviewer.ini"
 
 cd "$work"
-XDG_RUNTIME_DIR="$work" "$work/app/tintaroviewer" >"$work/viewer.log" 2>&1 &
-viewer_pid=$!
+start_viewer
 wid=$(find_window "$caption") # while the listing is held
 timeout 20 "$python" "$here/xping.py" "$wid" 0.5 5 >/dev/null ||
   fail "the window does not answer while its folder is listed"

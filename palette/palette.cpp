@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::string_view kSection = "Palette";
-
 // The text's units by index: bytes, or the code units of a UTF-16LE text
 // (an odd last byte is none).
 struct ByteUnits {
@@ -149,7 +147,7 @@ template <class Units> std::optional<Palette> scan(const Units& text) {
                     --nameEnd;
                 if (inSection)
                     break; // only the first section of that name counts
-                inSection = spells(text, begin, nameEnd, kSection);
+                inSection = spells(text, begin, nameEnd, kPaletteSection);
                 sectionSeen = sectionSeen || inSection;
             }
         } else if (inSection && first != ';') {

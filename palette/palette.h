@@ -22,6 +22,9 @@ struct PaletteSlot {
 
 using Palette = std::array<PaletteSlot, PaletteSlots>;
 
+// The section that holds the slots.
+constexpr std::string_view kPaletteSection = "Palette";
+
 // The longest value the profile file's reading returns; a longer one is cut.
 constexpr std::size_t kLongestProfileValue = 2047;
 

@@ -14,7 +14,7 @@ static_assert(kLongestProfileValue == std::size_t(TIniFile::MaxValueLength));
 
 namespace {
 
-constexpr QByteArrayView kSection = "Palette";
+constexpr QByteArrayView kSection(kPaletteSection.data(), qsizetype(kPaletteSection.size()));
 
 QByteArray slotKey(const char* prefix, int slot) {
     return prefix + QByteArray::number(slot);
@@ -37,7 +37,10 @@ struct SlotKeys {
 
 Palette fromValues(const std::vector<std::optional<QByteArray>>& values) {
     const auto integer = [&values](std::size_t i) {
-        return values[i] ? StrToIntDef(values[i]->toStdString(), 0) : 0;
+        const std::optional<QByteArray>& value = values[i];
+        return value ? StrToIntDef(std::string_view(value->constData(), std::size_t(value->size())),
+                                   0)
+                     : 0;
     };
     Palette palette;
     for (std::size_t i = 0; i < PaletteSlots; ++i) {

@@ -178,10 +178,15 @@ int main(int argc, char** argv) {
     QFile::setPermissions(home.path() + "/runtime",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!QFile::copy(QStringLiteral(TINTARO_MIME_XML),
-                     home.path() + "/data/mime/packages/tintaro.xml") ||
-        QProcess::execute(QStringLiteral("update-mime-database"), {home.path() + "/data/mime"}) !=
-            0)
+                     home.path() + "/data/mime/packages/tintaro.xml"))
         return 1;
+    QProcess mime;
+    mime.start(QStringLiteral("update-mime-database"), {home.path() + "/data/mime"});
+    if (!mime.waitForFinished(kDeadline) || mime.exitStatus() != QProcess::NormalExit ||
+        mime.exitCode() != 0) {
+        mime.kill();
+        return 1;
+    }
     QApplication application(argc, argv);
     TestKioThumbnail test;
     return QTest::qExec(&test, argc, argv);

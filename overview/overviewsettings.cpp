@@ -1,6 +1,7 @@
 #include "overview/overviewsettings.h"
 
 #include "colourcheck/visionchoice.h"
+#include "settings/viewersettings.h"
 #include "settings/windowplace.h"
 
 #include "platform/inifile.h"
@@ -59,6 +60,7 @@ OverviewSettings ReadOverviewSettings(const QByteArray& path) {
 }
 
 void SaveOverviewSettings(const QByteArray& path, const OverviewSettings& settings) {
+    MakeSettingsFolder(path);
     TIniFile file(path);
     if (settings.place)
         WriteWindowPlace(file, kSection, *settings.place);

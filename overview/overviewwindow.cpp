@@ -198,8 +198,7 @@ bool OverviewView::viewportEvent(QEvent* event) {
         QToolTip::hideText();
         return true;
     }
-    const auto* model = static_cast<const OverviewModel*>(this->model());
-    const OverviewRow& row = *model->At(index.row()).row;
+    const OverviewRow& row = *overviewModel().At(index.row()).row;
     const int slot = m_delegate->SlotAt(visualRect(index), help->pos());
     if (slot > 0 && (row.inUse & (1u << (slot - 1)))) {
         const TColor colour = row.palette[std::size_t(slot - 1)].colour;
@@ -226,23 +225,33 @@ void OverviewView::contextMenuEvent(QContextMenuEvent* event) {
                                  : event->globalPos());
 }
 
+const OverviewModel& OverviewView::overviewModel() const {
+    return *static_cast<const OverviewModel*>(model());
+}
+
 void OverviewView::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     m_dragSlot = event->button() == Qt::LeftButton ? SlotAt(at) : 0;
-    m_dragIndex = indexAt(at);
+    // By its name: rows may go or move before the mouse does.
+    const QModelIndex pressed = indexAt(at);
+    m_dragName = pressed.isValid() ? overviewModel().NameAt(pressed.row()) : QByteArray();
     m_dragStart = at;
     QListView::mousePressEvent(event);
 }
 
 void OverviewView::mouseMoveEvent(QMouseEvent* event) {
-    if (m_dragSlot == 0 || !(event->buttons() & Qt::LeftButton) || !m_dragIndex.isValid() ||
+    if (m_dragSlot == 0 || !(event->buttons() & Qt::LeftButton) || m_dragName.isEmpty() ||
         (event->position().toPoint() - m_dragStart).manhattanLength() <
             QApplication::startDragDistance()) {
         QListView::mouseMoveEvent(event);
         return;
     }
     const int slot = std::exchange(m_dragSlot, 0);
-    const OverviewRow& row = *static_cast<const OverviewModel*>(model())->At(m_dragIndex.row()).row;
+    // The palette as it is now: gone, or read again since the press.
+    const int shown = overviewModel().RowOf(std::exchange(m_dragName, QByteArray()));
+    if (shown < 0)
+        return;
+    const OverviewRow& row = *overviewModel().At(shown).row;
     if (!(row.inUse & (1u << (slot - 1))))
         return;
     DragColour(this, row.palette[std::size_t(slot - 1)].colour); // as the main grid's slots

@@ -39,8 +39,10 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    const OverviewModel& overviewModel() const;
+
     StripDelegate* m_delegate = nullptr;
-    QModelIndex m_dragIndex;
+    QByteArray m_dragName; // the pressed row's palette
     int m_dragSlot = 0;
     QPoint m_dragStart;
 };

@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -169,36 +170,56 @@ private:
     bool m_mismatch = false;
 };
 
-// Compares a key name as it streams past with each of the names looked up.
+// Compares a key name as it streams past with the names looked up, by one
+// look-up of the whole name: a section of thousands of keys read for
+// thousands of names stays linear. Blanks around the name and letter case
+// of A to Z do not count; every unit compares as a non-negative number.
 class KeyMatcher {
 public:
-    explicit KeyMatcher(std::span<const QByteArrayView> wanted) : m_wanted(wanted) {}
+    explicit KeyMatcher(std::span<const QByteArrayView> wanted) {
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            std::u16string name;
+            for (const char byte : wanted[i])
+                name.push_back(static_cast<char16_t>(foldCase(static_cast<unsigned char>(byte))));
+            m_longest = std::max(m_longest, name.size());
+            m_names[std::move(name)].push_back(i);
+        }
+    }
     void start() {
-        m_names.clear(); // keeps its room: no allocation per line
-        for (const QByteArrayView name : m_wanted)
-            m_names.emplace_back(name);
+        m_name.clear(); // keeps its room: no allocation per line
+        m_count = 0;
+        m_trimmed = 0;
     }
     void add(int unit) {
-        for (NameMatcher& name : m_names)
-            if (!name.lost())
-                name.add(unit);
+        if (!isBlank(unit))
+            m_trimmed = m_count + 1;
+        if (m_count < m_longest)
+            m_name.push_back(static_cast<char16_t>(foldCase(unit)));
+        ++m_count;
     }
-    bool lost() const {
-        return std::all_of(m_names.begin(), m_names.end(),
-                           [](const NameMatcher& name) { return name.lost(); });
+    // No unit that may follow can make the name match any more.
+    bool lost() const { return m_trimmed > m_longest; }
+    // The names looked up that the key matches, in the order asked; the
+    // first of them, or -1.
+    const std::vector<std::size_t>& matching() {
+        static const std::vector<std::size_t> none;
+        if (lost())
+            return none;
+        m_name.resize(m_trimmed);
+        const auto found = m_names.find(m_name);
+        return found != m_names.end() ? found->second : none;
     }
-    bool matchesAt(std::size_t index) const { return m_names[index].matches(); }
-    // The first name looked up that the key matches, or -1.
-    int matched() const {
-        for (std::size_t i = 0; i < m_names.size(); ++i)
-            if (m_names[i].matches())
-                return static_cast<int>(i);
-        return -1;
+    int matched() {
+        const std::vector<std::size_t>& names = matching();
+        return names.empty() ? -1 : static_cast<int>(names.front());
     }
 
 private:
-    std::span<const QByteArrayView> m_wanted;
-    std::vector<NameMatcher> m_names;
+    std::unordered_map<std::u16string, std::vector<std::size_t>> m_names;
+    std::size_t m_longest = 0;
+    std::u16string m_name;
+    std::size_t m_count = 0;
+    std::size_t m_trimmed = 0;
 };
 
 // Keeps just enough of a value to trim it, take off one pair of quotes and
@@ -369,8 +390,8 @@ std::vector<std::optional<std::u16string>> findValues(ByteSource& bytes, QByteAr
             inSection = line.matches;
         } else if (line.kind == Line::Kind::Key) {
             // Every key looked up under this name, each once: the first wins.
-            for (std::size_t i = static_cast<std::size_t>(line.key); i < keys.size(); ++i) {
-                if (!values[i] && matcher.matchesAt(i)) {
+            for (const std::size_t i : matcher.matching()) {
+                if (!values[i]) {
                     values[i] = value.result();
                     --missing;
                 }

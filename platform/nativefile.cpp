@@ -212,9 +212,10 @@ QByteArray ReadUpTo(int fd, qsizetype limit, qsizetype expected) {
         if (n <= 0)
             break;
         got += n;
-        // A regular file answers short only at its end: no request more
-        // to hear that (on a share, a round trip).
-        if (n < asked)
+        // A short answer is the end only once the size the status gave is
+        // in: some shares and FUSE folders (direct_io) answer a few bytes a
+        // read. Below that size, only a read of 0 ends the file.
+        if (n < asked && got >= expected)
             break;
     }
     content.truncate(got);

@@ -62,9 +62,10 @@ std::optional<OpenFileFacts> FactsOfOpenFile(int fd);
 // The whole file, or nothing when it cannot be read whole.
 std::optional<QByteArray> ReadWholeFile(const QByteArray& path);
 // What an open regular file holds from where it stands, up to `limit`
-// bytes: until its end (a short answer) or a read error (what came before
-// the error counts, as a reading that streams takes it). Sized for
-// `expected` bytes, so that a small file comes in one request.
+// bytes: until its end (a read of 0, or a short answer once `expected`
+// bytes are in) or a read error (what came before the error counts, as a
+// reading that streams takes it). Sized for `expected` bytes, so that a
+// small file comes in one request.
 QByteArray ReadUpTo(int fd, qsizetype limit, qsizetype expected);
 
 // Whether the path, its links followed, names a folder; and anything that

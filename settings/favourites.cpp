@@ -1,6 +1,9 @@
 #include "settings/favourites.h"
 
 #include "platform/inifile.h"
+#include "platform/intparse.h"
+#include "platform/nativefile.h"
+#include "settings/viewersettings.h"
 
 #include <algorithm>
 #include <vector>
@@ -31,29 +34,61 @@ QByteArray nameKey(int slot, std::size_t at) {
 Favourites::Favourites(QByteArray settingsPath) : m_path(std::move(settingsPath)) {}
 
 void Favourites::Load() {
+    take(ReadWholeFile(m_path).value_or(QByteArray()));
+}
+
+void Favourites::take(const QByteArray& content) {
     m_marked.clear();
     m_slots.clear();
     m_order.clear();
-    const TIniFile file(m_path);
-    const int folders = file.ReadInteger(kSection, "Ordner", 0);
-    for (int slot = 1; slot <= folders; ++slot) {
+    m_folders = 0;
+    // The section taken in three passes, however many marks it holds.
+    const auto read = [&content](const std::vector<QByteArray>& keys) {
+        const std::vector<QByteArrayView> views(keys.begin(), keys.end());
+        return TIniFile::ReadStringsOf(content, kSection, views);
+    };
+    const auto number = [](const std::optional<QByteArray>& value) {
+        const QByteArray text = value.value_or(QByteArray());
+        return StrToIntDef(std::string_view(text.constData(), std::size_t(text.size())), 0);
+    };
+    // Each folder and each name needs a line of its own: a count beyond
+    // the file's lines is no reason to make room for it.
+    const int lines = int(std::min<qsizetype>(content.count('\n') + 1, 1 << 24));
+    m_folders = std::clamp(number(read({"Ordner"}).front()), 0, lines);
+    std::vector<QByteArray> slotKeys;
+    for (int slot = 1; slot <= m_folders; ++slot) {
+        slotKeys.push_back(folderKey(slot));
+        slotKeys.push_back(countKey(slot));
+    }
+    const auto slotValues = read(slotKeys);
+    std::vector<std::pair<QByteArray, int>> folders; // with their counts, in slot order
+    std::vector<QByteArray> nameKeys;
+    for (int slot = 1; slot <= m_folders; ++slot) {
+        const std::size_t at = std::size_t(slot - 1) * 2;
         const QByteArray folder =
-            QByteArray::fromPercentEncoding(file.ReadString(kSection, folderKey(slot), {}));
+            QByteArray::fromPercentEncoding(slotValues[at].value_or(QByteArray()));
         if (folder.isEmpty() || m_slots.contains(folder))
             continue;
         m_slots[folder] = slot;
+        const int count = std::clamp(number(slotValues[at + 1]), 0, lines);
+        folders.emplace_back(folder, count);
+        for (int name = 0; name < count; ++name)
+            nameKeys.push_back(nameKey(slot, std::size_t(name)));
+    }
+    const auto names = read(nameKeys);
+    std::size_t next = 0;
+    for (const auto& [folder, count] : folders) {
+        std::set<QByteArray>& marked = m_marked[folder];
         std::vector<QByteArray>& order = m_order[folder];
-        const int count = std::max(0, file.ReadInteger(kSection, countKey(slot), 0));
-        std::vector<QByteArray> keys;
-        for (int at = 0; at < count; ++at)
-            keys.push_back(nameKey(slot, std::size_t(at)));
-        const std::vector<QByteArrayView> views(keys.begin(), keys.end());
-        for (const std::optional<QByteArray>& value : file.ReadStrings(kSection, views)) {
-            const QByteArray name = QByteArray::fromPercentEncoding(value.value_or(QByteArray()));
-            if (!name.isEmpty() && m_marked[folder].insert(name).second)
+        for (int at = 0; at < count; ++at) {
+            const QByteArray name =
+                QByteArray::fromPercentEncoding(names[next++].value_or(QByteArray()));
+            if (!name.isEmpty() && marked.insert(name).second)
                 order.push_back(name);
         }
     }
+    for (const auto& [change, marked] : m_unsaved)
+        mark(change.first, change.second, marked);
 }
 
 bool Favourites::Contains(const QByteArray& folder, const QByteArray& name) const {
@@ -70,7 +105,7 @@ const std::set<QByteArray>& Favourites::Of(const QByteArray& folder) const {
 int Favourites::slotOf(const QByteArray& folder) {
     if (const auto found = m_slots.find(folder); found != m_slots.end())
         return found->second;
-    int slot = 1;
+    int slot = m_folders + 1;
     for (const auto& [known, taken] : m_slots)
         slot = std::max(slot, taken + 1);
     m_slots[folder] = slot;
@@ -78,24 +113,47 @@ int Favourites::slotOf(const QByteArray& folder) {
 }
 
 void Favourites::Toggle(const QByteArray& folder, const QByteArray& name) {
-    std::set<QByteArray>& marked = m_marked[folder];
+    // The change is made to what the file holds now: another viewer on the
+    // same file may have marked names, or added folders, since. A file
+    // that cannot be read leaves the run's marks as they are.
+    if (!TargetExists(m_path))
+        take({});
+    else if (const std::optional<QByteArray> now = ReadWholeFile(m_path))
+        take(*now);
+    const bool marking = !Contains(folder, name);
+    // The run's mark changes first: one that cannot be written holds for
+    // the run, over what the file says.
+    m_unsaved[{folder, name}] = marking;
+    mark(folder, name, marking);
+    writeMark(folder, name, marking);
+    m_unsaved.erase({folder, name});
+}
+
+void Favourites::mark(const QByteArray& folder, const QByteArray& name, bool marked) {
+    if (marked)
+        m_marked[folder].insert(name);
+    else
+        m_marked[folder].erase(name);
+}
+
+void Favourites::writeMark(const QByteArray& folder, const QByteArray& name, bool marking) {
     std::vector<QByteArray>& order = m_order[folder];
+    const auto found = std::find(order.begin(), order.end(), name);
+    if ((found != order.end()) == marking)
+        return; // the file says so already
     const bool newFolder = !m_slots.contains(folder);
     const int slot = slotOf(folder);
+    MakeSettingsFolder(m_path);
     TIniFile file(m_path);
-    // The run's marks change first: a file that cannot be written keeps
-    // them for the run.
-    if (marked.erase(name) > 0) {
-        const auto at = std::find(order.begin(), order.end(), name) - order.begin();
+    if (!marking) {
+        const auto at = std::size_t(found - order.begin());
         const std::size_t last = order.size() - 1;
-        order[std::size_t(at)] = order[last];
+        order[at] = order[last];
         order.pop_back();
-        if (std::size_t(at) != last)
-            file.WriteString(kSection, nameKey(slot, std::size_t(at)),
-                             encoded(order[std::size_t(at)]));
+        if (at != last)
+            file.WriteString(kSection, nameKey(slot, at), encoded(order[at]));
         file.WriteString(kSection, nameKey(slot, last), {});
     } else {
-        marked.insert(name);
         order.push_back(name);
         if (newFolder)
             writeFolder(slot, folder);

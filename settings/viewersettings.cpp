@@ -18,7 +18,10 @@ constexpr QByteArrayView kFileName = "tintaroviewer.ini";
 } // namespace
 
 QByteArray SettingsPathIn(const SettingsPlace& place) {
-    if (place.fileBeside || (place.folderWritable && !place.systemInstall))
+    // On an install for all users, a file beside the program that the user
+    // cannot write (one left by a run as root) would lock every save out.
+    const bool besideCounts = place.fileBeside && (!place.systemInstall || place.fileWritable);
+    if (besideCounts || (place.folderWritable && !place.systemInstall))
         return place.programFolder + kFileName.toByteArray();
     const QByteArray config = place.configHome.startsWith('/')
                                   ? place.configHome
@@ -33,6 +36,7 @@ QByteArray SettingsPath() {
         const QByteArray beside = place.programFolder + kFileName.toByteArray();
         struct stat st {};
         place.fileBeside = ::lstat(beside.constData(), &st) == 0;
+        place.fileWritable = place.fileBeside && ::access(beside.constData(), W_OK) == 0;
         place.systemInstall =
             ::lstat((place.programFolder + kSystemInstallMark).constData(), &st) == 0;
         // The user who runs the program, not its effective one.
@@ -50,19 +54,21 @@ ViewerSettings ReadSettings(const QByteArray& path) {
             ini.ReadString(kSection, kEditorKey, QByteArray())};
 }
 
-void SaveSettings(const QByteArray& path, const ViewerSettings& settings) {
-    // The configuration folder comes with the first save, the user's alone
-    // (its own parents too, where they are missing).
+void MakeSettingsFolder(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
-    if (slash > 0) {
-        const QByteArray folder = path.left(slash);
-        struct stat st {};
-        if (::stat(folder.constData(), &st) != 0 && errno == ENOENT)
-            for (qsizetype at = 1; at <= folder.size(); ++at)
-                if (at == folder.size() || folder[at] == '/')
-                    if (::mkdir(folder.left(at).constData(), 0700) != 0 && errno != EEXIST)
-                        break; // the write below reports why
-    }
+    if (slash <= 0)
+        return;
+    const QByteArray folder = path.left(slash);
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0 && errno == ENOENT)
+        for (qsizetype at = 1; at <= folder.size(); ++at)
+            if (at == folder.size() || folder[at] == '/')
+                if (::mkdir(folder.left(at).constData(), 0700) != 0 && errno != EEXIST)
+                    return; // the write that follows reports why
+}
+
+void SaveSettings(const QByteArray& path, const ViewerSettings& settings) {
+    MakeSettingsFolder(path);
     TIniFile ini(path);
     ini.WriteString(kSection, kFolderKey, settings.verzeichnis);
     ini.WriteString(kSection, kEditorKey, settings.editorPfad);

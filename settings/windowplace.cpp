@@ -38,6 +38,7 @@ std::optional<QRect> KeptWindowPlace(QByteArrayView section) {
 
 void KeepWindowPlace(QByteArrayView section, const QRect& place) noexcept {
     try {
+        MakeSettingsFolder(SettingsPath());
         TIniFile file(SettingsPath());
         WriteWindowPlace(file, section, place);
     } catch (const Exception&) {

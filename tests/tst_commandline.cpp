@@ -191,19 +191,22 @@ void TestCommandLine::settingsPlace_data() {
     QTest::addColumn<bool>("fileBeside");
     QTest::addColumn<bool>("systemMark");    // installed for all users
     QTest::addColumn<QString>("configHome"); // "-": unset
+    QTest::addColumn<int>("fileMode");       // of the file beside
     QTest::addColumn<QString>("expected");   // "@": the program's folder, "~": HOME
     // A program folder that belongs to root and that others may read, as a
     // system install has it.
     // clang-format off
-    QTest::newRow("root, a prefix it owns")          << true  << false << false << "/cfg" << "@/tintaroviewer.ini";
-    QTest::newRow("writable folder, a file")         << true  << true  << false << "/cfg" << "@/tintaroviewer.ini";
-    QTest::newRow("read-only folder, a file beside") << false << true  << false << "/cfg" << "@/tintaroviewer.ini";
-    QTest::newRow("read-only folder, no file")       << false << false << false << "/cfg" << "/cfg/tintaroviewer/tintaroviewer.ini";
-    QTest::newRow("no XDG_CONFIG_HOME")              << false << false << false << "-"    << "~/.config/tintaroviewer/tintaroviewer.ini";
-    QTest::newRow("a relative XDG_CONFIG_HOME")      << false << false << false << "rel"  << "~/.config/tintaroviewer/tintaroviewer.ini";
-    QTest::newRow("root, the package's build")       << true  << false << true  << "-"    << "~/.config/tintaroviewer/tintaroviewer.ini";
-    QTest::newRow("a user, the package's build")     << false << false << true  << "/cfg" << "/cfg/tintaroviewer/tintaroviewer.ini";
-    QTest::newRow("root, a file put beside")         << true  << true  << true  << "/cfg" << "@/tintaroviewer.ini";
+    QTest::newRow("root, a prefix it owns")          << true  << false << false << "/cfg" << 0644 << "@/tintaroviewer.ini";
+    QTest::newRow("writable folder, a file")         << true  << true  << false << "/cfg" << 0644 << "@/tintaroviewer.ini";
+    QTest::newRow("read-only folder, a file beside") << false << true  << false << "/cfg" << 0644 << "@/tintaroviewer.ini";
+    QTest::newRow("read-only folder, no file")       << false << false << false << "/cfg" << 0644 << "/cfg/tintaroviewer/tintaroviewer.ini";
+    QTest::newRow("no XDG_CONFIG_HOME")              << false << false << false << "-"    << 0644 << "~/.config/tintaroviewer/tintaroviewer.ini";
+    QTest::newRow("a relative XDG_CONFIG_HOME")      << false << false << false << "rel"  << 0644 << "~/.config/tintaroviewer/tintaroviewer.ini";
+    QTest::newRow("root, the package's build")       << true  << false << true  << "-"    << 0644 << "~/.config/tintaroviewer/tintaroviewer.ini";
+    QTest::newRow("a user, the package's build")     << false << false << true  << "/cfg" << 0644 << "/cfg/tintaroviewer/tintaroviewer.ini";
+    QTest::newRow("root, a file put beside")         << true  << true  << true  << "/cfg" << 0644 << "@/tintaroviewer.ini";
+    QTest::newRow("a user, root's file beside")      << false << true  << true  << "/cfg" << 0644 << "/cfg/tintaroviewer/tintaroviewer.ini";
+    QTest::newRow("a user, a file beside for all")   << false << true  << true  << "/cfg" << 0666 << "@/tintaroviewer.ini";
     // clang-format on
 }
 
@@ -214,6 +217,7 @@ void TestCommandLine::settingsPlace() {
     QFETCH(bool, fileBeside);
     QFETCH(bool, systemMark);
     QFETCH(QString, configHome);
+    QFETCH(int, fileMode);
     QFETCH(QString, expected);
     if (::geteuid() != 0)
         QSKIP("needs root to run the program as another user");
@@ -222,8 +226,11 @@ void TestCommandLine::settingsPlace() {
     const QString folder = dir.filePath("system");
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(QFile::copy(QStringLiteral(TINTARO_VIEWER_PROGRAM), folder + "/tintaroviewer"));
-    if (fileBeside)
-        writeFileBytes(QFile::encodeName(folder + "/tintaroviewer.ini"), "[Data]\r\n");
+    if (fileBeside) {
+        const QByteArray beside = QFile::encodeName(folder + "/tintaroviewer.ini");
+        writeFileBytes(beside, "[Data]\r\n");
+        QVERIFY(::chmod(beside.constData(), mode_t(fileMode)) == 0);
+    }
     if (systemMark)
         writeFileBytes(QFile::encodeName(folder + "/" + kSystemInstallMark), "");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

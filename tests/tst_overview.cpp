@@ -16,11 +16,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDrag>
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -63,6 +65,8 @@ private slots:
     void keys();
     void rowMenuActsOnItsPalette();
     void cellsAndNames();
+    void dragKeepsItsPalette_data();
+    void dragKeepsItsPalette();
     void sizesAndSortKept();
     void stripsAsSeen();
     void checksCurrentRow();
@@ -535,6 +539,53 @@ void TestOverview::cellsAndNames() {
         for (int dy = -6; dy <= 6; ++dy)
             QCOMPARE(QColor(picture.pixel(empty + QPoint(dx, dy))), QColor(ground));
     QCOMPARE(QColor(picture.pixel(cellCentre(1))), QColor(255, 0, 0));
+}
+
+void TestOverview::dragKeepsItsPalette_data() {
+    QTest::addColumn<QString>("change");
+    // clang-format off
+    QTest::newRow("rows above it go") << "removed";
+    QTest::newRow("rows reordered")   << "sorted";
+    // clang-format on
+}
+
+// Rows that go or move between the press on a colour and the mouse's move:
+// the drag carries the pressed palette's colour, wherever its row is now.
+void TestOverview::dragKeepsItsPalette() {
+    QFETCH(QString, change);
+    open();
+    window()->resize(700, 400);
+    OverviewView* view = window()->View();
+    QTRY_VERIFY(view->viewport()->width() > 600);
+    const int pressedRow = model()->RowOf("Nacht.qvp");
+    const QRect row = view->visualRect(model()->index(pressedRow));
+    QPoint cell(-1, -1);
+    for (int x = row.left(); x <= row.right() && cell.x() < 0; ++x)
+        if (view->SlotAt({x, row.center().y()}) == 1)
+            cell = QPoint(x + 2, row.center().y());
+    QVERIFY(cell.x() >= 0);
+    QMouseEvent press(QEvent::MouseButtonPress, cell, view->viewport()->mapToGlobal(cell),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &press);
+    if (change == "removed") {
+        for (const char* name : {"Herbst.qvp", "Meer.qvp", "Gr\xC3\xBCn.qvp", "gr\xFCn-alt.qvp"})
+            QVERIFY(::unlink(path(name).constData()) == 0);
+        QTRY_VERIFY_WITH_TIMEOUT(model()->RowOf("Nacht.qvp") < pressedRow - 2, kLater);
+    } else {
+        for (int choice = 0; choice < window()->SortChoice()->count(); ++choice) {
+            window()->SortChoice()->setCurrentIndex(choice);
+            if (model()->RowOf("Nacht.qvp") != pressedRow)
+                break;
+        }
+        QVERIFY(model()->RowOf("Nacht.qvp") != pressedRow);
+    }
+    const QPoint to = cell + QPoint(30, 0);
+    QMouseEvent move(QEvent::MouseMove, to, view->viewport()->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    const QList<QDrag*> drags = view->findChildren<QDrag*>();
+    QCOMPARE(drags.size(), 1);
+    QCOMPARE(drags.front()->mimeData()->text(), QStringLiteral("#1414EB"));
 }
 
 // Ctrl+Plus, Ctrl+Minus and Ctrl+0 size the cells: the largest still shows

@@ -3,6 +3,11 @@
 
 #include <QTest>
 
+#include <thread>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 using namespace testsupport;
 
 class TestPalette : public QObject {
@@ -14,6 +19,7 @@ private slots:
     void textForms();
     void missingFileIsEmpty();
     void layerColours();
+    void shortAnswersAreNotTheEnd();
 
 private:
     static std::vector<Palette> readings(const QString& file, const QByteArray& content) {
@@ -111,6 +117,38 @@ void TestPalette::layerColours() {
     QCOMPARE(LayerColours(0x00123456), expected);
     const std::array<TColor, 4> red{192, 217, 243, 255};
     QCOMPARE(LayerColours(255), red);
+}
+
+void TestPalette::shortAnswersAreNotTheEnd() {
+    // A share or a FUSE folder with direct_io answers a few bytes a read
+    // before the file's end; a pipe fed 16 bytes at a time does the same.
+    QByteArray content = "[Palette]\r\n";
+    for (int slot = 1; slot <= 5; ++slot)
+        content += "FarbeGes" + QByteArray::number(slot) + "=1\r\nFarbe" +
+                   QByteArray::number(slot) + '=' + QByteArray::number(slot * 1000) + "\r\n";
+    int ends[2];
+    QVERIFY(::pipe(ends) == 0);
+    const Deadline deadline("reading a file that answers short", std::chrono::seconds(30));
+    std::thread feeder([&content, in = ends[1], out = ends[0]] {
+        for (qsizetype at = 0; at < content.size(); at += 16) {
+            const auto piece = std::size_t(std::min<qsizetype>(16, content.size() - at));
+            if (::write(in, content.constData() + at, piece) != ssize_t(piece))
+                break;
+            // The next piece only once this one is taken: each read is short.
+            int queued = 0;
+            while (::ioctl(out, FIONREAD, &queued) == 0 && queued > 0)
+                std::this_thread::yield();
+        }
+        ::close(in);
+    });
+    const Palette palette = PaletteOfOpenFile(ends[0], content.size(), QByteArray("pipe"));
+    feeder.join();
+    ::close(ends[0]);
+    for (int slot = 1; slot <= PaletteSlots; ++slot) {
+        const PaletteSlot& entry = palette[static_cast<std::size_t>(slot - 1)];
+        QCOMPARE(entry.inUse, slot <= 5);
+        QCOMPARE(entry.colour, slot <= 5 ? slot * 1000 : 0);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPalette)

@@ -1,3 +1,4 @@
+#include "overview/overviewsettings.h"
 #include "platform/exception.h"
 #include "platform/nativefile.h"
 #include "settings/favourites.h"
@@ -35,9 +36,12 @@ private slots:
     void sessionEndNeverWaits();
     void closeAfterCancelledLogoutSaves();
     void firstSaveMakesPrivateFolder();
+    void everyWriterMakesTheFolder_data();
+    void everyWriterMakesTheFolder();
     void favouritesRoundTrip_data();
     void favouritesRoundTrip();
     void favouritesUnwritable();
+    void favouritesOfTwoViewers();
 
 private:
     QString settingsFile() const { return QFile::decodeName(SettingsPath()); }
@@ -318,6 +322,35 @@ void TestSettings::firstSaveMakesPrivateFolder() {
     }
 }
 
+void TestSettings::everyWriterMakesTheFolder_data() {
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QByteArray>("section");
+    // clang-format off
+    QTest::newRow("folder and editor") << "settings"   << QByteArray("Data");
+    QTest::newRow("a favourite")       << "favourite"  << QByteArray("Favoriten");
+    QTest::newRow("the overview")      << "overview"   << QByteArray("Uebersicht");
+    // clang-format on
+}
+
+// Whichever writes first on a fresh install makes the folder, the user's
+// alone, and keeps what it wrote.
+void TestSettings::everyWriterMakesTheFolder() {
+    QFETCH(QString, writer);
+    QFETCH(QByteArray, section);
+    ScratchDir dir;
+    const QByteArray path = dir.bytePath("config/tintaroviewer/tintaroviewer.ini");
+    if (writer == "settings")
+        SaveSettings(path, {"/farben", "/editor.exe"});
+    else if (writer == "favourite")
+        Favourites(path).Toggle("/farben", "Herbst.qvp");
+    else
+        SaveOverviewSettings(path, OverviewSettings{});
+    QVERIFY(readFile(QFile::decodeName(path)).startsWith("[" + section + "]\r\n"));
+    struct stat st {};
+    QVERIFY(::stat(dir.bytePath("config/tintaroviewer").constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 0777, 0700u);
+}
+
 void TestSettings::closeAfterCancelledLogoutSaves() {
     auto form = openForm();
     PalettenDatei = "a.qvp";
@@ -391,6 +424,27 @@ void TestSettings::favouritesUnwritable() {
     }
     QVERIFY(marks.Contains("/f", "Herbst.qvp"));
     QCOMPARE(readFile(settingsFile()), data);
+}
+
+// Two viewers on one settings file, each with what it loaded at its start:
+// each change is made to what the file holds at that moment.
+void TestSettings::favouritesOfTwoViewers() {
+    const QByteArray data = "[Data]\r\nVerzeichnis=/alt\r\n";
+    writeFile(settingsFile(), data);
+    Favourites first(SettingsPath());
+    Favourites second(SettingsPath());
+    first.Load();
+    second.Load();
+    first.Toggle("/eins", "a.qvp");
+    first.Toggle("/eins", "b.qvp");
+    second.Toggle("/zwei", "c.qvp");
+    second.Toggle("/eins", "a.qvp"); // the first one's mark, taken away
+    first.Toggle("/zwei", "d.qvp");
+    Favourites now(SettingsPath());
+    now.Load();
+    QCOMPARE(now.Of("/eins"), (std::set<QByteArray>{"b.qvp"}));
+    QCOMPARE(now.Of("/zwei"), (std::set<QByteArray>{"c.qvp", "d.qvp"}));
+    QVERIFY(readFile(settingsFile()).startsWith(data));
 }
 
 QTEST_MAIN(TestSettings)

@@ -12,10 +12,23 @@ cmake --build build-bench -j"$(nproc)" --target tintaroviewer tintaroviewer-thum
 
 source tests/e2e/harness.sh
 start_xvfb
-/usr/bin/python3 bench/measure.py build-bench "$@"
+table="$(mktemp)"
+trap 'rm -f "$table"' EXIT
+/usr/bin/python3 bench/measure.py build-bench "$@" | tee "$table"
 # The figures on slow storage need a FUSE folder: root and /dev/fuse.
 if [ "$(id -u)" = 0 ] && [ -c /dev/fuse ]; then
-  /usr/bin/python3 bench/slowstorage.py build-bench/tintaroviewer
+  /usr/bin/python3 bench/slowstorage.py build-bench/tintaroviewer | tee -a "$table"
 else
   echo "(no figures on slow storage: they need root and /dev/fuse)"
 fi
+# The table's rows replace those between the marks of docs/benchmarks.md.
+/usr/bin/python3 - docs/benchmarks.md "$table" <<'EOF'
+import sys
+page, table = sys.argv[1], sys.argv[2]
+rows = [line for line in open(table, encoding="utf-8") if line.startswith("|")]
+lines = open(page, encoding="utf-8").readlines()
+start = next(i for i, line in enumerate(lines) if line.startswith("<!-- bench/run.sh writes"))
+end = next(i for i, line in enumerate(lines) if line.startswith("<!-- end of the table"))
+open(page, "w", encoding="utf-8").writelines(lines[: start + 1] + rows + lines[end:])
+EOF
+echo "(written into docs/benchmarks.md)"

@@ -32,8 +32,16 @@ void Comparison::Open(const QByteArray& firstName, const Palette& first,
         if (const std::optional<QRect> place = KeptWindowPlace(kSection))
             m_window->Apply(*place);
     }
+    m_firstName = firstName;
+    m_first = first;
+    m_secondName = secondName;
     m_window->Show(sideOf(firstName, first), sideOf(secondName, second));
     m_window->Present(m_window->Pairs());
+}
+
+void Comparison::Follow(const QByteArray& secondName, const Palette& second) {
+    if (m_window && m_window->isVisible() && secondName == m_secondName)
+        m_window->Show(sideOf(m_firstName, m_first), sideOf(secondName, second));
 }
 
 void Comparison::closing() {

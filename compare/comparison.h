@@ -21,6 +21,9 @@ public:
     // file names.
     void Open(const QByteArray& firstName, const Palette& first, const QByteArray& secondName,
               const Palette& second);
+    // The second palette shows this now: the comparison follows it while
+    // it is open on that name.
+    void Follow(const QByteArray& secondName, const Palette& second);
     CompareWindow* Window() const;
 
 signals:
@@ -31,4 +34,7 @@ private:
 
     QWidget* m_mainWindow;
     QPointer<CompareWindow> m_window;
+    QByteArray m_firstName;
+    Palette m_first{};
+    QByteArray m_secondName;
 };

@@ -62,13 +62,18 @@ void Overview::make() {
     });
     connect(window, &OverviewWindow::FavouriteWanted, this, &Overview::FavouriteWanted);
     connect(window, &OverviewWindow::CompareWanted, this, [this](const QByteArray& name) {
-        if (const OverviewRow* row = rowNamed(name))
-            emit CompareWanted(name, row->palette);
+        if (const OverviewRow* row = rowNamed(name)) {
+            m_comparedName = name;
+            m_comparedPalette = row->palette;
+            emit CompareWanted(name, row->palette); // one not read yet follows when it is
+        }
     });
     connect(window->View()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &Overview::followCurrent);
     connect(window->Model(), &QAbstractItemModel::dataChanged, this, &Overview::followCurrent);
     connect(window->Model(), &QAbstractItemModel::layoutChanged, this, &Overview::followCurrent);
+    connect(window->Model(), &QAbstractItemModel::dataChanged, this, &Overview::followCompared);
+    connect(window->Model(), &QAbstractItemModel::layoutChanged, this, &Overview::followCompared);
     connect(window, &OverviewWindow::Closing, this, &Overview::closing);
     window->Apply(ReadOverviewSettings(SettingsPath()), *m_mainWindow);
     window->Model()->SetFavourites(m_favourites);
@@ -156,6 +161,15 @@ const Palette* Overview::coloursOf(const QByteArray& name) const {
     // Only a palette with a colour: copy and export act on nothing else.
     const OverviewRow* found = rowNamed(name);
     return found && found->inUse != 0 ? &found->palette : nullptr;
+}
+
+void Overview::followCompared() {
+    const OverviewRow* row = m_comparedName.isEmpty() ? nullptr : rowNamed(m_comparedName);
+    if (row == nullptr || row->state == OverviewRow::State::Unread ||
+        row->palette == m_comparedPalette)
+        return;
+    m_comparedPalette = row->palette;
+    emit ComparedPalette(m_comparedName, m_comparedPalette);
 }
 
 void Overview::followCurrent() {

@@ -60,6 +60,9 @@ signals:
     void FavouriteWanted(const QByteArray& name);
     // The user asked to compare the main window's palette with that one.
     void CompareWanted(const QByteArray& name, const Palette& palette);
+    // The row last compared shows this palette now (read after the ask, or
+    // its file read again).
+    void ComparedPalette(const QByteArray& name, const Palette& palette);
     // The user asked to end the program.
     void QuitWanted();
 
@@ -71,6 +74,7 @@ private:
     const OverviewRow* rowNamed(const QByteArray& name) const;
     const Palette* coloursOf(const QByteArray& name) const;
     void followCurrent();
+    void followCompared();
     void closing();
 
     QWidget* m_mainWindow;
@@ -80,6 +84,9 @@ private:
     // The current row's palette as last told.
     QByteArray m_currentName;
     Palette m_currentPalette{};
+    // The row last compared, as last told.
+    QByteArray m_comparedName;
+    Palette m_comparedPalette{};
     QByteArray m_shownName;
     Palette m_shownPalette{};
     const Favourites* m_favourites = nullptr;

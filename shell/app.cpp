@@ -353,6 +353,7 @@ void TForm1::offerComparison() {
                 if (m_shown.Shown())
                     m_comparison->Open(m_shown.Name(), m_shown.Slots(), name, palette);
             });
+    connect(m_overview, &Overview::ComparedPalette, m_comparison, &Comparison::Follow);
 }
 
 void TForm1::FarbenPruefen() {

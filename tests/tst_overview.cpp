@@ -823,6 +823,13 @@ void TestOverview::alikeAndCompared() {
                 .toString()
                 .contains(QStringLiteral(": Abstand 0,")));
     QVERIFY(compared->Distance()->text().endsWith(QStringLiteral("verschieden")));
+    // The compared row read again (as one read after the ask): the
+    // comparison follows it.
+    writeFileBytes(path("Meer.qvp"),
+                   paletteText({{1, colourValue(255, 0, 0)}, {2, colourValue(255, 128, 0)}}));
+    QTRY_VERIFY_WITH_TIMEOUT(compared->Distance()->text().endsWith(QStringLiteral("fast gleich")),
+                             kLater);
+    QCOMPARE(compared->windowTitle(), QStringLiteral("Vergleich – Herbst und Meer"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!compared->isVisible());
 }

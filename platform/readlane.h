@@ -17,9 +17,10 @@
 // abandoned, never joined, and its answer, should it come, dropped.
 //
 // Work runs on a standing thread of the lane's own; while abandoned work
-// holds it, one spare takes the next piece, and past that new work waits
-// for one of the two: asks against storage that hangs never cost a thread
-// each.
+// holds it, spares take the next piece, up to a small bound, and past that
+// new work waits for one of them: a share that hung twice never holds up
+// a local folder asked next, and asks against storage that hangs never
+// cost a thread each.
 class ReadLane : public QObject {
     Q_OBJECT
 public:
@@ -66,8 +67,8 @@ public:
     // Work runs or waits.
     bool Busy() const { return m_running != nullptr || m_waiting != nullptr; }
 
-    // Threads a lane keeps at most: the standing one and one spare.
-    static constexpr int kThreads = 2;
+    // Threads a lane keeps at most: the standing one and its spares.
+    static constexpr int kThreads = 4;
     // Threads of this lane now, hung ones included.
     int Threads() const;
 

@@ -41,6 +41,8 @@ private slots:
     void hangingWorkBlocksNothing();
     void oneStandingThread();
     void hungReadsCostNoThreadEach();
+    void hungReadsHoldUpNoOtherFolder_data();
+    void hungReadsHoldUpNoOtherFolder();
     void progressKeepsTheAskerWaiting();
     void errorComesWithTheAnswer();
 };
@@ -150,7 +152,7 @@ void TestReadLane::oneStandingThread() {
 }
 
 // Arrow keys held on a share that stopped answering: every ask replaces a
-// read that hangs. The standing thread and one spare hang; the asks wait
+// read that hangs. The standing thread and its spares hang; the asks wait
 // for them, and the newest is answered once the storage answers again.
 void TestReadLane::hungReadsCostNoThreadEach() {
     const Deadline deadline("asks against hung reads", std::chrono::seconds(20));
@@ -171,6 +173,40 @@ void TestReadLane::hungReadsCostNoThreadEach() {
         QTRY_COMPARE_WITH_TIMEOUT(lane.Threads(), 1, kLater); // the spare leaves
     }
     QTRY_VERIFY_WITH_TIMEOUT(threadsOfProcess() <= threadsBefore, kLater); // the lane's end too
+}
+
+void TestReadLane::hungReadsHoldUpNoOtherFolder_data() {
+    QTest::addColumn<QString>("asks"); // s: the share that hangs, l: a local folder
+    // clang-format off
+    QTest::newRow("share, F5, local")            << "ssl";
+    QTest::newRow("share, local, share, local")  << "slsl";
+    QTest::newRow("share three times, local")    << "sssl";
+    // clang-format on
+}
+
+// Folders listed one after another while a share hangs: each local one is
+// answered while the share still hangs, as long as the lane's bound allows.
+void TestReadLane::hungReadsHoldUpNoOtherFolder() {
+    QFETCH(QString, asks);
+    const Deadline deadline("a folder asked after hung reads", std::chrono::seconds(20));
+    ReadLane::SetPatienceForTesting(std::chrono::milliseconds(1), std::chrono::milliseconds(1));
+    QList<int> got;
+    Gate share;
+    ReadLane lane;
+    for (int i = 0; i < asks.size(); ++i) {
+        const bool hangs = asks[i] == 's';
+        lane.Ask(answer(got, i, hangs ? std::optional<Gate>(share) : std::nullopt),
+                 Order::ReplaceRunning);
+        if (hangs)
+            QTRY_COMPARE_WITH_TIMEOUT(share.Waiting(), int(asks.left(i + 1).count('s')), kLater);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(got, QList<int>{i}, kLater);
+        got.clear();
+    }
+    QVERIFY(lane.Threads() <= ReadLane::kThreads);
+    share.Open();
+    QTRY_VERIFY_WITH_TIMEOUT(!lane.Busy(), kLater);
+    QCOMPARE(got, QList<int>{}); // the share's answers were replaced
 }
 
 // Work that keeps getting on (a large folder on a local disk) is waited

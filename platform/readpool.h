@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -143,6 +144,7 @@ private:
         };
         std::vector<Started> started; // the reads under way
         bool storageWaits = false;
+        bool lookAgainPosted = false;
 
         // Adds readers while there is more to read than free readers: one
         // per core, as many as a share takes once reads wait on storage,
@@ -164,6 +166,39 @@ private:
                 ++state->free; // counted free until it takes its first item
                 std::thread([state] { Serve(state); }).detach();
             }
+            lookAgainWhenStuck(state, now);
+        }
+
+        // Work waits for readers held by reads that may yet hang: look again
+        // once the oldest of them passes the stuck time, so that what waits
+        // is read without another ask. Under the mutex.
+        static void lookAgainWhenStuck(const std::shared_ptr<State>& state, Clock::time_point now) {
+            if (state->lookAgainPosted || state->owner == nullptr ||
+                state->threads >= state->readers.most ||
+                static_cast<int>(state->waiting.size()) <= state->free)
+                return;
+            std::optional<Clock::time_point> oldest;
+            for (const Started& read : state->started)
+                if (read.generation == state->generation && now - read.at <= ReadPoolPolicy::kStuck)
+                    oldest = std::min(oldest.value_or(read.at), read.at);
+            if (!oldest)
+                return;
+            state->lookAgainPosted = true;
+            const auto after = std::chrono::ceil<std::chrono::milliseconds>(
+                                   *oldest + ReadPoolPolicy::kStuck - now) +
+                               std::chrono::milliseconds(1);
+            QObject* owner = state->owner; // the timer goes with it
+            QMetaObject::invokeMethod(
+                owner,
+                [state, owner, after] {
+                    QTimer::singleShot(after, owner, [state] {
+                        const std::lock_guard lock(state->mutex);
+                        state->lookAgainPosted = false;
+                        if (state->owner != nullptr)
+                            Grow(state);
+                    });
+                },
+                Qt::QueuedConnection);
         }
 
         static void Serve(const std::shared_ptr<State>& state) {
@@ -181,6 +216,7 @@ private:
                 state->inFlight.insert(item.name);
                 const Started start{Clock::now(), generation};
                 state->started.push_back(start);
+                lookAgainWhenStuck(state, start.at);
                 lock.unlock();
 
                 if (const std::function<void()> gate = ReadPoolPolicy::Gate())

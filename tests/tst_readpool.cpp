@@ -84,6 +84,7 @@ private slots:
     void orderByNeed_data();
     void orderByNeed();
     void hungReadAmongMany();
+    void hungReadsHoldEveryReader();
     void folderSwitchWhileOneHangs();
     void threadsAgainstHungStorage();
     void endWhileReadsHang();
@@ -162,6 +163,30 @@ void TestReadPool::hungReadAmongMany() {
         QVERIFY(pool.Threads() <= 3);
     }
     QCOMPARE(got.size(), 50);
+}
+
+// As many reads hang as there are readers (two files on a server gone,
+// first in the order), and nobody asks again: the pool grows past them by
+// itself once they pass the stuck time, and the rest are read.
+void TestReadPool::hungReadsHoldEveryReader() {
+    const Deadline deadline("reads behind as many hung ones as readers", std::chrono::seconds(20));
+    const Gate never; // shut past the test's end
+    QList<QByteArray> got;
+    QObject owner;
+    Pool pool(
+        &owner,
+        [never](const Item& item) {
+            if (item.name.startsWith("hangs"))
+                never.Wait();
+            return item.name;
+        },
+        into(got), Pool::Readers{2, 24});
+    QList<QByteArray> names{"hangs1", "hangs2"};
+    for (int i = 0; i < 20; ++i)
+        names << QByteArray::number(i);
+    pool.Queue(items(names));
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), 20, kLater);
+    QCOMPARE(never.Waiting(), 2);
 }
 
 // Another folder while a read of the old one hangs with every reader: the

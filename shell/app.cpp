@@ -266,6 +266,8 @@ void TForm1::markShownEntry() {
 
 void TForm1::offerColours() {
     m_colours = new ColourActions(this, ListBox1, m_shown);
+    m_colours->OfferFolderLook(
+        [this](const QByteArray& folder) { return m_reader->FolderThereInTime(folder); });
     auto* swatches = new SwatchInteraction(
         this, [this](QPoint point) { return slotInUseAt(point); },
         [this](int slot) { return slotColour(slot); });

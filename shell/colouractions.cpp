@@ -114,12 +114,17 @@ void ColourActions::ExportGimp() {
     ExportGimpOf(m_window, m_shown.Folder(), m_shown.Name(), m_shown.Slots());
 }
 
+QByteArray ColourActions::exportFolder(const QByteArray& paletteFolder) const {
+    for (const QByteArray& folder : {m_exportFolder, paletteFolder})
+        if (!folder.isEmpty() && (!m_folderThere || m_folderThere(folder).value_or(false)))
+            return folder;
+    return QFile::encodeName(QDir::homePath());
+}
+
 void ColourActions::ExportGimpOf(QWidget* over, const QByteArray& paletteFolder,
                                  const QByteArray& fileName, const Palette& palette) {
     const QString name = PaletteName(fileName);
-    const QByteArray folder = !m_exportFolder.isEmpty()  ? m_exportFolder
-                              : !paletteFolder.isEmpty() ? paletteFolder
-                                                         : QFile::encodeName(QDir::homePath());
+    const QByteArray folder = exportFolder(paletteFolder);
     QByteArray path;
     if (!AskSavePath(over, QStringLiteral("Als GIMP-Palette exportieren"),
                      QStringLiteral("GIMP-Palette (*.gpl)"), QStringLiteral("gpl"), folder,

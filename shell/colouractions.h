@@ -8,6 +8,7 @@
 #include <QPoint>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 class TListBox;
@@ -28,7 +29,9 @@ public:
     void ExportGimp();
     // The same for a palette shown elsewhere (the overview's rows): the
     // dialog over `over`, starting in the folder of the last export of this
-    // run, else the palette's folder.
+    // run, else the palette's folder, else the home folder: the first that
+    // the look beside the window's thread finds there in time (the dialog
+    // would ask a share that stopped answering on the window's thread).
     void CopyPaletteOf(const Palette& palette);
     void ExportGimpOf(QWidget* over, const QByteArray& folder, const QByteArray& name,
                       const Palette& palette);
@@ -45,7 +48,13 @@ public:
         m_toggleFavourite = std::move(toggle);
     }
 
+    // How a folder is looked at beside the window's thread: whether it is
+    // there, nothing when no answer came in time.
+    using FolderLook = std::function<std::optional<bool>(const QByteArray& folder)>;
+    void OfferFolderLook(FolderLook look) { m_folderThere = std::move(look); }
+
 private:
+    QByteArray exportFolder(const QByteArray& paletteFolder) const;
     void offerKeys();
     void offerListMenu();
     void showListMenu(QPoint at);
@@ -58,4 +67,5 @@ private:
     std::function<void()> m_openCheck;
     std::function<bool()> m_marked;
     std::function<void()> m_toggleFavourite;
+    FolderLook m_folderThere;
 };

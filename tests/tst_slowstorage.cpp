@@ -4,6 +4,8 @@
 #include "support/window.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -57,6 +59,7 @@ private slots:
     void everythingWorksWhileReadsHang();
     void chooserWhileStorageHangs();
     void pathLookedAtBeside();
+    void exportBesideHungStorage();
 
 private:
     QByteArray path(const QByteArray& name) const { return m_dir->bytePath(name); }
@@ -190,6 +193,26 @@ void TestSlowStorage::pathLookedAtBeside() {
     }
     QTRY_COMPARE_WITH_TIMEOUT(slotOne(*m_form), QStringLiteral("blue"), kLater);
     QCOMPARE(Verzeichnis, bytes(m_dir->path()));
+}
+
+// The palette's storage stopped answering after it was shown, and the user
+// exports it: the dialog opens at once in the home folder, not in the
+// palette's folder, which it would ask on the window's thread.
+void TestSlowStorage::exportBesideHungStorage() {
+    Verzeichnis = bytes(m_dir->path());
+    m_form->Verzeichnisladen();
+    clickRow(*m_form, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(slotOne(*m_form), QStringLiteral("red"), kLater);
+    const Gate never;
+    const SlowStorageScope slow(never);
+    const Deadline deadline("the export dialog beside hung storage", std::chrono::seconds(20));
+    auto opened = std::make_shared<QString>(QStringLiteral("<not opened>"));
+    onModal<QFileDialog>([opened](QFileDialog* dialog) {
+        *opened = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    QTest::keyClick(m_form->ListBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(*opened, QDir::homePath());
 }
 
 QTEST_MAIN(TestSlowStorage)

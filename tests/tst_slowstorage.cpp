@@ -3,9 +3,12 @@
 // gone.
 #include "support/window.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -60,6 +63,7 @@ private slots:
     void chooserWhileStorageHangs();
     void pathLookedAtBeside();
     void exportBesideHungStorage();
+    void typedFolderOfHungStorage();
 
 private:
     QByteArray path(const QByteArray& name) const { return m_dir->bytePath(name); }
@@ -213,6 +217,34 @@ void TestSlowStorage::exportBesideHungStorage() {
     });
     QTest::keyClick(m_form->ListBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(*opened, QDir::homePath());
+}
+
+// A share's path typed into the folder chooser while its storage does not
+// answer: the chooser never asks it on the window's thread, takes the path
+// as typed, and the folder is listed beside the thread.
+void TestSlowStorage::typedFolderOfHungStorage() {
+    const QByteArray share = bytes(m_dir->path()) + "/server/Farben"; // nothing local answers
+    const Gate never;
+    const SlowStorageScope slow(never);
+    const Deadline deadline("a typed folder of hung storage", std::chrono::seconds(20));
+    auto ok = std::make_shared<bool>(false);
+    onModal<QDialog>([ok, share](QDialog* dialog) {
+        auto* path = dialog->findChild<QLineEdit*>(QStringLiteral("path"));
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        QTest::keyClick(dialog, Qt::Key_O, Qt::AltModifier); // to "Ordner:"
+        QCOMPARE(QApplication::focusWidget(), path);
+        QTest::keyClicks(path, QFile::decodeName(share));
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("OK"))
+                *ok = button->isEnabled();
+        QTest::keyClick(path, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QTest::keyClick(m_form->ListBox1, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(*ok);
+    QCOMPARE(Verzeichnis, share);
+    QCOMPARE(m_form->StatusBar1->PanelText(1), kReading);
 }
 
 QTEST_MAIN(TestSlowStorage)

@@ -20,10 +20,13 @@
 
 namespace {
 
+using FolderLook = std::function<std::optional<bool>(const QByteArray&)>;
+
 class FolderDialog : public QDialog {
 public:
-    FolderDialog(const QString& caption, const QString& root, const QString& start)
-        : QDialog(QApplication::activeWindow()) {
+    FolderDialog(const QString& caption, const QString& root, const QString& start,
+                 FolderLook folderThere)
+        : QDialog(QApplication::activeWindow()), m_folderThere(std::move(folderThere)) {
         setObjectName(QStringLiteral("FolderDialog"));
         setWindowTitle(QStringLiteral("Ordner suchen"));
         setModal(true);
@@ -111,7 +114,9 @@ public:
 
     // The folder typed, or else the one under the cursor, as the file
     // system's bytes, when it exists: a name that is no valid text keeps its
-    // own bytes.
+    // own bytes. Looked at beside the window's thread: a folder whose
+    // storage does not answer in time is taken as typed, and listed beside
+    // the thread as any other.
     QByteArray chosen() const {
         QString shown;
         if (m_typed) {
@@ -123,7 +128,7 @@ public:
             return {};
         const QByteArray path =
             PathBytesOf(QDir::cleanPath(QDir::current().absoluteFilePath(shown)));
-        return FolderExists(path) ? path : QByteArray();
+        return m_folderThere(path).value_or(true) ? path : QByteArray();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -155,6 +160,7 @@ private:
         m_tree.scrollTo(index, QAbstractItemView::PositionAtCenter);
     }
 
+    FolderLook m_folderThere;
     QString m_start; // followed until the user moves
     QLineEdit m_path;
     bool m_typed = false; // the path field, not the tree, says which folder
@@ -180,7 +186,7 @@ bool SelectDirectory(const QString& caption, const QString& root, QByteArray& fo
     const QString start = folder.isEmpty() || !there
                               ? QString()
                               : QDir::cleanPath(QFile::decodeName(AbsolutePath(folder)));
-    FolderDialog dialog(caption, root, start);
+    FolderDialog dialog(caption, root, start, folderThere);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QByteArray chosen = dialog.chosen();

@@ -1,5 +1,6 @@
 #include "overview/overviewmodel.h"
 
+#include "colour/palettematch.h"
 #include "palette/palettetext.h"
 #include "settings/favourites.h"
 
@@ -91,6 +92,7 @@ void OverviewModel::SetFolder(const QByteArray& folder, const NameList& names) {
         m_folder = folder;
         m_reader.Forget();
         m_groups.clear();
+        m_groupsTaken = m_groupsAsked; // a search of the old folder goes nowhere
         const OverviewRows::Removed removed = m_rows.Reset(names);
         markFavourites();
         arrange();
@@ -190,17 +192,61 @@ void OverviewModel::SetDuplicates(bool on) {
         return;
     m_duplicates = on;
     m_regroup.stop();
+    m_groupsTaken = m_groupsAsked; // a search under way is no longer wanted
     relayout([this] {
-        m_groups = m_duplicates ? FindAlikeGroups(m_rows) : AlikeGroups();
+        m_groups.clear();
         return OverviewRows::Removed();
     });
+    regroup();
 }
 
 void OverviewModel::regroup() {
     if (!m_duplicates)
         return;
-    relayout([this] {
-        m_groups = FindAlikeGroups(m_rows);
+    // The rows' colours as they are now, searched beside the window's
+    // thread: a large collection of related palettes takes a while.
+    std::vector<QByteArray> names;
+    std::vector<LabPalette> palettes;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const OverviewRow& row = m_rows.at(i);
+        if (row.state == OverviewRow::State::Read && row.inUse != 0) {
+            names.push_back(row.name);
+            palettes.push_back(row.Lab());
+        }
+    }
+    const std::uint64_t generation = ++m_groupsAsked;
+    emit CountChanged(); // searching
+    m_grouper.Ask(
+        [this, generation, names = std::move(names),
+         palettes = std::move(palettes)](std::atomic<std::uint64_t>&) -> ReadLane::Delivery {
+            std::vector<std::vector<QByteArray>> groups;
+            for (const std::vector<std::size_t>& group : AlmostSameGroups(palettes)) {
+                groups.emplace_back();
+                for (const std::size_t member : group)
+                    groups.back().push_back(names[member]);
+            }
+            return
+                [this, generation, groups = std::move(groups)] { takeGroups(generation, groups); };
+        },
+        ReadLane::Order::AfterRunning, ReadLane::kWhileItGetsOn);
+}
+
+void OverviewModel::takeGroups(std::uint64_t generation,
+                               const std::vector<std::vector<QByteArray>>& groups) {
+    if (!m_duplicates || generation <= m_groupsTaken)
+        return; // asked before the search was switched off, or an older one
+    m_groupsTaken = generation;
+    relayout([&] {
+        // By name: rows taken away meanwhile are in no group.
+        m_groups.clear();
+        for (const std::vector<QByteArray>& names : groups) {
+            std::vector<const OverviewRow*> group;
+            for (const QByteArray& name : names)
+                if (const OverviewRow* row = m_rows.Find(name))
+                    group.push_back(row);
+            if (group.size() >= 2)
+                m_groups.push_back(std::move(group));
+        }
         return OverviewRows::Removed();
     });
 }

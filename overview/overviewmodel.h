@@ -3,6 +3,7 @@
 #include "overview/overviewfind.h"
 #include "overview/overviewreader.h"
 #include "overview/overviewrows.h"
+#include "platform/readlane.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -10,7 +11,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 class Favourites;
 
@@ -63,9 +66,12 @@ public:
     bool FavouritesFirst() const { return m_order.favouritesFirst; }
     // Only the palettes almost the same as another, group by group; found
     // again as reading brings news (at most every quarter second).
+    // The groups are found beside the window's thread on a snapshot of the
+    // rows; Grouping() while the latest search has not come back.
     void SetDuplicates(bool on);
     bool Duplicates() const { return m_duplicates; }
     int Groups() const { return static_cast<int>(m_groups.size()); }
+    bool Grouping() const { return m_groupsAsked != m_groupsTaken; }
 
     QByteArray Folder() const { return m_folder; }
     int Total() const { return static_cast<int>(m_rows.size()); }
@@ -91,6 +97,7 @@ private:
     void markFavourites();
     void dropFromGroups(const OverviewRows::Removed& removed);
     void regroup();
+    void takeGroups(std::uint64_t generation, const std::vector<std::vector<QByteArray>>& groups);
 
     QByteArray m_folder;
     OverviewRows m_rows;
@@ -105,6 +112,9 @@ private:
     bool m_duplicates = false;
     AlikeGroups m_groups;
     QTimer m_regroup;
+    ReadLane m_grouper; // one search at a time; the newest ask waits
+    std::uint64_t m_groupsAsked = 0;
+    std::uint64_t m_groupsTaken = 0;
     bool m_reading = false;
     int m_inViewFirst = 0;
     int m_inViewLast = -1;

@@ -483,6 +483,8 @@ namespace {
 
 QString duplicatesText(const OverviewModel& model) {
     const int groups = model.Groups();
+    if (groups == 0 && model.Grouping())
+        return QStringLiteral("Fast gleiche Paletten werden gesucht…");
     QString text =
         groups == 0 ? QStringLiteral("Keine fast gleichen Paletten gefunden")
         : groups == 1

@@ -83,6 +83,7 @@ private slots:
     void readingMeetsChanges();
     void batchIsOneLayout();
     void rowsInViewReadFirst();
+    void groupedBeside();
 };
 
 void TestOverviewModel::cleanup() {
@@ -474,6 +475,43 @@ void TestOverviewModel::rowsInViewReadFirst() {
     for (const int row : firstRead)
         QVERIFY2(row >= 250 && row <= 259, qPrintable(QString::number(row)));
     QTRY_VERIFY_WITH_TIMEOUT(model.AllRead(), 10000);
+}
+
+// "Doppelte finden" searches beside the window's thread on a snapshot of
+// the rows: the model answers while the search hangs, says it searches, and
+// takes the groups in by the rows' names when they come.
+void TestOverviewModel::groupedBeside() {
+    ScratchDir dir;
+    writeFileBytes(dir.bytePath("A.qvp"),
+                   paletteText({{1, colourValue(200, 30, 20)}, {2, colourValue(240, 140, 0)}}));
+    writeFileBytes(dir.bytePath("A2.qvp"),
+                   paletteText({{5, colourValue(240, 141, 0)}, {9, colourValue(201, 30, 20)}}));
+    writeFileBytes(dir.bytePath("B.qvp"),
+                   paletteText({{1, colourValue(0, 0, 255)}, {2, colourValue(0, 0, 128)}}));
+    writeFileBytes(dir.bytePath("C.qvp"),
+                   paletteText({{1, colourValue(0, 0, 254)}, {2, colourValue(0, 0, 129)}}));
+    OverviewModel model;
+    model.SetFolder(bytes(dir.path()), sortedNames({"A.qvp", "A2.qvp", "B.qvp", "C.qvp"}));
+    model.SetReading(true);
+    QTRY_VERIFY(model.AllRead());
+    Gate search;
+    ReadLane::SetGateForTesting([search] { search.Wait(); });
+    {
+        const Deadline deadline("duplicates asked while the search hangs",
+                                std::chrono::seconds(20));
+        model.SetDuplicates(true);
+        QTRY_COMPARE(search.Waiting(), 1);
+        QVERIFY(model.Grouping());
+        QCOMPARE(model.rowCount(), 0);
+        model.UpdateNames({"C.qvp"}, {}); // gone before the answer
+    }
+    ReadLane::SetGateForTesting({});
+    search.Open();
+    QTRY_VERIFY(!model.Grouping());
+    QCOMPARE(model.Groups(), 1);
+    QCOMPARE(model.NameAt(0), QByteArray("A.qvp"));
+    QCOMPARE(model.NameAt(1), QByteArray("A2.qvp"));
+    QCOMPARE(model.rowCount(), 2);
 }
 
 QTEST_MAIN(TestOverviewModel)

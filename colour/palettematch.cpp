@@ -115,11 +115,13 @@ bool AlmostSame(const PaletteMatch& match) {
 namespace {
 
 // What the search for alike palettes keeps of each: its mean colour and
-// its lightnesses sorted.
+// each of its coordinates sorted.
 struct Summary {
     std::size_t index = 0;
     OkLab mean;
     std::array<double, kMost> lightness{};
+    std::array<double, kMost> a{};
+    std::array<double, kMost> b{};
 };
 
 // The mean of the colours' distances is at least the distance of the
@@ -129,15 +131,26 @@ bool meansClose(const Summary& x, const Summary& y) {
     return SquaredColourDistance(x.mean, y.mean) <= kAlmostSame * kAlmostSame;
 }
 
-bool lightnessClose(const Summary& x, const Summary& y, int count) {
+// The same holds for each coordinate alone, sorted; and as every colour's
+// partner lies within kNearColour, so do the sorted coordinates one by one
+// (in one dimension, the sorted order matches with the smallest largest
+// difference).
+bool sortedClose(const std::array<double, kMost>& x, const std::array<double, kMost>& y,
+                 int count) {
     double sum = 0;
     const double most = kAlmostSame * count;
     for (int k = 0; k < count; ++k) {
-        sum += std::abs(x.lightness[std::size_t(k)] - y.lightness[std::size_t(k)]);
-        if (sum > most)
+        const double difference = std::abs(x[std::size_t(k)] - y[std::size_t(k)]);
+        sum += difference;
+        if (difference > kNearColour || sum > most)
             return false;
     }
     return true;
+}
+
+bool coordinatesClose(const Summary& x, const Summary& y, int count) {
+    return sortedClose(x.lightness, y.lightness, count) && sortedClose(x.a, y.a, count) &&
+           sortedClose(x.b, y.b, count);
 }
 
 // Each colour costs at least the distance to its nearest in the other
@@ -145,7 +158,9 @@ bool lightnessClose(const Summary& x, const Summary& y, int count) {
 // exact matching, from the same distances.
 bool almostSame(const LabPalette& x, const LabPalette& y) {
     const int n = x.count;
-    const Costs cost = costsOf(x.All(), y.All(), n);
+    // Row by row, squared first: most pairs fail at a colour without a
+    // near partner, before their distances are all worked out.
+    Costs cost{};
     const double most = kAlmostSame * n;
     double rows = 0;
     std::array<double, kMost> columns;
@@ -153,13 +168,21 @@ bool almostSame(const LabPalette& x, const LabPalette& y) {
     for (int i = 0; i < n; ++i) {
         double nearest = std::numeric_limits<double>::infinity();
         for (int j = 0; j < n; ++j) {
-            const double c = cost[std::size_t(i)][std::size_t(j)];
+            const double c =
+                SquaredColourDistance(x.colours[std::size_t(i)], y.colours[std::size_t(j)]);
+            cost[std::size_t(i)][std::size_t(j)] = c;
             nearest = std::min(nearest, c);
+        }
+        if (nearest > kNearColour * kNearColour)
+            return false;
+        for (int j = 0; j < n; ++j) {
+            double& c = cost[std::size_t(i)][std::size_t(j)];
+            c = std::sqrt(c);
             columns[std::size_t(j)] = std::min(columns[std::size_t(j)], c);
         }
-        if (nearest > kNearColour)
+        rows += std::sqrt(nearest);
+        if (rows > most)
             return false;
-        rows += nearest;
     }
     double columnSum = 0;
     for (int j = 0; j < n; ++j)
@@ -203,8 +226,12 @@ std::vector<std::vector<std::size_t>> AlmostSameGroups(std::span<const LabPalett
             summary.mean.a += c.a / count;
             summary.mean.b += c.b / count;
             summary.lightness[std::size_t(k)] = c.l;
+            summary.a[std::size_t(k)] = c.a;
+            summary.b[std::size_t(k)] = c.b;
         }
         std::sort(summary.lightness.begin(), summary.lightness.begin() + count);
+        std::sort(summary.a.begin(), summary.a.begin() + count);
+        std::sort(summary.b.begin(), summary.b.begin() + count);
         byCount[std::size_t(count)].push_back(summary);
     }
     std::vector<std::size_t> parent(palettes.size());
@@ -219,7 +246,7 @@ std::vector<std::vector<std::size_t>> AlmostSameGroups(std::span<const LabPalett
                 const Summary& x = group[i];
                 const Summary& y = group[j];
                 if (rootOf(parent, x.index) == rootOf(parent, y.index) || !meansClose(x, y) ||
-                    !lightnessClose(x, y, count) ||
+                    !coordinatesClose(x, y, count) ||
                     !almostSame(palettes[x.index], palettes[y.index]))
                     continue;
                 parent[rootOf(parent, y.index)] = rootOf(parent, x.index);

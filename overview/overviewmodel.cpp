@@ -13,6 +13,9 @@ OverviewModel::OverviewModel(QObject* parent)
     m_regroup.setSingleShot(true);
     m_regroup.setInterval(250);
     connect(&m_regroup, &QTimer::timeout, this, [this] { regroup(); });
+    m_inViewTimer.setSingleShot(true);
+    m_inViewTimer.setInterval(16); // a frame
+    connect(&m_inViewTimer, &QTimer::timeout, this, [this] { readRowsInView(); });
 }
 
 int OverviewModel::rowCount(const QModelIndex& parent) const {
@@ -129,7 +132,23 @@ void OverviewModel::SetReading(bool reading) {
 void OverviewModel::SetRowsInView(int first, int last) {
     m_inViewFirst = first;
     m_inViewLast = last;
-    readMore();
+    // Scrolling: the rows in view go before what waits, at most once a
+    // frame, without the whole list built anew at each step.
+    if (!m_inViewTimer.isActive())
+        m_inViewTimer.start();
+}
+
+void OverviewModel::readRowsInView() {
+    if (!m_reading)
+        return;
+    std::vector<OverviewReader::Wanted> wanted;
+    const int first = std::max(0, m_inViewFirst);
+    const int last = std::min(m_inViewLast, rowCount() - 1);
+    for (int row = first; row <= last; ++row)
+        if (const OverviewRow& shown = *At(row).row; shown.WantsReading())
+            wanted.push_back(wantedOf(shown));
+    if (!wanted.empty())
+        m_reader.ReadFirst(std::move(wanted));
 }
 
 void OverviewModel::SetQuery(const QString& text) {
@@ -305,13 +324,16 @@ void OverviewModel::arrange() {
         m_shown[i].row->shownAt = static_cast<int>(i);
 }
 
+OverviewReader::Wanted OverviewModel::wantedOf(const OverviewRow& row) const {
+    return {row.name, m_folder, row.ticket, row.state != OverviewRow::State::Unread, row.key};
+}
+
 void OverviewModel::readMore() {
     std::vector<OverviewReader::Wanted> wanted;
     if (m_reading) {
         const auto want = [&](const OverviewRow& row) {
             if (row.WantsReading())
-                wanted.push_back({row.name, m_folder, row.ticket,
-                                  row.state != OverviewRow::State::Unread, row.key});
+                wanted.push_back(wantedOf(row));
         };
         // The rows in view first, then the rest in the list's order.
         const int first = std::max(0, m_inViewFirst);

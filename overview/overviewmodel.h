@@ -43,7 +43,7 @@ public:
     void AllChanged();
     // Reading goes on only while the overview is open.
     void SetReading(bool reading);
-    // The rows in view: they are read first.
+    // The rows in view: they are read first (within a frame).
     void SetRowsInView(int first, int last);
 
     void SetQuery(const QString& text);
@@ -93,6 +93,8 @@ private:
     void relayout(const std::function<OverviewRows::Removed()>& change);
     void arrange();
     void readMore();
+    void readRowsInView();
+    OverviewReader::Wanted wantedOf(const OverviewRow& row) const;
     void takeIn(std::vector<OverviewReader::Answer>& answers);
     void markFavourites();
     void dropFromGroups(const OverviewRows::Removed& removed);
@@ -116,6 +118,7 @@ private:
     std::uint64_t m_groupsAsked = 0;
     std::uint64_t m_groupsTaken = 0;
     bool m_reading = false;
+    QTimer m_inViewTimer;
     int m_inViewFirst = 0;
     int m_inViewLast = -1;
 };

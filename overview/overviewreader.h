@@ -38,6 +38,8 @@ public:
 
     // What waits to be read becomes these, first first.
     void Read(std::vector<Wanted> wanted) { m_pool.Queue(std::move(wanted)); }
+    // These before what waits (rows scrolled into view).
+    void ReadFirst(std::vector<Wanted> wanted) { m_pool.Front(std::move(wanted)); }
     // Answers of reads asked so far are dropped (another folder).
     void Forget() { m_pool.Forget(); }
     int Reading() const { return m_pool.Reading(); }

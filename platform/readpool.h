@@ -90,9 +90,21 @@ public:
     void Queue(std::vector<Item> items) {
         const std::lock_guard lock(m_state->mutex);
         m_state->waiting.clear();
+        m_state->taken.clear();
         for (Item& item : items)
             if (!m_state->inFlight.contains(item.name))
                 m_state->waiting.push_back(std::move(item));
+        m_state->workToDo.notify_all();
+        State::Grow(m_state);
+    }
+    // These go before what waits, first first (rows scrolled into view),
+    // without building the rest anew: further back, each is read only once
+    // until the next Queue. Names read now are left out.
+    void Front(std::vector<Item> items) {
+        const std::lock_guard lock(m_state->mutex);
+        for (auto item = items.rbegin(); item != items.rend(); ++item)
+            if (!m_state->inFlight.contains(item->name))
+                m_state->waiting.push_front(std::move(*item));
         m_state->workToDo.notify_all();
         State::Grow(m_state);
     }
@@ -101,6 +113,7 @@ public:
         const std::lock_guard lock(m_state->mutex);
         ++m_state->generation;
         m_state->waiting.clear();
+        m_state->taken.clear();
         m_state->inFlight.clear();
         m_state->inbox.clear();
         m_state->storageWaits = false; // another folder may lie elsewhere
@@ -130,6 +143,7 @@ private:
         Take take;
         std::deque<Item> waiting;
         QSet<QByteArray> inFlight;
+        QSet<QByteArray> taken; // since the last Queue: a name put to the front is there twice
         std::vector<Answer> inbox;
         bool drainPosted = false;
         Clock::time_point lastDrain;
@@ -209,9 +223,12 @@ private:
                     lock, [&state] { return !state->waiting.empty() || state->owner == nullptr; });
                 if (state->owner == nullptr)
                     break;
-                --state->free;
                 Item item = std::move(state->waiting.front());
                 state->waiting.pop_front();
+                if (state->taken.contains(item.name))
+                    continue; // put to the front before, and read there
+                state->taken.insert(item.name);
+                --state->free;
                 const std::uint64_t generation = state->generation;
                 state->inFlight.insert(item.name);
                 const Started start{Clock::now(), generation};

@@ -93,7 +93,7 @@ private slots:
 void TestReadPool::orderByNeed_data() {
     QTest::addColumn<QList<QByteArray>>("first");
     QTest::addColumn<int>("after");    // reads started before the second wish
-    QTest::addColumn<QString>("wish"); // "queue" or "forget, then queue"
+    QTest::addColumn<QString>("wish"); // "queue", "forget" (then queue) or "front"
     QTest::addColumn<QList<QByteArray>>("then");
     QTest::addColumn<QList<QByteArray>>("started");
     QTest::addColumn<QList<QByteArray>>("taken");
@@ -103,6 +103,8 @@ void TestReadPool::orderByNeed_data() {
     QTest::newRow("newer need goes first")    << L{"a", "b", "c", "d"} << 1 << "queue"  << L{"d", "c"} << L{"a", "d", "c"}      << L{"a", "d", "c"};
     QTest::newRow("a name read now waits not") << L{"a", "b", "c"}     << 1 << "queue"  << L{"a", "c"} << L{"a", "c"}           << L{"a", "c"};
     QTest::newRow("another folder")           << L{"a", "b", "c"}      << 1 << "forget" << L{"x", "y"} << L{"a", "x", "y"}      << L{"x", "y"};
+    QTest::newRow("rows in view to the front") << L{"a", "b", "c", "d"} << 1 << "front"  << L{"d", "c"} << L{"a", "d", "c", "b"} << L{"a", "d", "c", "b"};
+    QTest::newRow("in view, one read now")    << L{"a", "b", "c"}      << 1 << "front"  << L{"a", "c"} << L{"a", "c", "b"}      << L{"a", "c", "b"};
     // clang-format on
 }
 
@@ -128,7 +130,9 @@ void TestReadPool::orderByNeed() {
     QTRY_COMPARE_WITH_TIMEOUT(storage.Entered().size(), after, kLater);
     if (wish == "forget")
         pool.Forget();
-    if (!then.isEmpty())
+    if (wish == "front")
+        pool.Front(items(then));
+    else if (!then.isEmpty())
         pool.Queue(items(then));
     storage.Open();
     QTRY_COMPARE_WITH_TIMEOUT(storage.Entered(), started, kLater);

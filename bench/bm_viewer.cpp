@@ -5,6 +5,7 @@
 #include "palette/paletteformat.h"
 #include "platform/dirsearch.h"
 #include "platform/inifile.h"
+#include "platform/readpool.h"
 #include "shell/app.h"
 
 #include <QApplication>
@@ -23,10 +24,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <unordered_map>
@@ -598,6 +603,108 @@ void BM_OverviewBurst100000(benchmark::State& state) {
     state.counters["longest_pause_ms"] = longest;
 }
 BENCHMARK(BM_OverviewBurst100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "Doppelte finden" over 10,000 related 16-colour palettes, one family of
+// nudged variants (each channel of a shared base moved by up to 20 of 255):
+// many pairs come close in every cheap bound. The longest the event loop
+// does not answer from the ask until the groups are in, and the time to
+// them.
+void BM_DuplicatesRelated10000(benchmark::State& state) {
+    static QTemporaryDir dir;
+    static const QList<QByteArray> names = [] {
+        std::mt19937 random(2014);
+        std::uniform_int_distribution<int> channel(0, 255), nudge(-20, 20);
+        std::array<std::array<int, 3>, 16> base{};
+        for (auto& colour : base)
+            for (int& value : colour)
+                value = channel(random);
+        QList<QByteArray> made;
+        for (int i = 0; i < 10000; ++i) {
+            QByteArray text = "[Palette]\r\n";
+            for (int slot = 1; slot <= 16; ++slot) {
+                int value = 0;
+                for (int c = 0; c < 3; ++c)
+                    value |= std::clamp(base[std::size_t(slot - 1)][std::size_t(c)] + nudge(random),
+                                        0, 255)
+                             << (8 * c);
+                text += "FarbeGes" + QByteArray::number(slot) + "=1\r\nFarbe" +
+                        QByteArray::number(slot) + "=" + QByteArray::number(value) + "\r\n";
+            }
+            made << "r" + QByteArray::number(i).rightJustified(5, '0') + ".qvp";
+            QFile file(dir.filePath(QString::fromLatin1(made.last())));
+            if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+                qFatal("cannot write a palette");
+        }
+        return made;
+    }();
+    NameList list;
+    for (const QByteArray& name : names)
+        list.append(name.constData(), std::size_t(name.size()));
+    double longest = 0, grouped = 0, groups = 0;
+    for (auto _ : state) {
+        OverviewModel model;
+        model.SetFolder(QFile::encodeName(dir.path()), list);
+        model.SetReading(true);
+        while (!model.AllRead())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QElapsedTimer asked;
+        asked.start();
+        model.SetDuplicates(true);
+        longest =
+            std::max(longest, longestPauseUntil(&model, [&model] { return !model.Grouping(); }));
+        grouped = std::max(grouped, asked.nsecsElapsed() / 1e6);
+        groups = model.Groups();
+    }
+    state.counters["longest_pause_ms"] = longest;
+    state.counters["groups_ms"] = grouped;
+    state.counters["groups"] = groups;
+}
+BENCHMARK(BM_DuplicatesRelated10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One step of scrolling the overview of 100,000 rows none of which is read
+// yet (every read held, as on a share): the window's thread's time for the
+// step and the frame after it, the rows in view going before what waits.
+void BM_OverviewScrollStep100000(benchmark::State& state) {
+    NameList list;
+    for (int i = 0; i < 100000; ++i) {
+        const QByteArray name = "s" + QByteArray::number(i).rightJustified(6, '0') + ".qvp";
+        list.append(name.constData(), std::size_t(name.size()));
+    }
+    std::mutex held;
+    std::condition_variable opened;
+    bool open = false;
+    ReadPoolPolicy::SetGateForTesting([&] {
+        std::unique_lock lock(held);
+        opened.wait(lock, [&open] { return open; });
+    });
+    const auto threadMs = [] {
+        timespec now{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    };
+    double slowest = 0;
+    {
+        OverviewModel model;
+        model.SetFolder("/nowhere", list);
+        model.SetReading(true);
+        int first = 0;
+        for (auto _ : state) {
+            first = (first + 37) % 99000;
+            const double before = threadMs();
+            model.SetRowsInView(first, first + 40);
+            QTest::qWait(20); // the frame that takes the rows in view
+            slowest = std::max(slowest, threadMs() - before);
+        }
+        {
+            const std::lock_guard lock(held);
+            open = true;
+        }
+        opened.notify_all();
+    }
+    ReadPoolPolicy::SetGateForTesting({});
+    state.counters["slowest_step_ms"] = slowest;
+}
+BENCHMARK(BM_OverviewScrollStep100000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
 

@@ -200,6 +200,31 @@ bool almostSame(const LabPalette& x, const LabPalette& y) {
     return sum <= most;
 }
 
+// Whether the colour has a partner within kNearColour among the others.
+bool hasNearPartner(const OkLab& colour, const LabPalette& others) {
+    for (int j = 0; j < others.count; ++j)
+        if (SquaredColourDistance(colour, others.colours[std::size_t(j)]) <=
+            kNearColour * kNearColour)
+            return true;
+    return false;
+}
+
+// A palette that is almost the same as none of its neighbours mostly fails
+// by one colour of its own, again and again: that colour (its witness) is
+// looked at first, each palette's against the other.
+bool witnessesPass(const LabPalette& x, int xWitness, const LabPalette& y, int yWitness) {
+    return hasNearPartner(x.colours[std::size_t(xWitness)], y) &&
+           hasNearPartner(y.colours[std::size_t(yWitness)], x);
+}
+
+// The colour of x without a near partner in y; -1 when each has one.
+int colourWithoutPartner(const LabPalette& x, const LabPalette& y) {
+    for (int i = 0; i < x.count; ++i)
+        if (!hasNearPartner(x.colours[std::size_t(i)], y))
+            return i;
+    return -1;
+}
+
 std::size_t rootOf(std::vector<std::size_t>& parent, std::size_t at) {
     while (parent[at] != at)
         at = parent[at] = parent[parent[at]];
@@ -236,6 +261,21 @@ std::vector<std::vector<std::size_t>> AlmostSameGroups(std::span<const LabPalett
     }
     std::vector<std::size_t> parent(palettes.size());
     std::iota(parent.begin(), parent.end(), std::size_t(0));
+    std::vector<int> witness(palettes.size(), 0);
+    const auto partnersNear = [&](std::size_t xi, std::size_t yi) {
+        if (!witnessesPass(palettes[xi], witness[xi], palettes[yi], witness[yi]))
+            return false;
+        // A new witness where there is one; none: the matching decides.
+        if (const int lone = colourWithoutPartner(palettes[xi], palettes[yi]); lone >= 0) {
+            witness[xi] = lone;
+            return false;
+        }
+        if (const int lone = colourWithoutPartner(palettes[yi], palettes[xi]); lone >= 0) {
+            witness[yi] = lone;
+            return false;
+        }
+        return true;
+    };
     for (int count = 1; count <= kMost; ++count) {
         std::vector<Summary>& group = byCount[std::size_t(count)];
         std::sort(group.begin(), group.end(),
@@ -246,7 +286,7 @@ std::vector<std::vector<std::size_t>> AlmostSameGroups(std::span<const LabPalett
                 const Summary& x = group[i];
                 const Summary& y = group[j];
                 if (rootOf(parent, x.index) == rootOf(parent, y.index) || !meansClose(x, y) ||
-                    !coordinatesClose(x, y, count) ||
+                    !coordinatesClose(x, y, count) || !partnersNear(x.index, y.index) ||
                     !almostSame(palettes[x.index], palettes[y.index]))
                     continue;
                 parent[rootOf(parent, y.index)] = rootOf(parent, x.index);

@@ -10,6 +10,7 @@ process's VmHWM once the picture is complete. Each figure is the median of
 interleaved runs, with the spread of the runs (lowest to highest).
 """
 import json
+import urllib.parse
 import os
 import shutil
 import statistics
@@ -170,13 +171,18 @@ def main():
     try:
         folder = make_folder(work)
         setups = {}
-        for name, settings in (("empty", None), ("listed", folder)):
+        # The listed folder with 5,000 of its palettes marked as favourites.
+        favourites = (b"[Favoriten]\r\nOrdner=1\r\nOrdner1=" +
+                      urllib.parse.quote(folder, safe="/").encode() + b"\r\nAnzahl1=5000\r\n" +
+                      b"".join(b"Name1.%d=f%06d.qvp\r\n" % (k + 1, 2 * k) for k in range(5000)))
+        for name, settings, more in (("empty", None, b""), ("listed", folder, b""),
+                                     ("favourites", folder, favourites)):
             place = os.path.join(work, name)
             os.mkdir(place)
             shutil.copy(os.path.join(build, "tintaroviewer"), place)
             if settings:
                 with open(os.path.join(place, "tintaroviewer.ini"), "wb") as f:
-                    f.write(b"[Data]\r\nVerzeichnis=" + settings.encode() + b"\r\n")
+                    f.write(b"[Data]\r\nVerzeichnis=" + settings.encode() + b"\r\n" + more)
             setups[name] = [os.path.join(place, "tintaroviewer")]
         # The yardsticks start from a folder of their own too.
         for name, program, arguments in (("bare", "barewindow", []), ("text", "barewindow", ["--text"]),
@@ -196,6 +202,7 @@ def main():
         # The runs were interleaved: the ratio of each run's pair.
         frame_ratios = [v[1] / f[1] for v, f in zip(results["empty"], results["floor"])]
         map_ratios = [v[0] / f[0] for v, f in zip(results["empty"], results["floor"])]
+        favourite_ratios = [v[1] / f[1] for v, f in zip(results["favourites"], results["listed"])]
 
         thumb_ours, thumb_theirs, thumb_ratio, thumb_low, thumb_high, thumb_peak = \
             thumbnail_figures(build, work)
@@ -287,6 +294,15 @@ def main():
              f"{ms('BM_FindDuplicates10000'):.0f} ms (found {bench['BM_FindDuplicates10000']['found_share'] * 100:.0f} %, "
              f"{bench['BM_FindDuplicates10000']['false_groups']:.0f} false groups)", "", None,
              "<= 150 ms, 100 %, none"),
+            ("\"Doppelte finden\" over 10,000 related palettes (one family of nudged variants): longest pause",
+             f"{bench['BM_DuplicatesRelated10000/iterations:2']['longest_pause_ms']:.1f} ms", "", None, "<= 50 ms"),
+            ("the same: the groups in",
+             f"{bench['BM_DuplicatesRelated10000/iterations:2']['groups_ms']:.0f} ms", "", None, "<= 300 ms"),
+            ("overview of 100,000 unread palettes: a scroll step, slowest",
+             f"{bench['BM_OverviewScrollStep100000/iterations:50']['slowest_step_ms']:.2f} ms", "", None, "<= 2 ms"),
+            ("start-up to the first full picture, 100,000 entries listed, 5,000 favourites",
+             f"{frame['favourites']:.1f} ms", f"without favourites {frame['listed']:.1f} ms",
+             statistics.median(favourite_ratios), f"<= 1.1 (runs {spread(favourite_ratios)})"),
             ("overview open on 100,000 palettes: longest pause while 16 files arrive",
              f"{bench['BM_OverviewBurst100000/iterations:3']['longest_pause_ms']:.1f} ms", "", None, "<= 50 ms"),
             ("overview of 10,000 palettes: memory they add, all read",

@@ -38,6 +38,7 @@ void Favourites::Load() {
 }
 
 void Favourites::take(const QByteArray& content) {
+    m_loaded = true;
     m_marked.clear();
     m_slots.clear();
     m_order.clear();
@@ -91,13 +92,23 @@ void Favourites::take(const QByteArray& content) {
         mark(change.first, change.second, marked);
 }
 
+void Favourites::loadOnce() const {
+    // Read when first asked for, not at the program's start: thousands of
+    // marks cost the first picture nothing. Reading changes no mark the
+    // caller could see before: it is the first look.
+    if (!m_loaded)
+        const_cast<Favourites*>(this)->Load();
+}
+
 bool Favourites::Contains(const QByteArray& folder, const QByteArray& name) const {
+    loadOnce();
     const auto found = m_marked.find(folder);
     return found != m_marked.end() && found->second.contains(name);
 }
 
 const std::set<QByteArray>& Favourites::Of(const QByteArray& folder) const {
     static const std::set<QByteArray> none;
+    loadOnce();
     const auto found = m_marked.find(folder);
     return found != m_marked.end() ? found->second : none;
 }

@@ -19,6 +19,7 @@ public:
     explicit Favourites(QByteArray settingsPath);
 
     // Reads what the settings file holds; nothing where it holds nothing.
+    // Done by the first look at the marks where nobody called it.
     void Load();
     bool Contains(const QByteArray& folder, const QByteArray& name) const;
     // The folder's marked names.
@@ -30,6 +31,7 @@ public:
     void Toggle(const QByteArray& folder, const QByteArray& name);
 
 private:
+    void loadOnce() const;
     void take(const QByteArray& content); // the marks a file's bytes hold
     void mark(const QByteArray& folder, const QByteArray& name, bool marked);
     void writeMark(const QByteArray& folder, const QByteArray& name, bool marking);
@@ -45,5 +47,6 @@ private:
     // the last one into the gap, so that two writes suffice).
     std::map<QByteArray, int> m_slots;
     int m_folders = 0;
+    bool m_loaded = false;
     std::map<QByteArray, std::vector<QByteArray>> m_order;
 };

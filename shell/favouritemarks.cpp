@@ -8,9 +8,7 @@
 #include <utility>
 
 FavouriteMarks::FavouriteMarks(QWidget* window, const QByteArray& settingsPath)
-    : QObject(window), m_marks(settingsPath) {
-    m_marks.Load();
-}
+    : QObject(window), m_marks(settingsPath) {} // read when first looked at
 
 void FavouriteMarks::Toggle(const QByteArray& folder, const QByteArray& name) {
     if (name.isEmpty())

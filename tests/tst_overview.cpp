@@ -768,8 +768,9 @@ void TestOverview::duplicatesGrouped() {
     activate();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
     QTRY_VERIFY(window()->FindDuplicates()->isChecked());
+    // Searched beside the window's thread: said while it searches.
+    QTRY_COMPARE(window()->Count()->text(), QStringLiteral("Keine fast gleichen Paletten gefunden"));
     QCOMPARE(model()->rowCount(), 0);
-    QCOMPARE(window()->Count()->text(), QStringLiteral("Keine fast gleichen Paletten gefunden"));
     writeFileBytes(path("Herbst (2).qvp"),
                    paletteText({{7, colourValue(255, 129, 1)}, {9, colourValue(254, 0, 0)}}));
     m_form->Verzeichnisladen();

@@ -66,6 +66,8 @@ private slots:
     void distance();
     void matchedPairs();
     void plantedCollection();
+    void familyAsEveryPairJudges_data();
+    void familyAsEveryPairJudges();
 };
 
 void TestPaletteMatch::distance_data() {
@@ -170,6 +172,56 @@ void TestPaletteMatch::plantedCollection() {
     QCOMPARE(found.size(), planted.size());
     for (std::size_t i = 0; i < planted.size(); ++i)
         QCOMPARE(found[i], planted[i]);
+}
+
+void TestPaletteMatch::familyAsEveryPairJudges_data() {
+    QTest::addColumn<double>("nudge"); // each colour moved by up to this
+    // clang-format off
+    QTest::newRow("copies, all one group")       << 0.02;
+    QTest::newRow("close: groups and outsiders") << 0.06;
+    QTest::newRow("related, none the same")      << 0.09;
+    // clang-format on
+}
+
+// A family of variants of one palette, as close in every cheap bound as
+// the search meets them: its groups are the connected pairs that the
+// matching itself calls almost the same, every pair tried.
+void TestPaletteMatch::familyAsEveryPairJudges() {
+    QFETCH(double, nudge);
+    std::mt19937 random(1207);
+    std::uniform_real_distribution<double> unit(0, 1);
+    LabPalette base;
+    base.count = 12;
+    for (int k = 0; k < base.count; ++k)
+        base.colours[std::size_t(k)] = ToOkLab(
+            qRgb(int(unit(random) * 255), int(unit(random) * 255), int(unit(random) * 255)));
+    std::vector<LabPalette> family(240, base);
+    for (LabPalette& variant : family) {
+        std::shuffle(variant.colours.begin(), variant.colours.begin() + variant.count, random);
+        for (int k = 0; k < variant.count; ++k)
+            variant.colours[std::size_t(k)] =
+                moved(variant.colours[std::size_t(k)], nudge * unit(random), random);
+    }
+    std::vector<std::size_t> parent(family.size());
+    std::iota(parent.begin(), parent.end(), std::size_t(0));
+    const auto root = [&parent](std::size_t at) {
+        while (parent[at] != at)
+            at = parent[at];
+        return at;
+    };
+    for (std::size_t i = 0; i < family.size(); ++i)
+        for (std::size_t j = i + 1; j < family.size(); ++j)
+            if (AlmostSame(MatchPalettes(family[i].All(), family[j].All())))
+                parent[root(j)] = root(i);
+    std::vector<std::vector<std::size_t>> members(family.size());
+    for (std::size_t i = 0; i < family.size(); ++i)
+        members[root(i)].push_back(i);
+    std::vector<std::vector<std::size_t>> expected;
+    for (std::vector<std::size_t>& group : members)
+        if (group.size() >= 2)
+            expected.push_back(std::move(group));
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(AlmostSameGroups(family), expected);
 }
 
 QTEST_APPLESS_MAIN(TestPaletteMatch)

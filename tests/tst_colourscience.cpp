@@ -1,6 +1,7 @@
 // The colour science against published values: WCAG 2's contrast, the
 // colour-vision model's matrices and what it makes of known colours, OKLab
 // of known colours.
+#include "colour/ciede2000.h"
 #include "colour/colourdistance.h"
 #include "colour/colourvision.h"
 #include "colour/contrast.h"
@@ -17,6 +18,13 @@ Q_DECLARE_METATYPE(Deficiency)
 namespace {
 
 using Rows = QList<double>; // a matrix's nine entries, row by row
+
+// A CIELAB colour as the published tables print it.
+struct Lab {
+    double l = 0;
+    double a = 0;
+    double b = 0;
+};
 
 QRgb hex(const char* text) {
     return QColor(QLatin1String(text)).rgb();
@@ -53,6 +61,8 @@ constexpr double kTritanopia[9] = {1.255528, -0.076749, -0.178779, -0.078411, 0.
 
 } // namespace
 
+Q_DECLARE_METATYPE(Lab)
+
 class TestColourScience : public QObject {
     Q_OBJECT
 private slots:
@@ -66,6 +76,10 @@ private slots:
     void simulatedColours();
     void okLabOfKnownColours_data();
     void okLabOfKnownColours();
+    void cieLabOfKnownColours_data();
+    void cieLabOfKnownColours();
+    void ciede2000_data();
+    void ciede2000();
     void pairs_data();
     void pairs();
     void sortValues();
@@ -241,6 +255,81 @@ void TestColourScience::sortValues() {
     const std::vector<Swatch> greys{{1, hex("#000000")}, {2, hex("#FFFFFF")}, {3, hex("#777777")}};
     QCOMPARE(ReadablePairs(greys), 2);
     QCOMPARE(ReadablePairs(std::vector<Swatch>{}), 0);
+}
+
+void TestColourScience::cieLabOfKnownColours_data() {
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<Lab>("expected"); // to four decimals, white D65
+    // clang-format off
+    QTest::newRow("white") << "#FFFFFF" << Lab{100.0, 0.0, 0.0};
+    QTest::newRow("black") << "#000000" << Lab{0.0, 0.0, 0.0};
+    QTest::newRow("red")   << "#FF0000" << Lab{53.2408, 80.0925, 67.2032};
+    QTest::newRow("green") << "#00FF00" << Lab{87.7347, -86.1827, 83.1793};
+    QTest::newRow("blue")  << "#0000FF" << Lab{32.2970, 79.1875, -107.8602};
+    // clang-format on
+}
+
+void TestColourScience::cieLabOfKnownColours() {
+    QFETCH(QString, colour);
+    QFETCH(Lab, expected);
+    const CieLab lab = ToCieLab(QColor(colour).rgb());
+    QCOMPARE(std::round(lab.l * 1e4) / 1e4, expected.l);
+    QCOMPARE(std::round(lab.a * 1e4) / 1e4 + 0.0, expected.a);
+    QCOMPARE(std::round(lab.b * 1e4) / 1e4 + 0.0, expected.b);
+}
+
+// Sharma, Wu and Dalal (2005), table 1: the 34 pairs and their CIEDE2000
+// differences to four decimals, each both ways round.
+void TestColourScience::ciede2000_data() {
+    QTest::addColumn<Lab>("first");
+    QTest::addColumn<Lab>("second");
+    QTest::addColumn<double>("expected");
+    // clang-format off
+    QTest::newRow("pair  1") << Lab{50.0000, 2.6772, -79.7751} << Lab{50.0000, 0.0000, -82.7485} << 2.0425;
+    QTest::newRow("pair  2") << Lab{50.0000, 3.1571, -77.2803} << Lab{50.0000, 0.0000, -82.7485} << 2.8615;
+    QTest::newRow("pair  3") << Lab{50.0000, 2.8361, -74.0200} << Lab{50.0000, 0.0000, -82.7485} << 3.4412;
+    QTest::newRow("pair  4") << Lab{50.0000, -1.3802, -84.2814} << Lab{50.0000, 0.0000, -82.7485} << 1.0000;
+    QTest::newRow("pair  5") << Lab{50.0000, -1.1848, -84.8006} << Lab{50.0000, 0.0000, -82.7485} << 1.0000;
+    QTest::newRow("pair  6") << Lab{50.0000, -0.9009, -85.5211} << Lab{50.0000, 0.0000, -82.7485} << 1.0000;
+    QTest::newRow("pair  7") << Lab{50.0000, 0.0000, 0.0000} << Lab{50.0000, -1.0000, 2.0000} << 2.3669;
+    QTest::newRow("pair  8") << Lab{50.0000, -1.0000, 2.0000} << Lab{50.0000, 0.0000, 0.0000} << 2.3669;
+    QTest::newRow("pair  9") << Lab{50.0000, 2.4900, -0.0010} << Lab{50.0000, -2.4900, 0.0009} << 7.1792;
+    QTest::newRow("pair 10") << Lab{50.0000, 2.4900, -0.0010} << Lab{50.0000, -2.4900, 0.0010} << 7.1792;
+    QTest::newRow("pair 11") << Lab{50.0000, 2.4900, -0.0010} << Lab{50.0000, -2.4900, 0.0011} << 7.2195;
+    QTest::newRow("pair 12") << Lab{50.0000, 2.4900, -0.0010} << Lab{50.0000, -2.4900, 0.0012} << 7.2195;
+    QTest::newRow("pair 13") << Lab{50.0000, -0.0010, 2.4900} << Lab{50.0000, 0.0009, -2.4900} << 4.8045;
+    QTest::newRow("pair 14") << Lab{50.0000, -0.0010, 2.4900} << Lab{50.0000, 0.0010, -2.4900} << 4.8045;
+    QTest::newRow("pair 15") << Lab{50.0000, -0.0010, 2.4900} << Lab{50.0000, 0.0011, -2.4900} << 4.7461;
+    QTest::newRow("pair 16") << Lab{50.0000, 2.5000, 0.0000} << Lab{50.0000, 0.0000, -2.5000} << 4.3065;
+    QTest::newRow("pair 17") << Lab{50.0000, 2.5000, 0.0000} << Lab{73.0000, 25.0000, -18.0000} << 27.1492;
+    QTest::newRow("pair 18") << Lab{50.0000, 2.5000, 0.0000} << Lab{61.0000, -5.0000, 29.0000} << 22.8977;
+    QTest::newRow("pair 19") << Lab{50.0000, 2.5000, 0.0000} << Lab{56.0000, -27.0000, -3.0000} << 31.9030;
+    QTest::newRow("pair 20") << Lab{50.0000, 2.5000, 0.0000} << Lab{58.0000, 24.0000, 15.0000} << 19.4535;
+    QTest::newRow("pair 21") << Lab{50.0000, 2.5000, 0.0000} << Lab{50.0000, 3.1736, 0.5854} << 1.0000;
+    QTest::newRow("pair 22") << Lab{50.0000, 2.5000, 0.0000} << Lab{50.0000, 3.2972, 0.0000} << 1.0000;
+    QTest::newRow("pair 23") << Lab{50.0000, 2.5000, 0.0000} << Lab{50.0000, 1.8634, 0.5757} << 1.0000;
+    QTest::newRow("pair 24") << Lab{50.0000, 2.5000, 0.0000} << Lab{50.0000, 3.2592, 0.3350} << 1.0000;
+    QTest::newRow("pair 25") << Lab{60.2574, -34.0099, 36.2677} << Lab{60.4626, -34.1751, 39.4387} << 1.2644;
+    QTest::newRow("pair 26") << Lab{63.0109, -31.0961, -5.8663} << Lab{62.8187, -29.7946, -4.0864} << 1.2630;
+    QTest::newRow("pair 27") << Lab{61.2901, 3.7196, -5.3901} << Lab{61.4292, 2.2480, -4.9620} << 1.8731;
+    QTest::newRow("pair 28") << Lab{35.0831, -44.1164, 3.7933} << Lab{35.0232, -40.0716, 1.5901} << 1.8645;
+    QTest::newRow("pair 29") << Lab{22.7233, 20.0904, -46.6940} << Lab{23.0331, 14.9730, -42.5619} << 2.0373;
+    QTest::newRow("pair 30") << Lab{36.4612, 47.8580, 18.3852} << Lab{36.2715, 50.5065, 21.2231} << 1.4146;
+    QTest::newRow("pair 31") << Lab{90.8027, -2.0831, 1.4410} << Lab{91.1528, -1.6435, 0.0447} << 1.4441;
+    QTest::newRow("pair 32") << Lab{90.9257, -0.5406, -0.9208} << Lab{88.6381, -0.8985, -0.7239} << 1.5381;
+    QTest::newRow("pair 33") << Lab{6.7747, -0.2908, -2.4247} << Lab{5.8714, -0.0985, -2.2286} << 0.6377;
+    QTest::newRow("pair 34") << Lab{2.0776, 0.0795, -1.1350} << Lab{0.9033, -0.0636, -0.5514} << 0.9082;
+    // clang-format on
+}
+
+void TestColourScience::ciede2000() {
+    QFETCH(Lab, first);
+    QFETCH(Lab, second);
+    QFETCH(double, expected);
+    const CieLab x{first.l, first.a, first.b};
+    const CieLab y{second.l, second.a, second.b};
+    QCOMPARE(std::round(Ciede2000(x, y) * 1e4) / 1e4, expected);
+    QCOMPARE(std::round(Ciede2000(y, x) * 1e4) / 1e4, expected);
 }
 
 QTEST_APPLESS_MAIN(TestColourScience)

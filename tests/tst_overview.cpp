@@ -493,6 +493,9 @@ void TestOverview::rowMenuActsOnItsPalette() {
     QVERIFY(PalettenDatei.isEmpty()); // the menu alone chooses nothing
     // A palette without colours offers nothing to copy; the menu keys too.
     window()->SetCurrentName("kaputt.qvp");
+    // The menu took the activation; the keys' shortcuts answer only in the
+    // active window, which gets it back when the window system says so.
+    activate();
     view->setFocus();
     seen = answerNextMenu(QStringLiteral("Im Hauptfenster zeigen"));
     QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
@@ -769,7 +772,8 @@ void TestOverview::duplicatesGrouped() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
     QTRY_VERIFY(window()->FindDuplicates()->isChecked());
     // Searched beside the window's thread: said while it searches.
-    QTRY_COMPARE(window()->Count()->text(), QStringLiteral("Keine fast gleichen Paletten gefunden"));
+    QTRY_COMPARE(window()->Count()->text(),
+                 QStringLiteral("Keine fast gleichen Paletten gefunden"));
     QCOMPARE(model()->rowCount(), 0);
     writeFileBytes(path("Herbst (2).qvp"),
                    paletteText({{7, colourValue(255, 129, 1)}, {9, colourValue(254, 0, 0)}}));

@@ -69,6 +69,16 @@ Pool::Read behind(const Gate& storage) {
     };
 }
 
+// Storage where the names that start so hang at the gate (a server gone);
+// the rest answer at once with the name.
+Pool::Read hangingOn(const Gate& never, const QByteArray& start) {
+    return [never, start](const Item& item) {
+        if (item.name.startsWith(start))
+            never.Wait();
+        return item.name;
+    };
+}
+
 std::vector<Item> items(const QList<QByteArray>& names) {
     std::vector<Item> result;
     for (const QByteArray& name : names)
@@ -149,14 +159,7 @@ void TestReadPool::hungReadAmongMany() {
     QList<QByteArray> got;
     QObject owner;
     {
-        Pool pool(
-            &owner,
-            [never](const Item& item) {
-                if (item.name == "hangs")
-                    never.Wait();
-                return item.name;
-            },
-            into(got), Pool::Readers{2, 24});
+        Pool pool(&owner, hangingOn(never, "hangs"), into(got), Pool::Readers{2, 24});
         QList<QByteArray> names{"hangs"};
         for (int i = 0; i < 50; ++i)
             names << QByteArray::number(i);
@@ -177,14 +180,7 @@ void TestReadPool::hungReadsHoldEveryReader() {
     const Gate never; // shut past the test's end
     QList<QByteArray> got;
     QObject owner;
-    Pool pool(
-        &owner,
-        [never](const Item& item) {
-            if (item.name.startsWith("hangs"))
-                never.Wait();
-            return item.name;
-        },
-        into(got), Pool::Readers{2, 24});
+    Pool pool(&owner, hangingOn(never, "hangs"), into(got), Pool::Readers{2, 24});
     QList<QByteArray> names{"hangs1", "hangs2"};
     for (int i = 0; i < 20; ++i)
         names << QByteArray::number(i);
@@ -200,14 +196,7 @@ void TestReadPool::folderSwitchWhileOneHangs() {
     const Gate never;
     QList<QByteArray> got;
     QObject owner;
-    Pool pool(
-        &owner,
-        [never](const Item& item) {
-            if (item.name.startsWith("share/"))
-                never.Wait();
-            return item.name;
-        },
-        into(got), Pool::Readers{1, 24});
+    Pool pool(&owner, hangingOn(never, "share/"), into(got), Pool::Readers{1, 24});
     pool.Queue(items({"share/a", "share/b"}));
     QTRY_COMPARE_WITH_TIMEOUT(never.Waiting(), 1, kLater);
     pool.Forget();

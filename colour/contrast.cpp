@@ -3,6 +3,7 @@
 #include "colour/srgb.h"
 
 #include <algorithm>
+#include <cmath>
 
 double RelativeLuminance(QRgb colour) {
     const LinearRgb light = LinearOf(colour);
@@ -25,4 +26,11 @@ ContrastLevel LevelOf(double ratio) {
     if (ratio >= 3)
         return ContrastLevel::AALarge;
     return ContrastLevel::None;
+}
+
+double ShownRatio(double ratio) {
+    double tenths = std::floor(ratio * 10.0 + 1e-9);
+    if (LevelOf(tenths / 10.0) > LevelOf(ratio))
+        tenths -= 1.0;
+    return tenths / 10.0;
 }

@@ -15,3 +15,9 @@ double ContrastOfLuminances(double one, double other);
 // large text from 3 : 1, none below. Compared on the unrounded ratio.
 enum class ContrastLevel { None, AALarge, AA, AAA };
 ContrastLevel LevelOf(double ratio);
+
+// The ratio as a figure shows it, to one decimal: cut, never rounded up
+// (4.48 : 1 shows as 4.4), so that no figure reaches a level the pair does
+// not. A ratio a hair below a tenth by the float's error counts as that
+// tenth (black on white is 21, not 20.9), unless that would cross a level.
+double ShownRatio(double ratio);

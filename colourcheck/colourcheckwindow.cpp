@@ -26,8 +26,9 @@ QString number(double value, int decimals) {
     return QLocale(QLocale::German).toString(value, 'f', decimals);
 }
 
+// Cut, never rounded up: no figure shows a level the pair misses.
 QString ratioText(double ratio) {
-    return number(ratio, 1) + QStringLiteral(" : 1");
+    return number(ShownRatio(ratio), 1) + QStringLiteral(" : 1");
 }
 
 QString levelText(ContrastLevel level) {
@@ -240,6 +241,13 @@ void ColourCheckWindow::fillVerdict(const std::vector<PairVerdict>& pairs) {
 }
 
 QString ColourCheckWindow::PairsText() const {
+    const QString form = VisionChoice::FormName(m_vision->Form());
+    QString distance = QStringLiteral("Abstand");
+    if (!form.isEmpty())
+        distance += QStringLiteral(" bei ") + form +
+                    (m_vision->Form() >= VisionChoice::kFullForms
+                         ? QStringLiteral(" %1 %").arg(m_vision->Strength())
+                         : QString());
     QStringList lines;
     for (const PairVerdict& pair : JudgePairs(m_swatches, ChosenVision())) {
         QRgb first = 0;
@@ -254,10 +262,17 @@ QString ColourCheckWindow::PairsText() const {
                              QString::number(pair.second),
                              hexOf(first),
                              hexOf(second),
-                             number(pair.ratio, 1) + QStringLiteral(":1"),
+                             ratioText(pair.ratio),
                              levelText(pair.level),
                              number(pair.seenDistance, 3)}
                      .join('\t');
     }
-    return lines.join('\n') + (lines.isEmpty() ? QString() : QStringLiteral("\n"));
+    if (lines.isEmpty())
+        return {};
+    // A first line names the columns and the vision the distances are for.
+    lines.prepend(QStringList{QStringLiteral("Farbe"), QStringLiteral("Farbe"),
+                              QStringLiteral("Wert"), QStringLiteral("Wert"),
+                              QStringLiteral("Kontrast"), QStringLiteral("Stufe"), distance}
+                      .join('\t'));
+    return lines.join('\n') + QStringLiteral("\n");
 }

@@ -33,9 +33,10 @@ public:
     static const QStringList& VisionNames();
     void ChooseVision(int index);
     Vision ChosenVision() const;
-    // The pairs as the copy gives them: one line a pair, tabs between the
-    // slots' numbers, their colours, the ratio, its level and the distance
-    // under the chosen vision.
+    // The pairs as the copy gives them: a line naming the columns and the
+    // vision, then one line a pair, tabs between the slots' numbers, their
+    // colours, the ratio as shown, its level and the distance under the
+    // chosen vision.
     QString PairsText() const;
 
     QTableWidget* Matrix() const { return m_matrix; }

@@ -84,11 +84,11 @@ void TestColourCheck::opensOnShownPalette() {
              QStringLiteral("3  #C87300"));
     QCOMPARE(matrix->verticalHeaderItem(1)->text(), QStringLiteral("3  #C87300"));
     // Red on white, in words for screen readers and as the tooltip.
-    const QString words = QStringLiteral("Farbe 1 auf Farbe 5: 4,0 : 1, AA groß; unterscheidbar");
+    const QString words = QStringLiteral("Farbe 1 auf Farbe 5: 3,9 : 1, AA groß; unterscheidbar");
     QCOMPARE(matrix->item(0, 2)->data(Qt::AccessibleTextRole).toString(), words);
     QCOMPARE(matrix->item(0, 2)->toolTip(), words);
     QCOMPARE(matrix->item(2, 0)->data(Qt::AccessibleTextRole).toString(),
-             QStringLiteral("Farbe 5 auf Farbe 1: 4,0 : 1, AA groß; unterscheidbar"));
+             QStringLiteral("Farbe 5 auf Farbe 1: 3,9 : 1, AA groß; unterscheidbar"));
     const QString verdict = window->Verdict()->text();
     QVERIFY2(verdict.startsWith(QStringLiteral("0 von 3 Paaren erreichen AA.")),
              qPrintable(verdict));
@@ -132,14 +132,17 @@ void TestColourCheck::copiedPairs() {
     QVERIFY(window);
     press(Qt::Key_3, Qt::ControlModifier);
     press(Qt::Key_C, Qt::ControlModifier);
-    const QStringList lines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 3);
+    QStringList lines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.takeFirst(),
+             QStringLiteral("Farbe\tFarbe\tWert\tWert\tKontrast\tStufe\tAbstand bei Deuteranopie"));
     const QRegularExpression line(QStringLiteral(
-        "^\\d+\\t\\d+\\t#[0-9A-F]{6}\\t#[0-9A-F]{6}\\t\\d+,\\d:1\\t[A-Za-zß ]*\\t\\d,\\d{3}$"));
+        "^\\d+\\t\\d+\\t#[0-9A-F]{6}\\t#[0-9A-F]{6}\\t\\d+,\\d : 1\\t[A-Za-zß ]*\\t\\d,\\d{3}$"));
     for (const QString& text : lines)
         QVERIFY2(line.match(text).hasMatch(), qPrintable(text));
-    QVERIFY(lines[0].startsWith(QStringLiteral("1\t3\t#FF0000\t#C87300\t1,1:1\t\t0,00")));
-    QVERIFY(lines[1].startsWith(QStringLiteral("1\t5\t#FF0000\t#FFFFFF\t4,0:1\tAA groß\t")));
+    QVERIFY(lines[0].startsWith(QStringLiteral("1\t3\t#FF0000\t#C87300\t1,1 : 1\t\t0,00")));
+    // 3.998 : 1 is cut, as in the cells: never rounded up to a level.
+    QVERIFY(lines[1].startsWith(QStringLiteral("1\t5\t#FF0000\t#FFFFFF\t3,9 : 1\tAA groß\t")));
 }
 
 void TestColourCheck::followsShownPalette() {

@@ -70,6 +70,8 @@ private slots:
     void contrast();
     void levels_data();
     void levels();
+    void shownRatios_data();
+    void shownRatios();
     void publishedMatrices_data();
     void publishedMatrices();
     void simulatedColours_data();
@@ -126,6 +128,32 @@ void TestColourScience::levels() {
     QFETCH(double, ratio);
     QFETCH(int, level);
     QCOMPARE(int(LevelOf(ratio)), level);
+}
+
+void TestColourScience::shownRatios_data() {
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<double>("shown");
+    // clang-format off
+    QTest::newRow("below AA")             << 4.4999 << 4.4;
+    QTest::newRow("AA")                   << 4.5    << 4.5;
+    QTest::newRow("below AAA")            << 6.9999 << 6.9;
+    QTest::newRow("AAA")                  << 7.0    << 7.0;
+    QTest::newRow("below AA large")       << 2.9999 << 2.9;
+    QTest::newRow("AA large")             << 3.0    << 3.0;
+    QTest::newRow("#777777 on white")     << ContrastRatio(hex("#777777"), hex("#FFFFFF")) << 4.4;
+    QTest::newRow("two greys at 2.995")   << 2.995  << 2.9;
+    QTest::newRow("a hair below AA")      << 4.4999999999 << 4.4;
+    QTest::newRow("black on white, 21")   << ContrastRatio(hex("#000000"), hex("#FFFFFF")) << 21.0;
+    QTest::newRow("the same colour")      << 1.0    << 1.0;
+    // clang-format on
+}
+
+// A figure never reaches a level the pair does not.
+void TestColourScience::shownRatios() {
+    QFETCH(double, ratio);
+    QFETCH(double, shown);
+    QCOMPARE(ShownRatio(ratio), shown);
+    QVERIFY(LevelOf(ShownRatio(ratio)) <= LevelOf(ratio));
 }
 
 void TestColourScience::publishedMatrices_data() {

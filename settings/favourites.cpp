@@ -52,9 +52,11 @@ void Favourites::take(const QByteArray& content) {
         const QByteArray text = value.value_or(QByteArray());
         return StrToIntDef(std::string_view(text.constData(), std::size_t(text.size())), 0);
     };
-    // Each folder and each name needs a line of its own: a count beyond
-    // the file's lines is no reason to make room for it.
-    const int lines = int(std::min<qsizetype>(content.count('\n') + 1, 1 << 24));
+    // Each folder and each name needs a line of its own (lines end at CR,
+    // LF or both): a count beyond the file's lines is no reason to make
+    // room for it.
+    const int lines =
+        int(std::min<qsizetype>(std::max(content.count('\n'), content.count('\r')) + 1, 1 << 24));
     m_folders = std::clamp(number(read({"Ordner"}).front()), 0, lines);
     std::vector<QByteArray> slotKeys;
     for (int slot = 1; slot <= m_folders; ++slot) {

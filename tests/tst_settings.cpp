@@ -42,6 +42,8 @@ private slots:
     void favouritesRoundTrip();
     void favouritesUnwritable();
     void favouritesOfTwoViewers();
+    void favouritesOfAnyLineEnd_data();
+    void favouritesOfAnyLineEnd();
 
 private:
     QString settingsFile() const { return QFile::decodeName(SettingsPath()); }
@@ -445,6 +447,28 @@ void TestSettings::favouritesOfTwoViewers() {
     QCOMPARE(now.Of("/eins"), (std::set<QByteArray>{"b.qvp"}));
     QCOMPARE(now.Of("/zwei"), (std::set<QByteArray>{"c.qvp", "d.qvp"}));
     QVERIFY(readFile(settingsFile()).startsWith(data));
+}
+
+void TestSettings::favouritesOfAnyLineEnd_data() {
+    QTest::addColumn<QByteArray>("lineEnd");
+    // clang-format off
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("LF")    << QByteArray("\n");
+    QTest::newRow("CR")    << QByteArray("\r");
+    // clang-format on
+}
+
+// A settings file another program saved with other line ends: every mark
+// is read.
+void TestSettings::favouritesOfAnyLineEnd() {
+    QFETCH(QByteArray, lineEnd);
+    QByteArray content;
+    for (const char* line : {"[Favoriten]", "Ordner=1", "Ordner1=/f", "Anzahl1=3", "Name1.1=a.qvp",
+                             "Name1.2=b.qvp", "Name1.3=c.qvp"})
+        content += line + lineEnd;
+    writeFile(settingsFile(), content);
+    Favourites marks(SettingsPath());
+    QCOMPARE(marks.Of("/f"), (std::set<QByteArray>{"a.qvp", "b.qvp", "c.qvp"}));
 }
 
 QTEST_MAIN(TestSettings)

@@ -686,7 +686,9 @@ void TestOverview::checksCurrentRow() {
     QCOMPARE(check()->Matrix()->rowCount(), 2);
     window()->SetCurrentName("Meer.qvp");
     QCOMPARE(check()->windowTitle(), QStringLiteral("Farbprüfung – Meer"));
-    QVERIFY(check()->PairsText().startsWith(QStringLiteral("3\t5\t#0000FF\t#000080\t")));
+    // Below the line naming the columns, the one pair.
+    QVERIFY(check()->PairsText().section('\n', 1).startsWith(
+        QStringLiteral("3\t5\t#0000FF\t#000080\t")));
     // A save on disk is followed too.
     writeFileBytes(path("Meer.qvp"), paletteText({{3, colourValue(0, 0, 255)}}));
     model()->FilesChanged({"Meer.qvp"});

@@ -87,21 +87,25 @@ bool DependsOnReading(const OverviewQuery& query, const OverviewOrder& order) {
            (order.sort != OverviewSort::List && order.sort != OverviewSort::Name);
 }
 
-AlikeGroups FindAlikeGroups(const OverviewRows& rows) {
-    std::vector<const OverviewRow*> judged;
-    std::vector<LabPalette> palettes;
+AlikeCandidates AlikeCandidatesOf(const OverviewRows& rows) {
+    AlikeCandidates candidates;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const OverviewRow& row = rows.at(i);
         if (row.state == OverviewRow::State::Read && row.inUse != 0) {
-            judged.push_back(&row);
-            palettes.push_back(row.Lab());
+            candidates.rows.push_back(&row);
+            candidates.palettes.push_back(row.Lab());
         }
     }
+    return candidates;
+}
+
+AlikeGroups FindAlikeGroups(const OverviewRows& rows) {
+    const AlikeCandidates candidates = AlikeCandidatesOf(rows);
     AlikeGroups groups;
-    for (const std::vector<std::size_t>& group : AlmostSameGroups(palettes)) {
+    for (const std::vector<std::size_t>& group : AlmostSameGroups(candidates.palettes)) {
         groups.emplace_back();
         for (const std::size_t member : group)
-            groups.back().push_back(judged[member]);
+            groups.back().push_back(candidates.rows[member]);
     }
     return groups;
 }

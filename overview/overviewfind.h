@@ -66,6 +66,14 @@ inline std::vector<ShownRow> Arrange(const OverviewRows& rows, const OverviewQue
                                      OverviewSort sort, const Vision& vision = {}) {
     return Arrange(rows, query, OverviewOrder{sort, vision});
 }
+// What the search for almost the same palettes looks at: the read rows
+// with colours, and their colours (a copy that may go beside the window's
+// thread).
+struct AlikeCandidates {
+    std::vector<const OverviewRow*> rows;
+    std::vector<LabPalette> palettes;
+};
+AlikeCandidates AlikeCandidatesOf(const OverviewRows& rows);
 // Which rows are almost the same as another: the read ones with colours.
 AlikeGroups FindAlikeGroups(const OverviewRows& rows);
 // Whether the order depends on what reading brings.

@@ -224,15 +224,11 @@ void OverviewModel::regroup() {
         return;
     // The rows' colours as they are now, searched beside the window's
     // thread: a large collection of related palettes takes a while.
-    std::vector<QByteArray> names;
-    std::vector<LabPalette> palettes;
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        const OverviewRow& row = m_rows.at(i);
-        if (row.state == OverviewRow::State::Read && row.inUse != 0) {
-            names.push_back(row.name);
-            palettes.push_back(row.Lab());
-        }
-    }
+    AlikeCandidates candidates = AlikeCandidatesOf(m_rows);
+    std::vector<QByteArray> names; // the rows themselves stay here
+    for (const OverviewRow* row : candidates.rows)
+        names.push_back(row->name);
+    std::vector<LabPalette> palettes = std::move(candidates.palettes);
     const std::uint64_t generation = ++m_groupsAsked;
     emit CountChanged(); // searching
     m_grouper.Ask(

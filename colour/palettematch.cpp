@@ -158,9 +158,7 @@ bool coordinatesClose(const Summary& x, const Summary& y, int count) {
 // exact matching, from the same distances.
 bool almostSame(const LabPalette& x, const LabPalette& y) {
     const int n = x.count;
-    // Row by row, squared first: most pairs fail at a colour without a
-    // near partner, before their distances are all worked out.
-    Costs cost{};
+    const Costs cost = costsOf(x.All(), y.All(), n);
     const double most = kAlmostSame * n;
     double rows = 0;
     std::array<double, kMost> columns;
@@ -168,21 +166,13 @@ bool almostSame(const LabPalette& x, const LabPalette& y) {
     for (int i = 0; i < n; ++i) {
         double nearest = std::numeric_limits<double>::infinity();
         for (int j = 0; j < n; ++j) {
-            const double c =
-                SquaredColourDistance(x.colours[std::size_t(i)], y.colours[std::size_t(j)]);
-            cost[std::size_t(i)][std::size_t(j)] = c;
+            const double c = cost[std::size_t(i)][std::size_t(j)];
             nearest = std::min(nearest, c);
-        }
-        if (nearest > kNearColour * kNearColour)
-            return false;
-        for (int j = 0; j < n; ++j) {
-            double& c = cost[std::size_t(i)][std::size_t(j)];
-            c = std::sqrt(c);
             columns[std::size_t(j)] = std::min(columns[std::size_t(j)], c);
         }
-        rows += std::sqrt(nearest);
-        if (rows > most)
+        if (nearest > kNearColour)
             return false;
+        rows += nearest;
     }
     double columnSum = 0;
     for (int j = 0; j < n; ++j)

@@ -142,13 +142,20 @@ void OverviewModel::readRowsInView() {
     if (!m_reading)
         return;
     std::vector<OverviewReader::Wanted> wanted;
-    const int first = std::max(0, m_inViewFirst);
-    const int last = std::min(m_inViewLast, rowCount() - 1);
+    wantRowsInView(wanted);
+    if (!wanted.empty())
+        m_reader.ReadFirst(std::move(wanted));
+}
+
+std::pair<int, int> OverviewModel::rowsInView() const {
+    return {std::max(0, m_inViewFirst), std::min(m_inViewLast, rowCount() - 1)};
+}
+
+void OverviewModel::wantRowsInView(std::vector<OverviewReader::Wanted>& wanted) const {
+    const auto [first, last] = rowsInView();
     for (int row = first; row <= last; ++row)
         if (const OverviewRow& shown = *At(row).row; shown.WantsReading())
             wanted.push_back(wantedOf(shown));
-    if (!wanted.empty())
-        m_reader.ReadFirst(std::move(wanted));
 }
 
 void OverviewModel::SetQuery(const QString& text) {
@@ -327,19 +334,13 @@ OverviewReader::Wanted OverviewModel::wantedOf(const OverviewRow& row) const {
 void OverviewModel::readMore() {
     std::vector<OverviewReader::Wanted> wanted;
     if (m_reading) {
-        const auto want = [&](const OverviewRow& row) {
-            if (row.WantsReading())
-                wanted.push_back(wantedOf(row));
-        };
         // The rows in view first, then the rest in the list's order.
-        const int first = std::max(0, m_inViewFirst);
-        const int last = std::min(m_inViewLast, rowCount() - 1);
-        for (int row = first; row <= last; ++row)
-            want(*At(row).row);
+        wantRowsInView(wanted);
+        const auto [first, last] = rowsInView();
         for (std::size_t i = 0; i < m_rows.size(); ++i) {
             const OverviewRow& row = m_rows.at(i);
-            if (row.shownAt < first || row.shownAt > last)
-                want(row);
+            if ((row.shownAt < first || row.shownAt > last) && row.WantsReading())
+                wanted.push_back(wantedOf(row));
         }
     }
     m_reader.Read(std::move(wanted)); // nothing while the overview is closed

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class Favourites;
@@ -94,6 +95,8 @@ private:
     void arrange();
     void readMore();
     void readRowsInView();
+    std::pair<int, int> rowsInView() const; // first and last, within the rows
+    void wantRowsInView(std::vector<OverviewReader::Wanted>& wanted) const;
     OverviewReader::Wanted wantedOf(const OverviewRow& row) const;
     void takeIn(std::vector<OverviewReader::Answer>& answers);
     void markFavourites();

@@ -10,17 +10,17 @@
 
 namespace {
 
-// A palette's swatches (16 at most) in CIELAB, as seen under the vision (its
-// matrix worked out once); on the stack, as the sorts ask this of every palette
-// of a collection.
+// A palette's swatches in CIELAB, as seen under the vision (its matrix
+// worked out once).
 struct Seen {
-    std::array<CieLab, 16> lab;
+    std::vector<CieLab> lab;
     std::size_t count = 0;
 };
 
 Seen seen(std::span<const Swatch> swatches, const Vision& vision) {
     Seen result;
-    result.count = std::min(swatches.size(), result.lab.size());
+    result.count = swatches.size();
+    result.lab.resize(result.count);
     const Matrix3 matrix = SimulationMatrix(vision);
     for (std::size_t i = 0; i < result.count; ++i)
         result.lab[i] = ToCieLab(Simulate(LinearOf(swatches[i].colour), matrix));
@@ -95,7 +95,7 @@ std::span<const Vision> FullForms() {
 }
 
 std::optional<Remedy> SuggestRemedy(std::span<const Swatch> swatches, int first, int second) {
-    const std::size_t count = std::min<std::size_t>(swatches.size(), 16);
+    const std::size_t count = swatches.size();
     const auto indexOf = [&](int slot) {
         for (std::size_t i = 0; i < count; ++i)
             if (swatches[i].slot == slot)
@@ -155,7 +155,7 @@ double SmallestSeenDistance(std::span<const Swatch> swatches, const Vision& visi
     // difference is never negative). In order of lightness, neighbours
     // first for a small bound early, most pairs never need the whole formula.
     constexpr double kLargestLightnessWeight = 1.7471;
-    std::array<std::size_t, 16> order{};
+    std::vector<std::size_t> order(seenAs.count);
     for (std::size_t i = 0; i < seenAs.count; ++i)
         order[i] = i;
     std::sort(order.begin(), order.begin() + std::ptrdiff_t(seenAs.count),
@@ -174,15 +174,20 @@ double SmallestSeenDistance(std::span<const Swatch> swatches, const Vision& visi
 }
 
 int ReadablePairs(std::span<const Swatch> swatches) {
-    std::array<double, 16> luminance{};
-    const std::size_t count = std::min<std::size_t>(swatches.size(), luminance.size());
-    for (std::size_t i = 0; i < count; ++i)
+    // The ratio grows with the lighter colour's luminance: in order of
+    // luminance, each colour reaches AA with every colour from some lighter
+    // one on, found by halving (a palette of thousands of colours counts in
+    // a blink, not pair by pair).
+    std::vector<double> luminance(swatches.size());
+    for (std::size_t i = 0; i < swatches.size(); ++i)
         luminance[i] = RelativeLuminance(swatches[i].colour);
-    int readable = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        for (std::size_t j = i + 1; j < count; ++j)
-            readable +=
-                LevelOf(ContrastOfLuminances(luminance[i], luminance[j])) >= ContrastLevel::AA ? 1
-                                                                                               : 0;
-    return readable;
+    std::sort(luminance.begin(), luminance.end());
+    long long readable = 0;
+    for (auto darker = luminance.begin(); darker != luminance.end(); ++darker) {
+        const auto first = std::partition_point(darker + 1, luminance.end(), [&](double lighter) {
+            return LevelOf(ContrastOfLuminances(*darker, lighter)) < ContrastLevel::AA;
+        });
+        readable += luminance.end() - first;
+    }
+    return int(std::min<long long>(readable, std::numeric_limits<int>::max()));
 }

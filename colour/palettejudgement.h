@@ -14,8 +14,9 @@
 // as someone with a colour vision deficiency sees them (the CIEDE2000
 // difference of the simulated colours).
 struct Swatch {
-    int slot = 0;    // 1 to 16
+    int slot = 0;    // from 1: a slot of the grid, or a colour's place in a longer palette
     QRgb colour = 0; // as the grid draws it
+    bool operator==(const Swatch&) const = default;
 };
 
 // Below this CIEDE2000 difference two colours of a palette are mixed up at

@@ -78,31 +78,125 @@ Costs costsOf(std::span<const OkLab> first, std::span<const OkLab> second, int n
 
 } // namespace
 
-PaletteMatch MatchPalettes(std::span<const OkLab> first, std::span<const OkLab> second) {
-    first = first.first(std::min<std::size_t>(first.size(), kMost));
-    second = second.first(std::min<std::size_t>(second.size(), kMost));
-    const int n = int(std::max(first.size(), second.size()));
-    PaletteMatch match;
-    if (n == 0)
-        return match;
-    const Costs cost = costsOf(first, second, n);
-    const std::array<int, kMost> columnOf = assign(cost, n);
-    double sum = 0;
-    std::vector<ColourPair> unmatched;
-    for (int i = 0; i < n; ++i) {
-        const int j = columnOf[std::size_t(i)];
-        const double c = cost[std::size_t(i)][std::size_t(j)];
-        sum += c;
-        const ColourPair pair{i < int(first.size()) ? i : -1, j < int(second.size()) ? j : -1, c};
-        (pair.first >= 0 ? match.pairs : unmatched).push_back(pair);
+namespace {
+
+// The least-cost assignment of each of `rows` to one of `columns` (rows at
+// most columns) by the Hungarian method with potentials, O(rows² columns):
+// a palette of 16 against one of thousands stays quick. Gives each row's
+// column. The work space is the thread's own, kept between calls, as the
+// sorts match every row of a collection.
+const std::vector<int>& assignRectangular(std::span<const OkLab> rowColours,
+                                          std::span<const OkLab> columnColours) {
+    constexpr double kInfinite = std::numeric_limits<double>::infinity();
+    const int n = int(rowColours.size());
+    const int m = int(columnColours.size());
+    thread_local std::vector<double> u, v, least;
+    thread_local std::vector<int> rowOf, way, columnOf;
+    thread_local std::vector<char> used;
+    u.assign(std::size_t(n + 1), 0);
+    v.assign(std::size_t(m + 1), 0);
+    rowOf.assign(std::size_t(m + 1), 0);
+    way.assign(std::size_t(m + 1), 0);
+    const auto cost = [&](int row, int column) {
+        return ColourDistance(rowColours[std::size_t(row - 1)],
+                              columnColours[std::size_t(column - 1)]);
+    };
+    for (int row = 1; row <= n; ++row) {
+        rowOf[0] = row;
+        int column = 0;
+        least.assign(std::size_t(m + 1), kInfinite);
+        used.assign(std::size_t(m + 1), 0);
+        do {
+            used[std::size_t(column)] = 1;
+            const int from = rowOf[std::size_t(column)];
+            double delta = kInfinite;
+            int next = 0;
+            for (int j = 1; j <= m; ++j) {
+                if (used[std::size_t(j)])
+                    continue;
+                const double reduced = cost(from, j) - u[std::size_t(from)] - v[std::size_t(j)];
+                if (reduced < least[std::size_t(j)]) {
+                    least[std::size_t(j)] = reduced;
+                    way[std::size_t(j)] = column;
+                }
+                if (least[std::size_t(j)] < delta) {
+                    delta = least[std::size_t(j)];
+                    next = j;
+                }
+            }
+            for (int j = 0; j <= m; ++j) {
+                if (used[std::size_t(j)]) {
+                    u[std::size_t(rowOf[std::size_t(j)])] += delta;
+                    v[std::size_t(j)] -= delta;
+                } else {
+                    least[std::size_t(j)] -= delta;
+                }
+            }
+            column = next;
+        } while (rowOf[std::size_t(column)] != 0);
+        do {
+            const int previous = way[std::size_t(column)];
+            rowOf[std::size_t(column)] = rowOf[std::size_t(previous)];
+            column = previous;
+        } while (column != 0);
     }
-    match.pairs.insert(match.pairs.end(), unmatched.begin(), unmatched.end());
-    match.distance = sum / n;
+    columnOf.assign(std::size_t(n), -1);
+    for (int j = 1; j <= m; ++j)
+        if (rowOf[std::size_t(j)] != 0)
+            columnOf[std::size_t(rowOf[std::size_t(j)] - 1)] = j - 1;
+    return columnOf;
+}
+
+} // namespace
+
+PaletteMatch MatchPalettes(std::span<const OkLab> first, std::span<const OkLab> second) {
+    // The smaller palette's colours each get a partner in the larger; the
+    // larger's colours left over cost kUnmatchedColour each, which is what
+    // filling the smaller one up with such colours would cost.
+    const bool firstSmaller = first.size() <= second.size();
+    const std::span<const OkLab> rows = firstSmaller ? first : second;
+    const std::span<const OkLab> columns = firstSmaller ? second : first;
+    PaletteMatch match;
+    if (columns.empty())
+        return match;
+    const std::vector<int>& partnerOf = assignRectangular(rows, columns);
+    std::vector<int> firstPartner(first.size(), -1);
+    std::vector<bool> secondTaken(second.size(), false);
+    double sum = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const int c = partnerOf[r];
+        const int i = firstSmaller ? int(r) : c;
+        const int j = firstSmaller ? c : int(r);
+        firstPartner[std::size_t(i)] = j;
+        secondTaken[std::size_t(j)] = true;
+    }
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const int j = firstPartner[i];
+        const double c =
+            j >= 0 ? ColourDistance(first[i], second[std::size_t(j)]) : kUnmatchedColour;
+        sum += c;
+        match.pairs.push_back({int(i), j, c});
+    }
+    for (std::size_t j = 0; j < second.size(); ++j)
+        if (!secondTaken[j]) {
+            sum += kUnmatchedColour;
+            match.pairs.push_back({-1, int(j), kUnmatchedColour});
+        }
+    match.distance = sum / double(columns.size());
     return match;
 }
 
 double PaletteDistance(std::span<const OkLab> first, std::span<const OkLab> second) {
-    return MatchPalettes(first, second).distance;
+    // As MatchPalettes' distance, without its list of pairs.
+    const std::span<const OkLab> rows = first.size() <= second.size() ? first : second;
+    const std::span<const OkLab> columns = first.size() <= second.size() ? second : first;
+    if (columns.empty())
+        return 0;
+    const std::vector<int>& partnerOf = assignRectangular(rows, columns);
+    double sum = kUnmatchedColour * double(columns.size() - rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        sum += ColourDistance(rows[r], columns[std::size_t(partnerOf[r])]);
+    return sum / double(columns.size());
 }
 
 bool AlmostSame(const PaletteMatch& match) {
@@ -279,6 +373,36 @@ std::vector<std::vector<std::size_t>> AlmostSameGroups(std::span<const LabPalett
                 near[y.index].emplace_back(x.index, distance);
             }
     }
+    // Palettes of more than 16 colours: those of one count, pair by pair
+    // within the window of close means (a folder holds few of them).
+    std::vector<std::pair<OkLab, std::size_t>> large;
+    for (std::size_t i = 0; i < palettes.size(); ++i)
+        if (!palettes[i].many.empty()) {
+            OkLab mean;
+            for (const OkLab& c : palettes[i].many) {
+                mean.l += c.l;
+                mean.a += c.a;
+                mean.b += c.b;
+            }
+            const double count = double(palettes[i].many.size());
+            large.push_back({{mean.l / count, mean.a / count, mean.b / count}, i});
+        }
+    std::sort(large.begin(), large.end(),
+              [](const auto& x, const auto& y) { return x.first.l < y.first.l; });
+    for (std::size_t i = 0; i < large.size(); ++i)
+        for (std::size_t j = i + 1;
+             j < large.size() && large[j].first.l - large[i].first.l <= kAlmostSame; ++j) {
+            const LabPalette& x = palettes[large[i].second];
+            const LabPalette& y = palettes[large[j].second];
+            if (x.many.size() != y.many.size() ||
+                SquaredColourDistance(large[i].first, large[j].first) > kAlmostSame * kAlmostSame)
+                continue;
+            const PaletteMatch match = MatchPalettes(x.All(), y.All());
+            if (!AlmostSame(match))
+                continue;
+            near[large[i].second].emplace_back(large[j].second, match.distance);
+            near[large[j].second].emplace_back(large[i].second, match.distance);
+        }
     // No chains: in index order, a palette almost the same as another but
     // as no group's first before it starts a group of its own; every other
     // palette joins the group whose first is nearest (the earlier on a tie),

@@ -53,10 +53,16 @@ double PaletteDistance(std::span<const OkLab> first, std::span<const OkLab> seco
 bool AlmostSame(const PaletteMatch& match);
 
 // A palette's colours in OKLab, as the search for alike palettes takes them.
+// Up to 16 colours in place; more (a palette of another program's format)
+// in `many`, with a count of 0 in place.
 struct LabPalette {
     std::array<OkLab, 16> colours{};
     int count = 0;
-    std::span<const OkLab> All() const { return {colours.data(), std::size_t(count)}; }
+    std::vector<OkLab> many;
+    std::span<const OkLab> All() const {
+        return many.empty() ? std::span<const OkLab>(colours.data(), std::size_t(count))
+                            : std::span<const OkLab>(many);
+    }
 };
 
 // The groups of palettes that are almost the same, without chains: each

@@ -39,22 +39,20 @@ void ColourCheck::make() {
                              QSize(420, 400));
 }
 
-void ColourCheck::Open(const QByteArray& name, const Palette& palette, Source from) {
+void ColourCheck::Open(const QByteArray& name, const std::vector<Swatch>& colours, Source from) {
     if (!m_window)
         make();
     m_source = from;
-    show(name, palette);
+    show(name, colours);
     m_window->Present(m_window->VisionCombo());
 }
 
-void ColourCheck::Follow(const QByteArray& name, const Palette& palette, Source from) {
+void ColourCheck::Follow(const QByteArray& name, const std::vector<Swatch>& colours, Source from) {
     if (!IsOpen() || from != m_source)
         return;
-    const bool noColours = std::none_of(palette.begin(), palette.end(),
-                                        [](const PaletteSlot& slot) { return slot.inUse; });
-    if (m_gone && name == m_name && noColours)
+    if (m_gone && name == m_name && colours.empty())
         return; // the missing file read: still gone
-    show(name, palette);
+    show(name, colours);
 }
 
 void ColourCheck::Gone(const QByteArray& name, Source from) {
@@ -64,10 +62,10 @@ void ColourCheck::Gone(const QByteArray& name, Source from) {
     m_window->ShowGone(PaletteName(name));
 }
 
-void ColourCheck::show(const QByteArray& name, const Palette& palette) {
+void ColourCheck::show(const QByteArray& name, const std::vector<Swatch>& colours) {
     m_name = name;
     m_gone = false;
-    m_window->Show(name.isEmpty() ? QString() : PaletteName(name), SwatchesOf(palette));
+    m_window->Show(name.isEmpty() ? QString() : PaletteName(name), colours);
 }
 
 void ColourCheck::closing() {

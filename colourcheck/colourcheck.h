@@ -1,12 +1,13 @@
 #pragma once
 
-#include "palette/paletteformat.h"
+#include "colour/palettejudgement.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <vector>
 
 class ColourCheckWindow;
 class QWidget;
@@ -25,10 +26,12 @@ public:
     explicit ColourCheck(QWidget* mainWindow);
 
     // Opens the window (or raises it) on that palette; an empty name: none.
-    void Open(const QByteArray& name, const Palette& palette, Source from = Source::MainWindow);
+    void Open(const QByteArray& name, const std::vector<Swatch>& colours,
+              Source from = Source::MainWindow);
     // The source shows this palette now: the open window follows the
     // source it was opened from.
-    void Follow(const QByteArray& name, const Palette& palette, Source from = Source::MainWindow);
+    void Follow(const QByteArray& name, const std::vector<Swatch>& colours,
+                Source from = Source::MainWindow);
     // The palette of that name is gone from the source: the window says so
     // and stays on it (a read of the missing file changes nothing) until
     // the source shows a palette again.
@@ -50,7 +53,7 @@ signals:
 
 private:
     void make();
-    void show(const QByteArray& name, const Palette& palette);
+    void show(const QByteArray& name, const std::vector<Swatch>& colours);
     void closing();
 
     QWidget* m_mainWindow;

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -83,18 +84,26 @@ public:
     explicit SeenSwatches(QWidget* parent) : QWidget(parent) {
         setAccessibleName(QStringLiteral("Farben wie gesehen"));
         setMinimumHeight(SeenSwatch::kSide);
-        auto* layout = new QHBoxLayout(this);
+        auto* layout = new QGridLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(4);
-        layout->addStretch(1);
+        layout->setColumnStretch(kColumns, 1);
     }
     void Set(const std::vector<Swatch>& swatches, const Vision& vision) {
         qDeleteAll(findChildren<SeenSwatch*>(Qt::FindDirectChildrenOnly));
-        auto* row = static_cast<QHBoxLayout*>(layout());
+        // Rows of 16, as the grid holds a palette: a longer palette wraps
+        // instead of widening the window past the screen.
+        auto* grid = static_cast<QGridLayout*>(layout());
         int at = 0;
-        for (const Swatch& swatch : swatches)
-            row->insertWidget(at++, new SeenSwatch(this, swatch, Simulate(swatch.colour, vision)));
+        for (const Swatch& swatch : swatches) {
+            grid->addWidget(new SeenSwatch(this, swatch, Simulate(swatch.colour, vision)),
+                            at / kColumns, at % kColumns);
+            ++at;
+        }
     }
+
+private:
+    static constexpr int kColumns = 16;
 };
 
 // The words for a pair's difference under a vision.
@@ -107,6 +116,13 @@ QString toldWords(const PairVerdict& pair, const QString& form) {
 // At most this many pairs a line in the verdict, so that it shows whole
 // beside the matrix; the copy and the matrix have them all.
 constexpr int kPairsPerLine = 3;
+
+// A matrix of more colours than this has no room to be read; the verdict
+// and the copy still name every pair.
+constexpr std::size_t kMostInMatrix = 32;
+// Judged pair by pair: a palette of thousands of colours would hold the
+// window for seconds. An Adobe colour table's 256 are judged whole.
+constexpr std::size_t kMostJudged = 256;
 
 } // namespace
 
@@ -161,7 +177,9 @@ void ColourCheckWindow::Show(const QString& name, const std::vector<Swatch>& swa
                                   : QStringLiteral("Farbprüfung – ") + name);
     m_name = name;
     m_gone = false;
-    m_swatches = swatches;
+    m_total = swatches.size();
+    m_swatches.assign(swatches.begin(),
+                      swatches.begin() + std::ptrdiff_t(std::min(swatches.size(), kMostJudged)));
     m_remedies.clear();
     refresh();
 }
@@ -171,6 +189,7 @@ void ColourCheckWindow::ShowGone(const QString& name) {
     m_name = name;
     m_gone = true;
     m_swatches.clear();
+    m_total = 0;
     m_remedies.clear();
     refresh();
 }
@@ -186,7 +205,9 @@ Vision ColourCheckWindow::ChosenVision() const {
 void ColourCheckWindow::refresh() {
     const Vision vision = ChosenVision();
     static_cast<SeenSwatches*>(m_swatchRow)->Set(m_swatches, vision);
-    fillMatrix(JudgePairs(m_swatches, vision));
+    const bool matrix = m_swatches.size() <= kMostInMatrix;
+    m_matrix->setVisible(matrix);
+    fillMatrix(matrix ? JudgePairs(m_swatches, vision) : std::vector<PairVerdict>());
     fillVerdict();
 }
 
@@ -208,7 +229,7 @@ QString ColourCheckWindow::remedyText(int first, int second) const {
 void ColourCheckWindow::fillMatrix(const std::vector<PairVerdict>& pairs) {
     const Vision vision = ChosenVision();
     const QString form = VisionChoice::FormName(m_vision->Form());
-    const int count = static_cast<int>(m_swatches.size());
+    const int count = m_swatches.size() <= kMostInMatrix ? static_cast<int>(m_swatches.size()) : 0;
     const QModelIndex current = m_matrix->currentIndex();
     m_matrix->clear();
     m_matrix->setRowCount(count);
@@ -313,6 +334,10 @@ void ColourCheckWindow::fillVerdict() {
         readable += pair.level >= ContrastLevel::AA ? 1 : 0;
     lines << QStringLiteral("%1 von %2 Paaren erreichen AA.").arg(readable).arg(pairs.size());
     lines << QStringLiteral("Kleinster Abstand: ") + smallest.join(QStringLiteral(" · "));
+    if (m_total > m_swatches.size())
+        lines << QStringLiteral("Geprüft: die ersten %1 von %2 Farben.")
+                     .arg(m_swatches.size())
+                     .arg(m_total);
     setVerdict(lines.join('\n'));
 }
 

@@ -75,5 +75,6 @@ private:
     QString m_name;
     bool m_gone = false;
     std::vector<Swatch> m_swatches;
+    std::size_t m_total = 0; // the palette's colours, of which m_swatches are judged
     mutable std::map<std::pair<int, int>, std::optional<Remedy>> m_remedies;
 };

@@ -19,8 +19,8 @@ CompareWindow* Comparison::Window() const {
     return m_window;
 }
 
-void Comparison::Open(const QByteArray& firstName, const Palette& first,
-                      const QByteArray& secondName, const Palette& second) {
+void Comparison::Open(const QByteArray& firstName, const std::vector<Swatch>& first,
+                      const QByteArray& secondName, const std::vector<Swatch>& second) {
     if (!m_window) {
         m_window = new CompareWindow(m_mainWindow);
         connect(m_window, &CompareWindow::Closing, this, &Comparison::closing);
@@ -44,18 +44,17 @@ void Comparison::show() {
     std::array<CompareWindow::Side, 2> sides;
     for (std::size_t k = 0; k < sides.size(); ++k)
         sides[k] = {PaletteName(m_sides[k].name),
-                    m_sides[k].gone ? std::vector<Swatch>() : SwatchesOf(m_sides[k].palette),
-                    m_sides[k].gone};
+                    m_sides[k].gone ? std::vector<Swatch>() : m_sides[k].colours, m_sides[k].gone};
     m_window->Show(sides[0], sides[1]);
 }
 
-void Comparison::Follow(const QByteArray& name, const Palette& palette) {
+void Comparison::Follow(const QByteArray& name, const std::vector<Swatch>& colours) {
     if (!isOpen())
         return;
     bool changed = false;
     for (Side& side : m_sides)
         if (side.name == name) {
-            side.palette = palette;
+            side.colours = colours;
             side.gone = false;
             changed = true;
         }

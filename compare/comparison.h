@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colour/palettejudgement.h"
 #include "palette/paletteformat.h"
 
 #include <QByteArray>
@@ -24,11 +25,11 @@ public:
 
     // Opens the window (or raises it) on the two palettes, named by their
     // file names.
-    void Open(const QByteArray& firstName, const Palette& first, const QByteArray& secondName,
-              const Palette& second);
+    void Open(const QByteArray& firstName, const std::vector<Swatch>& first,
+              const QByteArray& secondName, const std::vector<Swatch>& second);
     // A palette compared shows this now, is gone, or has another name: the
     // comparison follows both while it is open.
-    void Follow(const QByteArray& name, const Palette& palette);
+    void Follow(const QByteArray& name, const std::vector<Swatch>& colours);
     void Gone(const QByteArray& name);
     void Renamed(const QByteArray& from, const QByteArray& to);
     CompareWindow* Window() const;
@@ -50,7 +51,7 @@ private:
 
     struct Side {
         QByteArray name;
-        Palette palette{};
+        std::vector<Swatch> colours;
         bool gone = false;
     };
     QWidget* m_mainWindow;

@@ -14,6 +14,8 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 
+#include <utility>
+
 namespace {
 
 QString folderName(const QByteArray& folder) {
@@ -48,24 +50,24 @@ void Overview::make() {
     connect(window, &OverviewWindow::Chosen, this, &Overview::Chosen);
     connect(window, &OverviewWindow::QuitWanted, this, &Overview::QuitWanted);
     connect(window, &OverviewWindow::CopyWanted, this, [this](const QByteArray& name) {
-        if (const Palette* palette = coloursOf(name))
+        if (const std::optional<ForeignPalette> palette = namedColoursOf(name))
             emit CopyWanted(*palette);
     });
     connect(window, &OverviewWindow::ExportWanted, this, [this](const QByteArray& name) {
-        if (const Palette* palette = coloursOf(name))
+        if (const std::optional<ForeignPalette> palette = namedColoursOf(name))
             emit ExportWanted(m_window, name, *palette);
     });
     connect(window, &OverviewWindow::CheckWanted, this, [this](const QByteArray& name) {
         const OverviewRow* row = rowNamed(name);
-        const Palette palette = row ? row->palette : Palette{};
+        std::vector<Swatch> colours = row ? row->OpaqueSwatches() : std::vector<Swatch>();
         m_currentName = name;
-        m_currentPalette = palette;
-        emit CheckWanted(name, palette); // one not read yet follows when it is
+        m_currentPalette = colours;
+        emit CheckWanted(name, colours); // one not read yet follows when it is
     });
     connect(window, &OverviewWindow::FavouriteWanted, this, &Overview::FavouriteWanted);
     connect(window, &OverviewWindow::CompareWanted, this, [this](const QByteArray& name) {
         if (const OverviewRow* row = rowNamed(name))
-            emit CompareWanted(name, row->palette); // one not read yet follows when it is
+            emit CompareWanted(name, row->OpaqueSwatches()); // one not read yet follows when it is
     });
     connect(window->View()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &Overview::followCurrent);
@@ -73,12 +75,13 @@ void Overview::make() {
     connect(window->Model(), &QAbstractItemModel::layoutChanged, this, &Overview::followCurrent);
     connect(window->Model(), &QAbstractItemModel::dataChanged, this, &Overview::followCompared);
     connect(window->Model(), &QAbstractItemModel::layoutChanged, this, &Overview::followCompared);
+    connect(window->Model(), &QAbstractItemModel::layoutChanged, this, &Overview::showWanted);
     connect(window, &OverviewWindow::Closing, this, &Overview::closing);
     window->Apply(ReadOverviewSettings(SettingsPath()), *m_mainWindow);
     if (m_vision)
         window->Seeing()->Share(m_vision);
     window->Model()->SetFavourites(m_favourites);
-    window->Model()->SetFolder(m_folder, m_list->Items().names());
+    window->Model()->SetFolder(m_folder, allNames());
     ShownPalette(m_shownName, m_shownPalette);
     titleFolder();
 }
@@ -113,27 +116,51 @@ void Overview::titleFolder() {
     m_window->setWindowTitle(QStringLiteral("Übersicht – ") + folderName(m_folder));
 }
 
-void Overview::FolderListed(const QByteArray& folder, const NameList& names) {
+void Overview::FolderListed(const QByteArray& folder, const NameList& names,
+                            const NameList& others) {
     const bool sameFolder = folder == m_folder;
     m_folder = folder;
+    m_others = others;
     if (!m_window)
         return; // made from the list as it is when first opened
-    noteGoing(sameFolder && !names.find(m_currentName));
+    const auto listed = [&](const QByteArray& name) {
+        return names.find(name).has_value() || others.find(name).has_value();
+    };
+    noteGoing(sameFolder && !listed(m_currentName));
     if (sameFolder) {
         QList<QByteArray> missing;
         for (const Compared& side : m_compared) {
-            if (!names.find(side.name))
+            if (!listed(side.name))
                 missing << side.name;
         }
         noteComparedGoing(missing, {});
     } else {
         EndComparing(); // another folder: nothing compared is in it
+        m_wanted.clear();
     }
-    m_window->Model()->SetFolder(folder, names);
+    m_window->Model()->SetFolder(folder, allNames());
     titleFolder();
 }
 
+NameList Overview::allNames() const {
+    NameList all = m_list->Items().names();
+    if (m_others.empty())
+        return all;
+    for (std::size_t i = 0; i < m_others.size(); ++i)
+        all.append(m_others.at(i).data(), std::size_t(m_others.at(i).size()));
+    all.sortNoCase();
+    return all;
+}
+
 void Overview::NamesUpdated(const QList<QByteArray>& removed, const QList<QByteArray>& added) {
+    const auto others = [](const QList<QByteArray>& names) {
+        QList<QByteArray> kept;
+        for (const QByteArray& name : names)
+            if (MayBeForeignPalette(std::string_view(name.constData(), std::size_t(name.size()))))
+                kept.append(name);
+        return kept;
+    };
+    m_others.update(others(removed), others(added));
     if (!m_window)
         return;
     noteGoing(removed.contains(m_currentName) && !added.contains(m_currentName));
@@ -195,10 +222,14 @@ const OverviewRow* Overview::rowNamed(const QByteArray& name) const {
     return row >= 0 ? m_window->Model()->At(row).row : nullptr;
 }
 
-const Palette* Overview::coloursOf(const QByteArray& name) const {
+std::optional<ForeignPalette> Overview::namedColoursOf(const QByteArray& name) const {
     // Only a palette with a colour: copy and export act on nothing else.
     const OverviewRow* found = rowNamed(name);
-    return found && found->inUse != 0 ? &found->palette : nullptr;
+    if (found == nullptr || found->Count() == 0)
+        return std::nullopt;
+    if (found->other)
+        return *found->other;
+    return ForeignOf(found->palette, PaletteName(name));
 }
 
 void Overview::Compare(const QByteArray& first, const QByteArray& second) {
@@ -217,6 +248,18 @@ void Overview::EndComparing() {
     m_compared = {};
     if (m_window)
         keepReading();
+}
+
+void Overview::MakeCurrent(const QByteArray& name) {
+    m_wanted = name;
+    if (m_window)
+        showWanted();
+}
+
+void Overview::showWanted() {
+    if (m_wanted.isEmpty() || m_window->Model()->RowOf(m_wanted) < 0)
+        return;
+    m_window->SetCurrentName(std::exchange(m_wanted, QByteArray()));
 }
 
 QByteArray Overview::CurrentName() const {
@@ -261,11 +304,12 @@ void Overview::followCompared() {
         if (row == nullptr || row->state == OverviewRow::State::Unread)
             continue;
         side.key = row->key;
-        if (side.told && row->palette == side.palette)
+        std::vector<Swatch> colours = row->OpaqueSwatches();
+        if (side.told && colours == side.colours)
             continue;
-        side.palette = row->palette;
+        side.colours = std::move(colours);
         side.told = true;
-        emit ComparedPalette(side.name, side.palette);
+        emit ComparedPalette(side.name, side.colours);
     }
 }
 
@@ -286,11 +330,12 @@ void Overview::followCurrent() {
     const OverviewRow& current = *row;
     if (current.state == OverviewRow::State::Unread)
         return; // told once read
-    if (name == m_currentName && current.palette == m_currentPalette)
+    std::vector<Swatch> colours = current.OpaqueSwatches();
+    if (name == m_currentName && colours == m_currentPalette)
         return;
     m_currentName = name;
-    m_currentPalette = current.palette;
-    emit CurrentPalette(name, current.palette);
+    m_currentPalette = std::move(colours);
+    emit CurrentPalette(name, m_currentPalette);
 }
 
 void Overview::selectionChanged() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "colour/palettejudgement.h"
 #include "overview/overviewrows.h"
+#include "palette/foreignpalette.h"
 #include "palette/paletteformat.h"
 #include "platform/dirsearch.h"
 
@@ -11,6 +13,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class Favourites;
 struct OverviewRow;
@@ -36,9 +39,10 @@ public:
     // The window, once made (for tests and screen readers).
     OverviewWindow* Window() const;
 
-    // The list's names now: another folder, or the same one listed again.
-    void FolderListed(const QByteArray& folder, const NameList& names);
-    // Names the list took away and added.
+    // The list's names now, and the folder's files of other palette
+    // formats: another folder, or the same one listed again.
+    void FolderListed(const QByteArray& folder, const NameList& names, const NameList& others = {});
+    // Names taken away and added (of any palette format).
     void NamesUpdated(const QList<QByteArray>& removed, const QList<QByteArray>& added);
     // Palette files that may have changed; any may have.
     void FilesChanged(const QList<QByteArray>& names);
@@ -50,6 +54,9 @@ public:
     // it lasts, also with the window closed), until it ends.
     void Compare(const QByteArray& first, const QByteArray& second);
     void EndComparing();
+    // The row of that palette file becomes current, once it is shown (a
+    // file whose ending alone says nothing shows once read as a palette).
+    void MakeCurrent(const QByteArray& name);
     // The current row's palette name (empty: none, or never opened).
     QByteArray CurrentName() const;
     // Where the stars come from, and that they changed.
@@ -63,13 +70,14 @@ signals:
     // The user chose the palette of that name.
     void Chosen(const QByteArray& name);
     // The user asked to copy, or to export, a palette's colours.
-    void CopyWanted(const Palette& palette);
-    void ExportWanted(QWidget* over, const QByteArray& name, const Palette& palette);
+    // Another format's palette keeps its names.
+    void CopyWanted(const ForeignPalette& palette);
+    void ExportWanted(QWidget* over, const QByteArray& name, const ForeignPalette& palette);
     // The user asked to judge the colours of the palette of that name.
-    void CheckWanted(const QByteArray& name, const Palette& palette);
-    // The current row shows this palette now (another row, or its file
+    void CheckWanted(const QByteArray& name, const std::vector<Swatch>& colours);
+    // The current row shows these colours now (another row, or its file
     // read again).
-    void CurrentPalette(const QByteArray& name, const Palette& palette);
+    void CurrentPalette(const QByteArray& name, const std::vector<Swatch>& colours);
     // The current row's palette is gone from the folder. The row the view
     // moves to is told only once the user moves on from it (or the palette
     // comes back, which makes its row current again).
@@ -77,10 +85,10 @@ signals:
     // The user asked to star the palette of that name, or take its star.
     void FavouriteWanted(const QByteArray& name);
     // The user asked to compare the main window's palette with that one.
-    void CompareWanted(const QByteArray& name, const Palette& palette);
+    void CompareWanted(const QByteArray& name, const std::vector<Swatch>& colours);
     // A compared palette shows this now (read after the ask, or its file
     // read again); its file is gone; its file has another name now.
-    void ComparedPalette(const QByteArray& name, const Palette& palette);
+    void ComparedPalette(const QByteArray& name, const std::vector<Swatch>& colours);
     void ComparedGone(const QByteArray& name);
     void ComparedRenamed(const QByteArray& from, const QByteArray& to);
     // The user asked to end the program.
@@ -93,8 +101,11 @@ private:
     void selectionChanged();
     // The row of that name among those shown; nullptr for none.
     const OverviewRow* rowNamed(const QByteArray& name) const;
-    const Palette* coloursOf(const QByteArray& name) const;
+    // The palette of that row with its colours' names, when it has colours.
+    std::optional<ForeignPalette> namedColoursOf(const QByteArray& name) const;
+    NameList allNames() const;
     void followCurrent();
+    void showWanted();
     // Before the rows change: whether the current row's palette goes.
     void noteGoing(bool gone);
     void noteBack(const QList<QByteArray>& added);
@@ -104,11 +115,12 @@ private:
     QWidget* m_mainWindow;
     TListBox* m_list;
     QByteArray m_folder;
+    NameList m_others; // the folder's files of other palette formats
     SharedVision* m_vision = nullptr;
     QPointer<OverviewWindow> m_window;
     // The current row's palette as last told.
     QByteArray m_currentName;
-    Palette m_currentPalette{};
+    std::vector<Swatch> m_currentPalette;
     // The current row's palette went: the view's next current row is its
     // own choice, not the user's, and is not told.
     bool m_holding = false;
@@ -116,13 +128,14 @@ private:
     // The palettes compared, as last told.
     struct Compared {
         QByteArray name;
-        Palette palette{};
+        std::vector<Swatch> colours;
         bool told = false;
         FileKey key; // the file read, to find it under another name
         bool gone = false;
     };
     std::array<Compared, 2> m_compared;
     bool m_comparing = false;
+    QByteArray m_wanted; // to be made current once its row shows
     void noteComparedGoing(const QList<QByteArray>& removed, const QList<QByteArray>& added);
     QByteArray m_shownName;
     Palette m_shownPalette{};

@@ -35,15 +35,12 @@ bool nameMatches(const OverviewRow& row, const QString& folded) {
 ShownRow nearest(const OverviewRow& row, const OkLab& wanted, QRgb colour, double& distance) {
     ShownRow found{&row, 0, false};
     double best = kNearColour;
-    for (int slot = 0; slot < PaletteSlots; ++slot) {
-        if (!(row.inUse & (1u << slot)))
-            continue;
-        if (const double d = ColourDistance(wanted, row.lab[static_cast<std::size_t>(slot)]);
-            d <= best) {
+    for (std::size_t i = 0; i < row.lab.size(); ++i) {
+        if (const double d = ColourDistance(wanted, row.lab[i]); d <= best) {
             best = d;
-            found.match = slot + 1;
+            found.match = row.swatches[i].slot;
             found.exact = qRgb(qRed(colour), qGreen(colour), qBlue(colour)) ==
-                          (row.colours[static_cast<std::size_t>(slot)] | 0xFF000000u);
+                          (row.swatches[i].colour | 0xFF000000u);
         }
     }
     distance = best;
@@ -55,16 +52,16 @@ std::optional<double> sortValue(const OverviewRow& row, const OverviewOrder& ord
     if (row.state != OverviewRow::State::Read)
         return std::nullopt;
     const OverviewSort sort = order.sort;
-    const bool pairs = std::popcount(row.inUse) >= 2;
+    const bool pairs = row.Count() >= 2;
     switch (sort) {
     case OverviewSort::Changed:
         return -static_cast<double>(row.key.changed); // newest first
     case OverviewSort::Lightness:
-        return row.inUse ? std::optional<double>(row.lightness) : std::nullopt;
+        return row.Count() > 0 ? std::optional<double>(row.lightness) : std::nullopt;
     case OverviewSort::Hue:
         return row.hue >= 0 ? std::optional<double>(row.hue) : std::nullopt; // greys last
     case OverviewSort::Count:
-        return -std::popcount(row.inUse); // most colours first
+        return -row.Count(); // most colours first
     case OverviewSort::Distinguishable:
         return pairs ? std::optional<double>(row.SmallestSeen(order.vision)) : std::nullopt;
     case OverviewSort::Readable:
@@ -87,11 +84,12 @@ bool DependsOnReading(const OverviewQuery& query, const OverviewOrder& order) {
            (order.sort != OverviewSort::List && order.sort != OverviewSort::Name);
 }
 
-AlikeCandidates AlikeCandidatesOf(const OverviewRows& rows) {
+AlikeCandidates AlikeCandidatesOf(const OverviewRows& rows, bool editorOnly) {
     AlikeCandidates candidates;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const OverviewRow& row = rows.at(i);
-        if (row.state == OverviewRow::State::Read && row.inUse != 0) {
+        if (row.state == OverviewRow::State::Read && row.Count() > 0 &&
+            !(editorOnly && row.foreign)) {
             candidates.rows.push_back(&row);
             candidates.palettes.push_back(row.Lab());
         }
@@ -152,6 +150,8 @@ std::vector<ShownRow> arrange(const OverviewRows& rows, const OverviewQuery& que
         const OkLab wanted = ToOkLab(*query.colour);
         std::vector<std::pair<double, ShownRow>> found;
         for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (!rows.at(i).Listed())
+                continue;
             double distance = 0;
             if (const ShownRow hit = nearest(rows.at(i), wanted, *query.colour, distance);
                 hit.match > 0)
@@ -166,15 +166,21 @@ std::vector<ShownRow> arrange(const OverviewRows& rows, const OverviewQuery& que
     }
     case OverviewQuery::Kind::Name:
         for (std::size_t i = 0; i < rows.size(); ++i)
-            if (nameMatches(rows.at(i), query.name))
+            if (rows.at(i).Listed() && nameMatches(rows.at(i), query.name))
                 shown.push_back({&rows.at(i)});
         break;
     case OverviewQuery::Kind::All:
         shown.reserve(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i)
-            shown.push_back({&rows.at(i)});
+            if (rows.at(i).Listed())
+                shown.push_back({&rows.at(i)});
         break;
     }
+    // The list's order: the editor's palettes as the main list has them,
+    // then the other formats' files by name.
+    if (sort == OverviewSort::List)
+        std::stable_partition(shown.begin(), shown.end(),
+                              [](const ShownRow& s) { return !s.row->foreign; });
     if (sort == OverviewSort::Name) {
         std::stable_sort(shown.begin(), shown.end(), [](const ShownRow& x, const ShownRow& y) {
             return x.row->SortKey() < y.row->SortKey();
@@ -202,8 +208,10 @@ std::vector<ShownRow> arrange(const OverviewRows& rows, const OverviewQuery& que
 std::vector<ShownRow> Arrange(const OverviewRows& rows, const OverviewQuery& query,
                               const OverviewOrder& order) {
     if (order.duplicates)
-        return arrangeDuplicates(*order.duplicates);
+        return arrangeDuplicates(*order.duplicates); // found among the rows the filter lets in
     std::vector<ShownRow> shown = arrange(rows, query, order);
+    if (order.editorOnly)
+        std::erase_if(shown, [](const ShownRow& s) { return s.row->foreign; });
     if (order.favouritesOnly)
         std::erase_if(shown, [](const ShownRow& s) { return !s.row->favourite; });
     else if (order.favouritesFirst)

@@ -44,13 +44,14 @@ struct OverviewOrder {
     const AlikeReference* like = nullptr; // what a sort by likeness compares with
     bool favouritesOnly = false;
     bool favouritesFirst = false;            // with any sort
+    bool editorOnly = false;                 // only the editor's palettes (.qvp)
     const AlikeGroups* duplicates = nullptr; // shown instead of search and sort
 };
 
 // A row the overview shows, and what a colour search found in it.
 struct ShownRow {
     const OverviewRow* row = nullptr;
-    int match = 0;      // the slot that matched, 1 to 16; 0 for none
+    int match = 0;      // the slot that matched, from 1; 0 for none
     bool exact = false; // the slot holds the colour itself
     int group = 0;      // among duplicates: its group, from 1
 };
@@ -73,7 +74,7 @@ struct AlikeCandidates {
     std::vector<const OverviewRow*> rows;
     std::vector<LabPalette> palettes;
 };
-AlikeCandidates AlikeCandidatesOf(const OverviewRows& rows);
+AlikeCandidates AlikeCandidatesOf(const OverviewRows& rows, bool editorOnly = false);
 // Which rows are almost the same as another: the read ones with colours.
 AlikeGroups FindAlikeGroups(const OverviewRows& rows);
 // Whether the order depends on what reading brings.

@@ -2,7 +2,10 @@
 
 #include "colour/palettematch.h"
 #include "palette/palettetext.h"
+#include "platform/color.h"
 #include "settings/favourites.h"
+
+#include <QColor>
 
 #include <algorithm>
 #include <bit>
@@ -33,6 +36,13 @@ int OverviewModel::RowOf(QByteArrayView name) const {
     return row ? row->shownAt : -1;
 }
 
+int OverviewModel::Total() const {
+    int listed = 0;
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        listed += m_rows.at(i).Listed() ? 1 : 0;
+    return listed;
+}
+
 bool OverviewModel::AllRead() const {
     for (std::size_t i = 0; i < m_rows.size(); ++i)
         if (m_rows.at(i).WantsReading())
@@ -59,9 +69,13 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
             return QStringLiteral("%1, nicht lesbar").arg(name);
         if (row.state == OverviewRow::State::Unread)
             return name;
-        const int count = std::popcount(row.inUse);
-        return count == 1 ? QStringLiteral("%1, 1 Farbe").arg(name)
-                          : QStringLiteral("%1, %2 Farben").arg(name).arg(count);
+        const int count = row.Count();
+        const QString format = row.other ? QStringLiteral(", %1").arg(QString::fromUtf8(
+                                               KindMark(row.other->kind).data(),
+                                               qsizetype(KindMark(row.other->kind).size())))
+                                         : QString();
+        return count == 1 ? QStringLiteral("%1%2, 1 Farbe").arg(name, format)
+                          : QStringLiteral("%1%2, %3 Farben").arg(name, format).arg(count);
     }
     case Qt::AccessibleDescriptionRole: {
         QStringList parts;
@@ -69,12 +83,16 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
             parts << (shown.exact ? QStringLiteral("Farbe %1 genau gefunden")
                                   : QStringLiteral("Farbe %1 ähnlich gefunden"))
                          .arg(shown.match);
-        for (int slot = 0; slot < PaletteSlots; ++slot)
-            if (row.inUse & (1u << slot))
-                parts << QStringLiteral("Farbe %1: %2")
-                             .arg(slot + 1)
-                             .arg(ColourDescription(
-                                 row.palette[static_cast<std::size_t>(slot)].colour));
+        // The strip's colours; of a long palette, the first 15 as it shows them.
+        const std::size_t told = row.swatches.size() > std::size_t(PaletteSlots)
+                                     ? std::size_t(PaletteSlots - 1)
+                                     : row.swatches.size();
+        for (std::size_t i = 0; i < told; ++i)
+            parts << QStringLiteral("Farbe %1: %2")
+                         .arg(row.swatches[i].slot)
+                         .arg(ColourDescription(FromQColor(QColor(row.swatches[i].colour))));
+        if (told < row.swatches.size())
+            parts << QStringLiteral("und %1 weitere").arg(row.swatches.size() - told);
         return parts.join(QStringLiteral("; "));
     }
     default:
@@ -213,6 +231,22 @@ void OverviewModel::SetFavouritesFirst(bool first) {
     relayout([] { return OverviewRows::Removed(); });
 }
 
+void OverviewModel::SetEditorOnly(bool only) {
+    if (only == m_order.editorOnly)
+        return;
+    m_order.editorOnly = only;
+    if (m_duplicates) {
+        m_groupsTaken = m_groupsAsked; // found among other rows
+        relayout([this] {
+            m_groups.clear();
+            return OverviewRows::Removed();
+        });
+        regroup();
+    } else {
+        relayout([] { return OverviewRows::Removed(); });
+    }
+}
+
 void OverviewModel::SetDuplicates(bool on) {
     if (on == m_duplicates)
         return;
@@ -231,7 +265,7 @@ void OverviewModel::regroup() {
         return;
     // The rows' colours as they are now, searched beside the window's
     // thread: a large collection of related palettes takes a while.
-    AlikeCandidates candidates = AlikeCandidatesOf(m_rows);
+    AlikeCandidates candidates = AlikeCandidatesOf(m_rows, m_order.editorOnly);
     std::vector<QByteArray> names; // the rows themselves stay here
     for (const OverviewRow* row : candidates.rows)
         names.push_back(row->name);
@@ -350,6 +384,7 @@ void OverviewModel::takeIn(std::vector<OverviewReader::Answer>& answers) {
     int first = rowCount();
     int last = -1;
     bool changed = false;
+    bool shownChanged = false; // a file of an ordinary ending read as a palette, or as none
     bool again = false;
     for (const OverviewReader::Answer& answer : answers) {
         OverviewRow* row = m_rows.Find(answer.name);
@@ -361,11 +396,15 @@ void OverviewModel::takeIn(std::vector<OverviewReader::Answer>& answers) {
         row->stale = false;
         if (answer.unchanged)
             continue;
-        if (answer.readable)
+        const bool listedBefore = row->Listed();
+        if (answer.other)
+            row->SetOther(answer.other, answer.key);
+        else if (answer.readable)
             row->SetPalette(answer.palette, answer.key);
         else
-            row->SetUnreadable(answer.key);
+            row->SetUnreadable(answer.key, answer.reason);
         changed = true;
+        shownChanged = shownChanged || row->Listed() != listedBefore;
         if (row->shownAt >= 0) {
             first = std::min(first, row->shownAt);
             last = std::max(last, row->shownAt);
@@ -376,7 +415,7 @@ void OverviewModel::takeIn(std::vector<OverviewReader::Answer>& answers) {
             m_regroup.start(); // the groups over all rows: not at every batch
         if (last >= first)
             emit dataChanged(index(first), index(last));
-    } else if (changed && DependsOnReading(m_query, m_order)) {
+    } else if (shownChanged || (changed && DependsOnReading(m_query, m_order))) {
         relayout([] { return OverviewRows::Removed(); }); // what is found and its order grow
     } else if (changed && last >= first)
         emit dataChanged(index(first), index(last));

@@ -64,6 +64,9 @@ public:
     void SetFavouritesOnly(bool only);
     void SetFavouritesFirst(bool first);
     bool FavouritesOnly() const { return m_order.favouritesOnly; }
+    // Only the editor's palettes (.qvp), not the other formats' files.
+    void SetEditorOnly(bool only);
+    bool EditorOnly() const { return m_order.editorOnly; }
     bool FavouritesFirst() const { return m_order.favouritesFirst; }
     // Only the palettes almost the same as another, group by group; found
     // again as reading brings news (at most every quarter second).
@@ -75,7 +78,8 @@ public:
     bool Grouping() const { return m_groupsAsked != m_groupsTaken; }
 
     QByteArray Folder() const { return m_folder; }
-    int Total() const { return static_cast<int>(m_rows.size()); }
+    // The rows listed (a file whose ending says nothing, once read as a palette).
+    int Total() const;
     QByteArray NameAt(int row) const;
     int RowOf(QByteArrayView name) const; // -1 when not shown
     const OverviewRows& Rows() const { return m_rows; }

@@ -3,6 +3,7 @@
 #include "platform/nativefile.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <fcntl.h>
@@ -26,7 +27,21 @@ OverviewReader::Look OverviewReader::LookAt(const QByteArray& path,
     look.key = {facts->device, facts->node, facts->size, facts->changed};
     if (known && *known == look.key)
         return look;
-    look.palette = PaletteOfOpenFile(file.get(), facts->size, path);
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArrayView name = QByteArrayView(path).sliced(slash + 1);
+    const std::string_view fileName(name.data(), std::size_t(name.size()));
+    if (!MayBeForeignPalette(fileName)) {
+        look.palette = PaletteOfOpenFile(file.get(), facts->size, path);
+        return look;
+    }
+    // One byte past the bound tells "too large" without reading the rest.
+    const QByteArray bytes =
+        ReadUpTo(file.get(), qsizetype(kForeignMostBytes) + 1,
+                 std::min<qsizetype>(qsizetype(facts->size), qsizetype(kForeignMostBytes) + 1));
+    look.other =
+        ReadForeignPalette(PaletteBytes(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                        std::size_t(bytes.size())),
+                           fileName);
     return look;
 }
 
@@ -38,8 +53,15 @@ OverviewReader::Answer OverviewReader::read(const Wanted& wanted) {
                        wanted.known ? std::optional<FileKey>(wanted.key) : std::nullopt);
     answer.key = look.key;
     answer.readable = answer.key.size >= 0;
-    answer.unchanged = answer.readable && !look.palette;
+    answer.unchanged = answer.readable && !look.palette && !look.other;
     if (look.palette)
         answer.palette = *look.palette;
+    if (look.other) {
+        if (look.other->palette)
+            answer.other = std::make_shared<const ForeignPalette>(std::move(*look.other->palette));
+        else
+            answer.reason = std::move(look.other->reason);
+        answer.readable = answer.readable && answer.other != nullptr;
+    }
     return answer;
 }

@@ -6,7 +6,9 @@
 #include <QByteArray>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // Reads the overview's palettes beside the window's thread, many at once
@@ -30,6 +32,9 @@ public:
         bool readable = false;
         bool unchanged = false;
         Palette palette{};
+        // A file of another format: its palette, or why there is none.
+        std::shared_ptr<const ForeignPalette> other;
+        std::string reason;
     };
     using Take = std::function<void(std::vector<Answer>&)>;
 
@@ -48,10 +53,12 @@ public:
 
     // One look at a palette file through one open: its key (a size of -1
     // for anything but a regular file that opens) and, unless the key is
-    // `known`, its colours.
+    // `known`, its colours: as the editor's palette, or, for a name of
+    // another format's ending, as that format.
     struct Look {
         FileKey key;
         std::optional<Palette> palette;
+        std::optional<ForeignRead> other; // read as another format (by the name's ending)
     };
     static Look LookAt(const QByteArray& path, const std::optional<FileKey>& known);
 

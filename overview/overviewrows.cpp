@@ -3,6 +3,7 @@
 #include "colour/palettejudgement.h"
 #include "platform/color.h"
 
+#include <QColor>
 #include <QFile>
 #include <QHash>
 
@@ -11,21 +12,6 @@
 #include <numbers>
 
 namespace {
-
-// A row's slots in use, as the judgement takes them.
-struct RowSwatches {
-    std::array<Swatch, PaletteSlots> held{};
-    std::size_t count = 0;
-    std::span<const Swatch> all() const { return {held.data(), count}; }
-};
-
-RowSwatches swatchesOf(const OverviewRow& row) {
-    RowSwatches swatches;
-    for (int slot = 0; slot < PaletteSlots; ++slot)
-        if (row.inUse & (1u << slot))
-            swatches.held[swatches.count++] = {slot + 1, row.colours[std::size_t(slot)]};
-    return swatches;
-}
 
 // Letter case and accents off, ß as ss; umlauts as their vowel or, with
 // `spellOut`, as vowel and e, as German writes them without the dots.
@@ -105,29 +91,23 @@ const QString& OverviewRow::SortKey() const {
     return sortKey;
 }
 
-void OverviewRow::SetPalette(const Palette& read, const FileKey& fileKey) {
-    key = fileKey;
-    state = State::Read;
-    palette = read;
-    inUse = 0;
-    smallestSeen = -1;
-    alikeTo = 0;
+namespace {
+
+// What the sorts by colour compare, from the row's colours.
+void derive(OverviewRow& row) {
+    row.smallestSeen = -1;
+    row.alikeTo = 0;
+    row.lab.resize(row.swatches.size());
     double lightSum = 0;
-    // The dominant colour: of the colourful slots, the hue shared by most
-    // (twelve sectors of the OKLab hue circle), its slots' mean hue.
+    // The dominant colour: of the colourful ones, the hue shared by most
+    // (twelve sectors of the OKLab hue circle), their mean hue.
     constexpr int kSectors = 12;
     constexpr double kGrey = 0.03; // OKLab chroma below which a colour reads as grey
     std::array<int, kSectors> count{};
     std::array<double, kSectors> sumA{}, sumB{}, chroma{};
-    for (int slot = 0; slot < PaletteSlots; ++slot) {
-        const PaletteSlot& s = palette[static_cast<std::size_t>(slot)];
-        if (!s.inUse)
-            continue;
-        inUse |= static_cast<std::uint16_t>(1u << slot);
-        const QRgb rgb = ToQColor(s.colour).rgb(); // system colours as the grid shows them
-        const OkLab l = ToOkLab(rgb);
-        colours[static_cast<std::size_t>(slot)] = rgb;
-        lab[static_cast<std::size_t>(slot)] = l;
+    for (std::size_t i = 0; i < row.swatches.size(); ++i) {
+        const OkLab l = ToOkLab(row.swatches[i].colour);
+        row.lab[i] = l;
         lightSum += l.l;
         const double c = std::hypot(l.a, l.b);
         if (c < kGrey)
@@ -141,27 +121,58 @@ void OverviewRow::SetPalette(const Palette& read, const FileKey& fileKey) {
         sumB[sector] += l.b / c;
         chroma[sector] += c;
     }
-    const int used = std::popcount(inUse);
-    lightness = used > 0 ? lightSum / used : 0;
-    readablePairs = ReadablePairs(swatchesOf(*this).all());
-    hue = -1;
+    row.lightness = row.swatches.empty() ? 0 : lightSum / double(row.swatches.size());
+    row.readablePairs = ReadablePairs(row.swatches);
+    row.hue = -1;
     std::size_t best = kSectors;
     for (std::size_t s = 0; s < kSectors; ++s)
         if (count[s] > 0 && (best == kSectors || count[s] > count[best] ||
                              (count[s] == count[best] && chroma[s] > chroma[best])))
             best = s;
     if (best < kSectors) {
-        hue = std::atan2(sumB[best], sumA[best]) * 180 / std::numbers::pi;
-        if (hue < 0)
-            hue += 360;
+        row.hue = std::atan2(sumB[best], sumA[best]) * 180 / std::numbers::pi;
+        if (row.hue < 0)
+            row.hue += 360;
     }
 }
 
-void OverviewRow::SetUnreadable(const FileKey& fileKey) {
+} // namespace
+
+void OverviewRow::SetPalette(const Palette& read, const FileKey& fileKey) {
+    key = fileKey;
+    state = State::Read;
+    palette = read;
+    other.reset();
+    reason.clear();
+    swatches.clear();
+    for (int slot = 0; slot < PaletteSlots; ++slot)
+        if (const PaletteSlot& s = palette[static_cast<std::size_t>(slot)]; s.inUse)
+            swatches.push_back({slot + 1, ToQColor(s.colour).rgb()}); // as the grid shows them
+    derive(*this);
+}
+
+void OverviewRow::SetOther(std::shared_ptr<const ForeignPalette> read, const FileKey& fileKey) {
+    key = fileKey;
+    state = State::Read;
+    palette = {};
+    reason.clear();
+    swatches.clear();
+    swatches.reserve(read->colours.size());
+    int place = 0;
+    for (const ForeignColour& c : read->colours)
+        swatches.push_back({++place, qRgba(c.red, c.green, c.blue, c.alpha)});
+    other = std::move(read);
+    derive(*this);
+}
+
+void OverviewRow::SetUnreadable(const FileKey& fileKey, std::string why) {
     key = fileKey;
     state = State::Unreadable;
     palette = {};
-    inUse = 0;
+    other.reset();
+    reason = std::move(why);
+    swatches.clear();
+    lab.clear();
     lightness = 0;
     hue = -1;
     readablePairs = 0;
@@ -169,11 +180,47 @@ void OverviewRow::SetUnreadable(const FileKey& fileKey) {
     alikeTo = 0;
 }
 
+const Swatch* OverviewRow::AtSlot(int slot) const {
+    // The editor's slots lie in order with gaps; another format's colours
+    // are numbered without.
+    if (foreign)
+        return slot >= 1 && slot <= Count() ? &swatches[std::size_t(slot - 1)] : nullptr;
+    for (const Swatch& s : swatches)
+        if (s.slot == slot)
+            return &s;
+    return nullptr;
+}
+
+std::vector<Swatch> OverviewRow::OpaqueSwatches() const {
+    std::vector<Swatch> opaque = swatches;
+    for (Swatch& s : opaque)
+        s.colour |= 0xFF000000u;
+    return opaque;
+}
+
+int MoreThanStrip(const OverviewRow& row) {
+    return row.Count() > PaletteSlots ? row.Count() - (PaletteSlots - 1) : 0;
+}
+
+std::optional<TColor> StripColour(const OverviewRow& row, int slot) {
+    if (slot < 1 || slot > PaletteSlots || (slot == PaletteSlots && MoreThanStrip(row) > 0))
+        return std::nullopt;
+    const Swatch* swatch = row.AtSlot(slot);
+    if (swatch == nullptr)
+        return std::nullopt;
+    if (!row.foreign)
+        return row.palette[std::size_t(slot - 1)].colour;
+    return FromQColor(QColor::fromRgb(swatch->colour));
+}
+
 LabPalette OverviewRow::Lab() const {
     LabPalette found;
-    for (int slot = 0; slot < PaletteSlots; ++slot)
-        if (inUse & (1u << slot))
-            found.colours[std::size_t(found.count++)] = lab[std::size_t(slot)];
+    if (lab.size() > found.colours.size()) {
+        found.many = lab;
+        return found;
+    }
+    for (const OkLab& l : lab)
+        found.colours[std::size_t(found.count++)] = l;
     return found;
 }
 
@@ -187,7 +234,7 @@ double OverviewRow::Alike(const AlikeReference& reference) const {
 
 double OverviewRow::SmallestSeen(const Vision& vision) const {
     if (smallestSeen < 0 || !(seenUnder == vision)) {
-        smallestSeen = SmallestSeenDistance(swatchesOf(*this).all(), vision);
+        smallestSeen = SmallestSeenDistance(swatches, vision);
         seenUnder = vision;
     }
     return smallestSeen;
@@ -198,6 +245,9 @@ std::unique_ptr<OverviewRow> OverviewRows::makeRow(QByteArrayView name) {
     row->name = name.toByteArray();
     row->text = QFile::decodeName(row->name);
     row->ticket = ++m_nextTicket;
+    const std::string_view bytes(row->name.constData(), std::size_t(row->name.size()));
+    row->foreign = MayBeForeignPalette(bytes);
+    row->claimed = !row->foreign || EndingClaimsPalette(bytes);
     return row;
 }
 

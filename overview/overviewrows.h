@@ -2,7 +2,9 @@
 
 #include "colour/colourdistance.h"
 #include "colour/colourvision.h"
+#include "colour/palettejudgement.h"
 #include "colour/palettematch.h"
+#include "palette/foreignpalette.h"
 #include "palette/paletteformat.h"
 #include "platform/dirsearch.h"
 
@@ -14,6 +16,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 // What tells that a palette's file stays the same.
@@ -51,10 +55,21 @@ struct OverviewRow {
     bool stale = false;       // read, but its file may have changed since
     std::uint64_t ticket = 0; // the last change noticed: an answer asked before it is old
     FileKey key;
-    Palette palette{};
-    std::array<QRgb, PaletteSlots> colours{}; // resolved as the grid shows them
-    std::array<OkLab, PaletteSlots> lab{};
-    std::uint16_t inUse = 0; // a bit a slot
+    // A file of another program's format (by its name's ending); and
+    // whether its ending alone says "palette": a .txt, .hex or .pal shows
+    // only once read as one.
+    bool foreign = false;
+    bool claimed = true;
+    Palette palette{}; // the editor's palette as read
+    // A palette of another format as read (its names, groups and alpha),
+    // and its format; or why it cannot be read.
+    std::shared_ptr<const ForeignPalette> other;
+    std::string reason;
+    // The colours in use as the strip shows them: the editor's slots in use
+    // by their slot numbers (system colours resolved), another format's
+    // colours numbered from 1, with their alpha; the same in OKLab.
+    std::vector<Swatch> swatches;
+    std::vector<OkLab> lab;
     // What the sorts by colour compare, derived when read.
     double lightness = 0;     // mean OKLab lightness of the slots in use
     double hue = -1;          // hue of the dominant colour in degrees; -1: greys only
@@ -78,10 +93,20 @@ struct OverviewRow {
     // Its slots in use in OKLab, as the comparisons take them.
     LabPalette Lab() const;
 
+    int Count() const { return static_cast<int>(swatches.size()); }
+    // The colour at that slot of the strip (from 1), or none.
+    const Swatch* AtSlot(int slot) const;
+    // The colours, opaque, as the check and the comparison judge them.
+    std::vector<Swatch> OpaqueSwatches() const;
+    // Whether the overview lists it: a file whose ending does not say
+    // "palette" only once read as one.
+    bool Listed() const { return claimed || state == State::Read; }
+
     bool WantsReading() const { return state == State::Unread || stale; }
     // Takes a palette as read from a file of that key.
     void SetPalette(const Palette& read, const FileKey& fileKey);
-    void SetUnreadable(const FileKey& fileKey);
+    void SetOther(std::shared_ptr<const ForeignPalette> read, const FileKey& fileKey);
+    void SetUnreadable(const FileKey& fileKey, std::string why = {});
 };
 
 // The folder's palettes in the list's order. Each row lives at one address
@@ -123,6 +148,13 @@ private:
     std::vector<std::unique_ptr<OverviewRow>> m_rows; // parallel to m_names
     std::uint64_t m_nextTicket = 0;
 };
+
+// How many colours of the row the strip does not show: a palette of more
+// than 16 shows its first 15 and, in the last cell, "+N" for the rest.
+int MoreThanStrip(const OverviewRow& row);
+// The colour the strip shows at that cell (from 1), as a colour value of
+// the editor's (a system colour as such); none for an empty cell or "+N".
+std::optional<TColor> StripColour(const OverviewRow& row, int slot);
 
 // A name as a search by name compares it: letter case and accents ignored,
 // ß as ss; where it differs, after a line break the same with ä, ö, ü

@@ -20,6 +20,7 @@ constexpr QByteArrayView kSeen = "SehenWie";
 constexpr QByteArrayView kStrength = "Staerke";
 constexpr QByteArrayView kOnlyFavourites = "NurFavoriten";
 constexpr QByteArrayView kFavouritesFirst = "FavoritenZuerst";
+constexpr QByteArrayView kFormats = "Formate"; // "Alle" or "Farbschemas"
 
 struct SortName {
     OverviewSort sort;
@@ -56,6 +57,9 @@ OverviewSettings ReadOverviewSettings(const QByteArray& path) {
         settings.visionStrength = strength;
     settings.favouritesOnly = file.ReadInteger(kSection, kOnlyFavourites, 0) == 1;
     settings.favouritesFirst = file.ReadInteger(kSection, kFavouritesFirst, 0) == 1;
+    settings.editorOnly =
+        file.ReadString(kSection, kFormats, "Alle").compare("Farbschemas", Qt::CaseInsensitive) ==
+        0;
     return settings;
 }
 
@@ -72,6 +76,7 @@ void SaveOverviewSettings(const QByteArray& path, const OverviewSettings& settin
     file.WriteString(kSection, kStrength, QByteArray::number(settings.visionStrength));
     file.WriteString(kSection, kOnlyFavourites, settings.favouritesOnly ? "1" : "0");
     file.WriteString(kSection, kFavouritesFirst, settings.favouritesFirst ? "1" : "0");
+    file.WriteString(kSection, kFormats, settings.editorOnly ? "Farbschemas" : "Alle");
 }
 
 void SaveVision(const QByteArray& path, int form, int strength) {

@@ -20,6 +20,7 @@ struct OverviewSettings {
     int visionStrength = 100;
     bool favouritesOnly = false;
     bool favouritesFirst = false;
+    bool editorOnly = false; // "Formate": only the editor's palettes
     bool operator==(const OverviewSettings&) const = default;
 };
 

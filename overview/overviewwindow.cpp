@@ -137,27 +137,65 @@ public:
             }
         }
         const QRect strip = CellRect(option.rect, 1).united(CellRect(option.rect, PaletteSlots));
-        const QRect name(option.rect.left() + kPad, option.rect.top(),
-                         strip.left() - 2 * kPad - option.rect.left(), option.rect.height());
+        QRect name(option.rect.left() + kPad, option.rect.top(),
+                   strip.left() - 2 * kPad - option.rect.left(), option.rect.height());
         painter->save();
+        const OverviewRow& row = *shown.row;
+        if (row.other) {
+            // Another format: its mark and count at the name's end, smaller.
+            const QString mark =
+                QStringLiteral("%1 · %2")
+                    .arg(QString::fromUtf8(KindMark(row.other->kind).data(),
+                                           qsizetype(KindMark(row.other->kind).size())))
+                    .arg(row.Count());
+            QFont small = option.font;
+            small.setPointSizeF(option.font.pointSizeF() * 0.85);
+            const int width = QFontMetrics(small).horizontalAdvance(mark) + kPad;
+            if (width < name.width() / 2) {
+                painter->setFont(small);
+                painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText
+                                                                     : QPalette::PlaceholderText));
+                painter->drawText(name, Qt::AlignVCenter | Qt::AlignRight, mark);
+                painter->setFont(option.font);
+                name.setWidth(name.width() - width);
+            }
+        }
         painter->setPen(text);
         painter->drawText(name, Qt::AlignVCenter | Qt::AlignLeft,
-                          option.fontMetrics.elidedText(shown.row->favourite
-                                                            ? QStringLiteral("★ ") + shown.row->text
-                                                            : shown.row->text,
-                                                        Qt::ElideMiddle, name.width()));
-        if (shown.row->state == OverviewRow::State::Unreadable) {
+                          option.fontMetrics.elidedText(
+                              row.favourite ? QStringLiteral("★ ") + row.text : row.text,
+                              Qt::ElideMiddle, name.width()));
+        if (row.state == OverviewRow::State::Unreadable) {
             painter->drawText(
                 QRect(strip.left(), option.rect.top(), strip.width(), option.rect.height()),
                 Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("nicht lesbar"));
-        } else if (shown.row->state == OverviewRow::State::Read) {
+        } else if (row.state == OverviewRow::State::Read) {
             const Vision& vision = m_model.SeenAs();
+            const int more = MoreThanStrip(row);
             for (int slot = 1; slot <= PaletteSlots; ++slot) {
-                if (!(shown.row->inUse & (1u << (slot - 1))))
-                    continue; // as the main grid, a slot not in use shows nothing
                 const QRect cell = CellRect(option.rect, slot).adjusted(0, 0, -1, -1);
-                painter->fillRect(cell, QColor::fromRgb(Simulate(
-                                            shown.row->colours[std::size_t(slot - 1)], vision)));
+                if (slot == PaletteSlots && more > 0) {
+                    painter->setPen(text);
+                    painter->drawText(cell, Qt::AlignCenter, QStringLiteral("+%1").arg(more));
+                    break;
+                }
+                const Swatch* swatch = row.AtSlot(slot);
+                if (swatch == nullptr)
+                    continue; // as the main grid, a slot not in use shows nothing
+                QColor colour = QColor::fromRgb(Simulate(swatch->colour, vision));
+                if (qAlpha(swatch->colour) < 255) {
+                    // Translucent: over a checkerboard, as image programs show it.
+                    const int half = std::max(2, cell.width() / 4);
+                    for (int y = cell.top(); y <= cell.bottom(); y += half)
+                        for (int x = cell.left(); x <= cell.right(); x += half)
+                            painter->fillRect(QRect(x, y, half, half).intersected(cell),
+                                              ((x - cell.left()) / half + (y - cell.top()) / half) %
+                                                      2
+                                                  ? QColor(204, 204, 204)
+                                                  : QColor(255, 255, 255));
+                    colour.setAlpha(qAlpha(swatch->colour));
+                }
+                painter->fillRect(cell, colour);
                 painter->setPen(QColor(0, 0, 0, 96));
                 painter->drawRect(cell);
                 if (shown.match == slot) {
@@ -206,10 +244,12 @@ bool OverviewView::viewportEvent(QEvent* event) {
     }
     const OverviewRow& row = *overviewModel().At(index.row()).row;
     const int slot = m_delegate->SlotAt(visualRect(index), help->pos());
-    if (slot > 0 && (row.inUse & (1u << (slot - 1)))) {
-        const TColor colour = row.palette[std::size_t(slot - 1)].colour;
+    if (const int more = MoreThanStrip(row); slot == PaletteSlots && more > 0) {
+        QToolTip::showText(help->globalPos(), QStringLiteral("und %1 weitere Farben").arg(more),
+                           viewport(), m_delegate->CellRect(visualRect(index), slot));
+    } else if (const std::optional<TColor> colour = StripColour(row, slot)) {
         QToolTip::showText(help->globalPos(),
-                           ColourValue(colour) + QLatin1Char('\n') + ColourDescription(colour),
+                           ColourValue(*colour) + QLatin1Char('\n') + ColourDescription(*colour),
                            viewport(), m_delegate->CellRect(visualRect(index), slot));
     } else {
         QToolTip::showText(help->globalPos(), row.text, viewport(), visualRect(index));
@@ -258,9 +298,8 @@ void OverviewView::mouseMoveEvent(QMouseEvent* event) {
     if (shown < 0)
         return;
     const OverviewRow& row = *overviewModel().At(shown).row;
-    if (!(row.inUse & (1u << (slot - 1))))
-        return;
-    DragColour(this, row.palette[std::size_t(slot - 1)].colour); // as the main grid's slots
+    if (const std::optional<TColor> colour = StripColour(row, slot))
+        DragColour(this, *colour); // as the main grid's slots
 }
 
 void OverviewView::resizeEvent(QResizeEvent* event) {
@@ -337,6 +376,12 @@ void OverviewWindow::makeControls() {
     m_favouritesFirst = new QCheckBox(QStringLiteral("Favoriten &zuerst"), this);
     connect(m_onlyFavourites, &QCheckBox::toggled, m_model, &OverviewModel::SetFavouritesOnly);
     connect(m_favouritesFirst, &QCheckBox::toggled, m_model, &OverviewModel::SetFavouritesFirst);
+    m_formats = new QComboBox(this);
+    m_formats->setAccessibleName(QStringLiteral("Formate"));
+    m_formats->addItem(QStringLiteral("Alle"));
+    m_formats->addItem(QStringLiteral("Nur Farbschemas (.qvp)"));
+    connect(m_formats, &QComboBox::currentIndexChanged, m_model,
+            [this](int index) { m_model->SetEditorOnly(index == 1); });
     auto* duplicates = new QPushButton(QStringLiteral("&Doppelte finden"), this);
     duplicates->setCheckable(true);
     duplicates->setToolTip(QStringLiteral("Nur fast gleiche Paletten zeigen, Gruppe für Gruppe"));
@@ -353,7 +398,8 @@ void OverviewWindow::makeControls() {
     connect(m_model, &QAbstractItemModel::layoutChanged, this, rowsChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, rowsChanged);
     const auto choose = [this](const QModelIndex& index) {
-        if (index.isValid())
+        // The main window shows the editor's palettes only.
+        if (index.isValid() && !m_model->At(index.row()).row->foreign)
             emit Chosen(m_model->NameAt(index.row()));
     };
     connect(m_view, &QListView::activated, this, choose);
@@ -376,6 +422,15 @@ void OverviewWindow::layOut() {
     favourites->addWidget(m_favouritesFirst);
     favourites->addStretch(1);
     layout->addLayout(favourites);
+    // A row of its own: beside the favourites it would widen the window
+    // past the room beside the main window.
+    auto* formatsLabel = new QLabel(QStringLiteral("&Formate:"), this);
+    formatsLabel->setBuddy(m_formats);
+    auto* formats = new QHBoxLayout;
+    formats->addWidget(formatsLabel);
+    formats->addWidget(m_formats);
+    formats->addStretch(1);
+    layout->addLayout(formats);
     auto* count = new QHBoxLayout;
     count->addWidget(m_count, 1);
     count->addWidget(m_duplicates);
@@ -386,7 +441,8 @@ void OverviewWindow::layOut() {
     setTabOrder(m_vision->Forms(), m_vision->StrengthBox());
     setTabOrder(m_vision->StrengthBox(), m_onlyFavourites);
     setTabOrder(m_onlyFavourites, m_favouritesFirst);
-    setTabOrder(m_favouritesFirst, m_duplicates);
+    setTabOrder(m_favouritesFirst, m_formats);
+    setTabOrder(m_formats, m_duplicates);
     setTabOrder(m_duplicates, m_view);
     setFocusProxy(m_search);
 }
@@ -444,7 +500,7 @@ void OverviewWindow::SetCurrentName(QByteArrayView name) {
 
 void OverviewWindow::showMenu(const QModelIndex& index, QPoint globalAt) {
     const QByteArray name = m_model->NameAt(index.row());
-    const bool colours = m_model->At(index.row()).row->inUse != 0;
+    const bool colours = m_model->At(index.row()).row->Count() != 0;
     QMenu menu(this);
     menu.setAccessibleName(PaletteName(name));
     QAction* copy = menu.addAction(QStringLiteral("Farbwerte kopieren"));
@@ -469,6 +525,10 @@ void OverviewWindow::showMenu(const QModelIndex& index, QPoint globalAt) {
     menu.addSeparator();
     QAction* show = menu.addAction(QStringLiteral("Im Hauptfenster zeigen"));
     show->setShortcut(QKeySequence(Qt::Key_Return));
+    if (m_model->At(index.row()).row->foreign) {
+        show->setEnabled(false);
+        show->setToolTip(QStringLiteral("nur Farbschemas (.qvp)"));
+    }
     QAction* chosen = menu.exec(globalAt);
     if (chosen == copy)
         emit CopyWanted(name);
@@ -577,6 +637,7 @@ OverviewSettings OverviewWindow::Settings() const {
     settings.visionStrength = m_vision->Strength();
     settings.favouritesOnly = m_onlyFavourites->isChecked();
     settings.favouritesFirst = m_favouritesFirst->isChecked();
+    settings.editorOnly = m_formats->currentIndex() == 1;
     return settings;
 }
 
@@ -587,6 +648,7 @@ void OverviewWindow::Apply(const OverviewSettings& settings, const QWidget& main
     m_vision->Choose(settings.visionForm, settings.visionStrength);
     m_onlyFavourites->setChecked(settings.favouritesOnly);
     m_favouritesFirst->setChecked(settings.favouritesFirst);
+    m_formats->setCurrentIndex(settings.editorOnly ? 1 : 0);
     m_delegate->Choose(settings.cellSize);
     if (settings.place) {
         for (const QScreen* screen : QGuiApplication::screens())
@@ -612,10 +674,15 @@ void OverviewWindow::Apply(const OverviewSettings& settings, const QWidget& main
 }
 
 bool OverviewWindow::focusNextPrevChild(bool next) {
-    const QList<QWidget*> order{m_search,          m_sort,
-                                m_vision->Forms(), m_vision->StrengthBox(),
-                                m_onlyFavourites,  m_favouritesFirst,
-                                m_duplicates,      m_view};
+    const QList<QWidget*> order{m_search,
+                                m_sort,
+                                m_vision->Forms(),
+                                m_vision->StrengthBox(),
+                                m_onlyFavourites,
+                                m_favouritesFirst,
+                                m_formats,
+                                m_duplicates,
+                                m_view};
     QWidget* focus = QApplication::focusWidget();
     int at = -1;
     for (int i = 0; i < order.size() && at < 0; ++i)

@@ -61,6 +61,7 @@ public:
     VisionChoice* Seeing() const { return m_vision; }
     QCheckBox* OnlyFavourites() const { return m_onlyFavourites; }
     QCheckBox* FavouritesFirst() const { return m_favouritesFirst; }
+    QComboBox* Formats() const { return m_formats; }
     QAbstractButton* FindDuplicates() const { return m_duplicates; }
 
     // The palette the main window shows (empty: none): what "Ähnliche
@@ -111,6 +112,7 @@ private:
     QComboBox* m_sort = nullptr;
     VisionChoice* m_vision = nullptr;
     QCheckBox* m_onlyFavourites = nullptr;
+    QComboBox* m_formats = nullptr; // all formats, or only the editor's palettes
     QCheckBox* m_favouritesFirst = nullptr;
     QAbstractButton* m_duplicates = nullptr;
     QString m_shownName;

@@ -31,7 +31,46 @@ bool endsWith(std::string_view name, std::string_view ending) {
                       });
 }
 
+constexpr std::string_view kEndings[] = {".gpl", ".ase", ".aco", ".act", ".pal", ".txt", ".hex"};
+constexpr std::size_t kClaiming = 4; // the first four say "palette" by themselves
+
 } // namespace
+
+std::span<const std::string_view> ForeignPaletteEndings() {
+    return kEndings;
+}
+
+bool MayBeForeignPalette(std::string_view fileName) {
+    return std::any_of(std::begin(kEndings), std::end(kEndings),
+                       [&](std::string_view ending) { return endsWith(fileName, ending); });
+}
+
+bool EndingClaimsPalette(std::string_view fileName) {
+    return std::any_of(std::begin(kEndings), std::begin(kEndings) + kClaiming,
+                       [&](std::string_view ending) { return endsWith(fileName, ending); });
+}
+
+std::string_view KindMark(PaletteKind kind) {
+    switch (kind) {
+    case PaletteKind::Gimp:
+        return "GPL";
+    case PaletteKind::Jasc:
+        return "JASC";
+    case PaletteKind::Riff:
+        return "RIFF";
+    case PaletteKind::AdobeTable:
+        return "ACT";
+    case PaletteKind::AdobeSwatch:
+        return "ACO";
+    case PaletteKind::AdobeExchange:
+        return "ASE";
+    case PaletteKind::PaintNet:
+        return "PDN";
+    case PaletteKind::HexList:
+        return "HEX";
+    }
+    return {};
+}
 
 std::optional<PaletteKind> DetectPaletteKind(PaletteBytes bytes, std::string_view fileName) {
     if (textStartsWith(bytes, "GIMP Palette"))

@@ -54,6 +54,18 @@ inline constexpr std::size_t kForeignMostColours = 65536;
 
 using PaletteBytes = std::span<const unsigned char>;
 
+// The endings of the files that may hold a palette of another format, in
+// lower case. Those of ordinary text (.txt, .hex) and .pal, which other
+// programs use for other things too, say "palette" only with the file's
+// content read as one.
+std::span<const std::string_view> ForeignPaletteEndings();
+// Whether the name ends (in any letter case) in one of those endings.
+bool MayBeForeignPalette(std::string_view fileName);
+// Whether the name's ending alone says "palette" (.gpl, .ase, .aco, .act).
+bool EndingClaimsPalette(std::string_view fileName);
+// A format's short mark, as a list shows it ("GPL", "ASE", …).
+std::string_view KindMark(PaletteKind kind);
+
 // The format of a file's bytes: by its content where it has a mark of its
 // own, else by its name's ending; nothing for anything else (a .pal
 // without either mark, any other ending).

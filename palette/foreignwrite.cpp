@@ -124,6 +124,24 @@ std::vector<unsigned char> WriteAdobeSwatches(const ForeignPalette& palette) {
     return out;
 }
 
+std::vector<unsigned char> WriteGimpPalette(const ForeignPalette& palette) {
+    // A line break in a name would start a line of its own.
+    const auto oneLine = [](std::string name) {
+        for (char& c : name)
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        return name;
+    };
+    ByteVector out;
+    text(out, "GIMP Palette\nName: " + oneLine(palette.name) +
+                  "\nColumns: " + (palette.colours.size() > 16 ? "16" : "4") + "\n");
+    for (const ForeignColour& colour : palette.colours) {
+        text(out, format("%3u %3u %3u", colour.red, colour.green, colour.blue));
+        text(out, colour.name.empty() ? "\n" : "\t" + oneLine(colour.name) + "\n");
+    }
+    return out;
+}
+
 std::vector<unsigned char> WriteJascPalette(const ForeignPalette& palette) {
     ByteVector out;
     text(out, "JASC-PAL\r\n0100\r\n" + std::to_string(palette.colours.size()) + "\r\n");

@@ -10,6 +10,7 @@
 // it: the bytes of the whole file. The colours' names go where the format
 // keeps names (ASE, ACO's second section, GIMP); alpha where it keeps
 // alpha (Paint.NET), else the colours are written opaque.
+std::vector<unsigned char> WriteGimpPalette(const ForeignPalette& palette);
 std::vector<unsigned char> WriteAdobeExchange(const ForeignPalette& palette);
 std::vector<unsigned char> WriteAdobeSwatches(const ForeignPalette& palette);
 std::vector<unsigned char> WriteJascPalette(const ForeignPalette& palette);

@@ -1,5 +1,6 @@
 #include "palette/palettetext.h"
 
+#include "palette/foreignwrite.h"
 #include "platform/color.h"
 
 #include <QColor>
@@ -47,6 +48,19 @@ QString PaletteText(const Palette& palette) {
     return text;
 }
 
+QString PaletteText(const ForeignPalette& palette) {
+    QString text;
+    int place = 0;
+    for (const ForeignColour& colour : palette.colours) {
+        ++place;
+        text += QString::asprintf("#%02X%02X%02X\t", colour.red, colour.green, colour.blue) +
+                (colour.name.empty() ? QStringLiteral("Farbe %1").arg(place)
+                                     : QString::fromStdString(colour.name).simplified()) +
+                QLatin1Char('\n');
+    }
+    return text;
+}
+
 QString PaletteName(const QByteArray& fileName) {
     const qsizetype dot = fileName.lastIndexOf('.');
     // A name that is only an extension (".qvp") keeps it: it is the name.
@@ -73,19 +87,6 @@ ForeignPalette ForeignOf(const Palette& palette, const QString& name) {
 }
 
 QByteArray GimpPalette(const Palette& palette, const QString& name) {
-    // A line break in the name would start a line of its own.
-    QString oneLine = name;
-    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '));
-    QByteArray file = "GIMP Palette\nName: " + oneLine.toUtf8() + "\nColumns: 4\n";
-    for (int slot = 1; slot <= PaletteSlots; ++slot) {
-        const PaletteSlot& entry = palette[static_cast<std::size_t>(slot - 1)];
-        if (!entry.inUse)
-            continue;
-        const QColor shown = ToQColor(entry.colour);
-        file += QString::asprintf("%3d %3d %3d\tFarbe %d\n", shown.red(), shown.green(),
-                                  shown.blue(), slot)
-                    .toUtf8();
-    }
-    return file;
+    const std::vector<unsigned char> bytes = WriteGimpPalette(ForeignOf(palette, name));
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }

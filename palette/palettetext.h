@@ -29,6 +29,9 @@ void DragColour(QObject* source, TColor colour);
 // One line per slot in use, in slot order: "#RRGGBB", a tab, "Farbe n".
 // Empty when no slot is in use.
 QString PaletteText(const Palette& palette);
+// The same of another format's palette: its colours' own names, or
+// "Farbe N" by their place.
+QString PaletteText(const ForeignPalette& palette);
 
 // The palette's name as a palette file names it: the file name without its
 // extension, as valid UTF-8 (bytes that are no text replaced).

@@ -195,7 +195,14 @@ NameList FindFiles(const QByteArray& folder, QByteArrayView suffix) {
 }
 
 bool IsListedEntry(const QByteArray& folder, QByteArrayView name, QByteArrayView suffix) {
-    if (name.isEmpty() || name.contains('/') || !NameEndsWith(name, suffix))
+    return IsListedEntry(folder, name, std::span<const QByteArrayView>(&suffix, 1));
+}
+
+bool IsListedEntry(const QByteArray& folder, QByteArrayView name,
+                   std::span<const QByteArrayView> suffixes) {
+    if (name.isEmpty() || name.contains('/') ||
+        std::none_of(suffixes.begin(), suffixes.end(),
+                     [&](QByteArrayView suffix) { return NameEndsWith(name, suffix); }))
         return false;
     const QByteArray path =
         (folder.isEmpty() ? QByteArray(".") : folder) + '/' + name.toByteArray();
@@ -240,6 +247,12 @@ bool NameEndsWith(QByteArrayView name, QByteArrayView suffix) {
 
 std::optional<NameList> FindFilesIfReadable(const QByteArray& folder, QByteArrayView suffix,
                                             std::atomic<std::uint64_t>* progress) {
+    return FindFilesIfReadable(folder, std::span<const QByteArrayView>(&suffix, 1), progress);
+}
+
+std::optional<NameList> FindFilesIfReadable(const QByteArray& folder,
+                                            std::span<const QByteArrayView> suffixes,
+                                            std::atomic<std::uint64_t>* progress) {
     NameList names;
     const DirHandle dir(::opendir(folder.isEmpty() ? "." : folder.constData()));
     if (!dir)
@@ -249,7 +262,9 @@ std::optional<NameList> FindFilesIfReadable(const QByteArray& folder, QByteArray
         if (progress != nullptr)
             progress->fetch_add(1, std::memory_order_relaxed);
         const std::size_t length = std::strlen(entry->d_name);
-        if (!endsWithNoCase(entry->d_name, length, suffix))
+        if (std::none_of(suffixes.begin(), suffixes.end(), [&](QByteArrayView suffix) {
+                return endsWithNoCase(entry->d_name, length, suffix);
+            }))
             continue;
         if (isListed(dirFd, *entry))
             names.append(entry->d_name, length);

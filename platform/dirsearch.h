@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 // File names as the file system's bytes, held in one buffer: a folder of
@@ -58,10 +59,16 @@ NameList FindFiles(const QByteArray& folder, QByteArrayView suffix);
 // waits for it while the storage keeps answering).
 std::optional<NameList> FindFilesIfReadable(const QByteArray& folder, QByteArrayView suffix,
                                             std::atomic<std::uint64_t>* progress = nullptr);
+// Names that end in any of the suffixes.
+std::optional<NameList> FindFilesIfReadable(const QByteArray& folder,
+                                            std::span<const QByteArrayView> suffixes,
+                                            std::atomic<std::uint64_t>* progress = nullptr);
 
 // Whether the folder's entry of that name is one that FindFiles lists, as it
 // is now: a name with the suffix that is a regular file or a dangling link.
 bool IsListedEntry(const QByteArray& folder, QByteArrayView name, QByteArrayView suffix);
+bool IsListedEntry(const QByteArray& folder, QByteArrayView name,
+                   std::span<const QByteArrayView> suffixes);
 
 // When the folder's list of entries last changed (its modification time, in
 // nanoseconds); 0 when the folder cannot be looked at. A name added, removed

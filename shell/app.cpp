@@ -13,6 +13,7 @@
 #include "shell/commandline.h"
 #include "shell/folderfollower.h"
 #include "shell/formaccessibility.h"
+#include "shell/palettefiles.h"
 #include "shell/sidewindows.h"
 #include "shell/startup.h"
 #include "shell/storagereader.h"
@@ -244,7 +245,7 @@ void TForm1::EintraegeAktualisieren(const QList<QByteArray>& names) {
                                                      const QList<QByteArray>& added) {
                             if (folder != Verzeichnis)
                                 return;
-                            ListBox1->UpdateNames(removed, added);
+                            ListBox1->UpdateNames(EditorPalettes(removed), EditorPalettes(added));
                             m_side->NamesUpdated(removed, added);
                             markShownEntry();
                             showCount();
@@ -313,7 +314,7 @@ void TForm1::FarbwerteKopieren() {
 }
 
 void TForm1::GimpPaletteExportieren() {
-    m_colours->ExportGimp();
+    m_colours->ExportPalette();
 }
 
 void TForm1::nameForScreenReaders() {
@@ -445,7 +446,7 @@ void TForm1::listFolder(std::function<void()> then) {
         [this, then = std::move(then)](FolderListing listing) {
             m_follower->Listed(listing.folder, listing.state);
             ListBox1->SetEntries(listing.names ? std::move(*listing.names) : NameList());
-            m_side->NamesNow(Verzeichnis, ListBox1->Items().names());
+            m_side->NamesNow(Verzeichnis, ListBox1->Items().names(), listing.others);
             showCount();
             StatusBar1->SetPanelText(1, kChoosePalette);
             if (then)
@@ -455,7 +456,7 @@ void TForm1::listFolder(std::function<void()> then) {
         // Slow storage: the window answers meanwhile, and says why the list
         // is empty.
         ListBox1->SetEntries(NameList());
-        m_side->NamesNow(Verzeichnis, ListBox1->Items().names());
+        m_side->NamesNow(Verzeichnis, ListBox1->Items().names(), {});
         showCount();
         StatusBar1->SetPanelText(1, kReadingFolder);
     }
@@ -469,10 +470,12 @@ void TForm1::PfadOeffnen(const QByteArray& path) {
             throw Exception(target.error);
         Verzeichnis = target.folder;
         coverGrid();
-        listFolder([this, palette = target.palette] {
+        listFolder([this, palette = target.palette, other = target.other] {
             if (!palette.isEmpty())
                 if (const int row = ListBox1->Items().find(palette); row >= 0)
                     ListBox1->SelectAsUser(row);
+            if (!other.isEmpty())
+                m_side->OpenOverviewOn(other); // another format: the main list has no row of it
         });
     });
     if (!inTime)
@@ -543,7 +546,7 @@ void TForm1::refreshList(ReadLane::Order order) {
         if (!listing.names)
             return; // there but unreadable (permissions, I/O): keep what is shown
         ListBox1->UpdateEntries(std::move(*listing.names));
-        m_side->NamesNow(Verzeichnis, ListBox1->Items().names());
+        m_side->NamesNow(Verzeichnis, ListBox1->Items().names(), listing.others);
         markShownEntry();
         showCount();
         if (StatusBar1->PanelText(1) == kReadingFolder)

@@ -32,7 +32,7 @@ void ColourActions::offerKeys() {
                 [slot] { Application::Run(slot); });
     };
     key(QKeySequence::Copy, [this] { CopyPalette(); });
-    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { ExportGimp(); });
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { ExportPalette(); });
 }
 
 void ColourActions::offerListMenu() {
@@ -97,7 +97,7 @@ void ColourActions::ShowMenu(QPoint globalAt) {
     if (chosen == copy)
         Application::Run([this] { CopyPalette(); });
     else if (chosen == gimp)
-        Application::Run([this] { ExportGimp(); });
+        Application::Run([this] { ExportPalette(); });
     else if (chosen == overview)
         Application::Run(m_openOverview);
     else if (chosen == check)
@@ -115,17 +115,18 @@ void ColourActions::CopyColour(TColor colour) {
 void ColourActions::CopyPalette() {
     if (!m_shown.HasColours())
         return; // nothing to copy: the clipboard keeps what it holds
-    CopyPaletteOf(m_shown.Slots());
+    QGuiApplication::clipboard()->setText(PaletteText(m_shown.Slots()));
 }
 
-void ColourActions::CopyPaletteOf(const Palette& palette) {
+void ColourActions::CopyPaletteOf(const ForeignPalette& palette) {
     QGuiApplication::clipboard()->setText(PaletteText(palette));
 }
 
-void ColourActions::ExportGimp() {
+void ColourActions::ExportPalette() {
     if (!m_shown.HasColours())
         return; // a palette file without colours helps nobody
-    ExportGimpOf(m_window, m_shown.Folder(), m_shown.Name(), m_shown.Slots());
+    ExportOf(m_window, m_shown.Folder(), m_shown.Name(),
+             ForeignOf(m_shown.Slots(), PaletteName(m_shown.Name())));
 }
 
 QByteArray ColourActions::exportFolder(const QByteArray& paletteFolder) const {
@@ -152,12 +153,12 @@ constexpr ExportType kExportTypes[] = {
     {"Hex-Liste (*.hex)", "hex"},        {"Paint.NET-Palette (*.txt)", "txt"},
 };
 
-QByteArray fileOfType(int type, const Palette& palette, const QString& name) {
-    if (type == 0)
-        return GimpPalette(palette, name);
-    const ForeignPalette foreign = ForeignOf(palette, name);
+QByteArray fileOfType(int type, const ForeignPalette& foreign) {
     std::vector<unsigned char> bytes;
     switch (type) {
+    case 0:
+        bytes = WriteGimpPalette(foreign);
+        break;
     case 1:
         bytes = WriteAdobeExchange(foreign);
         break;
@@ -179,8 +180,8 @@ QByteArray fileOfType(int type, const Palette& palette, const QString& name) {
 
 } // namespace
 
-void ColourActions::ExportGimpOf(QWidget* over, const QByteArray& paletteFolder,
-                                 const QByteArray& fileName, const Palette& palette) {
+void ColourActions::ExportOf(QWidget* over, const QByteArray& paletteFolder,
+                             const QByteArray& fileName, const ForeignPalette& palette) {
     const QString name = PaletteName(fileName);
     const QByteArray folder = exportFolder(paletteFolder);
     QStringList filters;
@@ -197,7 +198,7 @@ void ColourActions::ExportGimpOf(QWidget* over, const QByteArray& paletteFolder,
     if (!AskSavePathOfType(over, QStringLiteral("Exportieren als"), filters, suffixes, folder, name,
                            m_exportType, path))
         return;
-    if (const int error = ReplaceFileAtomically(path, fileOfType(m_exportType, palette, name));
+    if (const int error = ReplaceFileAtomically(path, fileOfType(m_exportType, palette));
         error != 0)
         throw Exception(Application::WithReason(
             QStringLiteral("In %1 kann nicht geschrieben werden").arg(QFile::decodeName(path)),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "palette/foreignpalette.h"
 #include "palette/paletteformat.h"
 #include "platform/color.h"
 
@@ -26,15 +27,15 @@ public:
     void CopyColour(TColor colour);
     void CopyPalette();
     // Asks where to save; raises the error of a write that fails.
-    void ExportGimp();
+    void ExportPalette();
     // The same for a palette shown elsewhere (the overview's rows): the
     // dialog over `over`, starting in the folder of the last export of this
     // run, else the palette's folder, else the home folder: the first that
     // the look beside the window's thread finds there in time (the dialog
     // would ask a share that stopped answering on the window's thread).
-    void CopyPaletteOf(const Palette& palette);
-    void ExportGimpOf(QWidget* over, const QByteArray& folder, const QByteArray& name,
-                      const Palette& palette);
+    void CopyPaletteOf(const ForeignPalette& palette);
+    void ExportOf(QWidget* over, const QByteArray& folder, const QByteArray& name,
+                  const ForeignPalette& palette);
     // The menu of the actions at that place of the screen.
     void ShowMenu(QPoint globalAt);
     // The menu offers the overview too, opened by that step.

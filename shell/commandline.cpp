@@ -1,5 +1,6 @@
 #include "shell/commandline.h"
 
+#include "palette/foreignpalette.h"
 #include "platform/dirsearch.h"
 #include "platform/nativefile.h"
 #include "platform/paths.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,9 +43,10 @@ CommandLine ParseCommandLine(const QList<QByteArray>& arguments) {
 
 QString UsageText() {
     return QStringLiteral(
-               "Aufruf: tintaroviewer [--overview] [VERZEICHNIS | DATEI.qvp]\n"
+               "Aufruf: tintaroviewer [--overview] [VERZEICHNIS | DATEI]\n"
                "Zeigt die Farbschemata (.qvp) eines Verzeichnisses; mit einer Datei wird\n"
-               "ihr Verzeichnis gezeigt und das Farbschema gewählt.\n\n"
+               "ihr Verzeichnis gezeigt und das Farbschema gewählt. Eine Palette anderer\n"
+               "Programme (.gpl, .ase, .aco, .act, .pal, .txt, .hex) zeigt die Übersicht.\n\n"
                "      --overview  mit der Übersicht aller Farbschemata starten\n"
                "  -h, --help      diese Hilfe zeigen und beenden\n"
                "      --version   die Version zeigen und beenden\n\n"
@@ -62,6 +65,31 @@ constexpr QByteArrayView kPaletteSuffix = ".qvp";
 QString readError(const QByteArray& given, int error) {
     return QStringLiteral("%1 kann nicht gelesen werden: %2")
         .arg(QFile::decodeName(given), SystemErrorText(error));
+}
+
+// A palette of another format is taken only when it reads as one: a .txt
+// or .pal of other content is no palette, whatever its name says.
+OpenTarget otherFormat(const QByteArray& given, const QByteArray& path, const QByteArray& name) {
+    OpenTarget target;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        target.error = readError(given, errno);
+        return target;
+    }
+    const QByteArray bytes = ReadUpTo(fd, qsizetype(kForeignMostBytes) + 1, 64 * 1024);
+    ::close(fd);
+    const ForeignRead read =
+        ReadForeignPalette(PaletteBytes(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                        std::size_t(bytes.size())),
+                           std::string_view(name.constData(), std::size_t(name.size())));
+    if (!read.palette) {
+        target.error = QStringLiteral("%1 ist keine lesbare Palette: %2")
+                           .arg(QFile::decodeName(given), QString::fromStdString(read.reason));
+        return target;
+    }
+    target.folder = FolderOf(path);
+    target.other = name;
+    return target;
 }
 
 } // namespace
@@ -87,6 +115,9 @@ OpenTarget ResolveOpenTarget(const QByteArray& given) {
     }
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray name = path.mid(slash + 1);
+    const std::string_view nameBytes(name.constData(), std::size_t(name.size()));
+    if (S_ISREG(st.st_mode) && MayBeForeignPalette(nameBytes))
+        return otherFormat(given, path, name);
     if (!S_ISREG(st.st_mode) || !NameEndsWith(name, kPaletteSuffix)) {
         target.error = QStringLiteral("%1 ist kein Farbschema").arg(QFile::decodeName(given));
         return target;

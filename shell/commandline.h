@@ -6,7 +6,7 @@
 
 #include <optional>
 
-// The program's command line: "tintaroviewer [--overview] [FOLDER | FILE.qvp]",
+// The program's command line: "tintaroviewer [--overview] [FOLDER | FILE]",
 // with --help and --version as command-line programs have them.
 struct CommandLine {
     enum class Action { Run, Help, Version, Usage };
@@ -24,11 +24,13 @@ QString UsageText();
 QString VersionText();
 
 // What a path given to the viewer (on the command line or by a drop) opens:
-// a folder to list, or a palette file in its folder to select. Error: the
-// message naming the path and the reason, and nothing else set.
+// a folder to list, a palette file in its folder to select, or a palette
+// of another program's format to show in the overview. Error: the message
+// naming the path and the reason, and nothing else set.
 struct OpenTarget {
     QByteArray folder;
     QByteArray palette; // empty: the folder alone
+    QByteArray other;   // a palette file of another format
     QString error;
 };
 

@@ -1,12 +1,11 @@
 #include "shell/folderfollower.h"
 
+#include "shell/palettefiles.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-// Palette files, as the listing takes them.
-constexpr QByteArrayView kPalettePattern = ".qvp";
 
 // The coarsest time stamps of a file system that a folder may lie on (FAT
 // keeps two seconds): a change this close to a reading may leave the
@@ -106,7 +105,7 @@ void FolderFollower::anythingChanged() {
 }
 
 void FolderFollower::entryChanged(const QByteArray& name, bool finished) {
-    if (NameEndsWith(name, kPalettePattern)) {
+    if (IsPaletteFileName(name)) {
         m_changedNames.insert(name);
         scheduleApply();
     }

@@ -7,6 +7,7 @@
 #include "overview/overview.h"
 #include "overview/overviewsettings.h"
 #include "overview/overviewwindow.h"
+#include "palette/paletteswatches.h"
 #include "palette/palettetext.h"
 #include "platform/exception.h"
 #include "settings/viewersettings.h"
@@ -61,12 +62,12 @@ void SideWindows::wireOverview() {
                 m_list->SelectAsUser(row);
         });
     });
-    connect(m_overview, &Overview::CopyWanted, this, [this](const Palette& palette) {
+    connect(m_overview, &Overview::CopyWanted, this, [this](const ForeignPalette& palette) {
         Application::Run([&] { m_colours->CopyPaletteOf(palette); });
     });
     connect(m_overview, &Overview::ExportWanted, this,
-            [this](QWidget* over, const QByteArray& name, const Palette& palette) {
-                Application::Run([&] { m_colours->ExportGimpOf(over, m_folder, name, palette); });
+            [this](QWidget* over, const QByteArray& name, const ForeignPalette& palette) {
+                Application::Run([&] { m_colours->ExportOf(over, m_folder, name, palette); });
             });
     connect(m_overview, &Overview::QuitWanted, this, &SideWindows::QuitWanted);
     connect(m_check, &ColourCheck::QuitWanted, this, &SideWindows::QuitWanted);
@@ -76,12 +77,12 @@ void SideWindows::wireOverview() {
 void SideWindows::wireCheck() {
     // The overview's rows are judged too, and followed while it was opened there.
     connect(m_overview, &Overview::CheckWanted, m_check,
-            [this](const QByteArray& name, const Palette& palette) {
-                m_check->Open(name, palette, ColourCheck::Source::Overview);
+            [this](const QByteArray& name, const std::vector<Swatch>& colours) {
+                m_check->Open(name, colours, ColourCheck::Source::Overview);
             });
     connect(m_overview, &Overview::CurrentPalette, m_check,
-            [this](const QByteArray& name, const Palette& palette) {
-                m_check->Follow(name, palette, ColourCheck::Source::Overview);
+            [this](const QByteArray& name, const std::vector<Swatch>& colours) {
+                m_check->Follow(name, colours, ColourCheck::Source::Overview);
             });
     connect(m_overview, &Overview::CurrentGone, m_check,
             [this](const QByteArray& name) { m_check->Gone(name, ColourCheck::Source::Overview); });
@@ -110,7 +111,9 @@ void SideWindows::toggleShownFavourite() {
 void SideWindows::wireComparison() {
     // The overview's row beside the palette the main window shows.
     connect(m_overview, &Overview::CompareWanted, this,
-            [this](const QByteArray& name, const Palette& palette) { compare(name, palette); });
+            [this](const QByteArray& name, const std::vector<Swatch>& colours) {
+                compare(name, colours);
+            });
     // Both palettes followed through the overview's rows, read while it lasts.
     connect(m_overview, &Overview::ComparedPalette, m_comparison, &Comparison::Follow);
     connect(m_overview, &Overview::ComparedGone, m_comparison, &Comparison::Gone);
@@ -132,13 +135,13 @@ void SideWindows::OpenComparison() {
     if (const std::optional<QByteArray> partner =
             CompareChooser::Ask(m_mainWindow, PaletteName(m_shownName), names,
                                 current != m_shownName ? current : QByteArray()))
-        compare(*partner, Palette{}); // its colours come as its row is read
+        compare(*partner, {}); // its colours come as its row is read
 }
 
-void SideWindows::compare(const QByteArray& name, const Palette& palette) {
+void SideWindows::compare(const QByteArray& name, const std::vector<Swatch>& colours) {
     if (m_shownName.isEmpty() || m_shownFolder != m_folder)
         return;
-    m_comparison->Open(m_shownName, m_shownPalette, name, palette);
+    m_comparison->Open(m_shownName, SwatchesOf(m_shownPalette), name, colours);
     m_overview->Compare(m_shownName, name);
 }
 
@@ -147,7 +150,7 @@ void SideWindows::PaletteShown(const QByteArray& folder, const QByteArray& name,
     m_shownFolder = folder;
     m_shownName = name;
     m_shownPalette = palette;
-    m_check->Follow(name, palette);
+    m_check->Follow(name, SwatchesOf(palette));
     m_overview->ShownPalette(name, palette);
 }
 
@@ -159,12 +162,13 @@ void SideWindows::PaletteCleared() {
     m_overview->ShownPalette({}, {});
 }
 
-void SideWindows::NamesNow(const QByteArray& folder, const NameList& names) {
+void SideWindows::NamesNow(const QByteArray& folder, const NameList& names,
+                           const NameList& others) {
     if (folder == m_folder && !m_shownName.isEmpty() && m_shownFolder == folder &&
         !names.find(m_shownName))
         m_check->Gone(m_shownName, ColourCheck::Source::MainWindow);
     m_folder = folder;
-    m_overview->FolderListed(folder, names);
+    m_overview->FolderListed(folder, names, others);
 }
 
 void SideWindows::NamesUpdated(const QList<QByteArray>& removed, const QList<QByteArray>& added) {
@@ -177,6 +181,11 @@ void SideWindows::OpenOverview() {
     m_overview->Open();
 }
 
+void SideWindows::OpenOverviewOn(const QByteArray& name) {
+    m_overview->Open();
+    m_overview->MakeCurrent(name);
+}
+
 void SideWindows::OpenCheck() {
-    m_check->Open(m_shownName, m_shownPalette);
+    m_check->Open(m_shownName, SwatchesOf(m_shownPalette));
 }

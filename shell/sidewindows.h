@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colour/palettejudgement.h"
 #include "palette/paletteformat.h"
 #include "platform/dirsearch.h"
 
@@ -32,10 +33,12 @@ public:
     void PaletteCleared();
     // The list's names now (another folder, or the same one listed again),
     // and names it took away and added.
-    void NamesNow(const QByteArray& folder, const NameList& names);
+    void NamesNow(const QByteArray& folder, const NameList& names, const NameList& others = {});
     void NamesUpdated(const QList<QByteArray>& removed, const QList<QByteArray>& added);
 
     void OpenOverview();
+    // The overview opened with that palette file's row current.
+    void OpenOverviewOn(const QByteArray& name);
     // The colour check on the main window's palette.
     void OpenCheck();
     // "Vergleichen mit…" from the main window: the partner chosen in a list.
@@ -52,7 +55,7 @@ private:
     void wireComparison();
     void toggleShownFavourite();
     // The main window's palette beside that one of the folder.
-    void compare(const QByteArray& name, const Palette& palette);
+    void compare(const QByteArray& name, const std::vector<Swatch>& colours);
 
     QWidget* m_mainWindow;
     TListBox* m_list;

@@ -2,18 +2,12 @@
 
 #include "platform/nativefile.h"
 #include "platform/paths.h"
+#include "shell/palettefiles.h"
 #include "widgets/application.h"
 
 #include <QScopedValueRollback>
 
 #include <utility>
-
-namespace {
-
-// Palette files, as the listing takes them.
-constexpr QByteArrayView kPalettePattern = ".qvp";
-
-} // namespace
 
 StorageReader::StorageReader(QObject* parent)
     : QObject(parent), m_listing(this), m_palettes(this), m_looks(this) {}
@@ -41,7 +35,12 @@ bool StorageReader::List(const QByteArray& folder, Order order,
             FolderListing listing;
             listing.folder = folder;
             listing.state = FolderStateOf(folder);
-            listing.names = FindFilesIfReadable(folder, kPalettePattern, &progress);
+            if (std::optional<NameList> names =
+                    FindFilesIfReadable(folder, PaletteFileEndings(), &progress)) {
+                PartedNames parted = PartNames(std::move(*names));
+                listing.names = std::move(parted.editor);
+                listing.others = std::move(parted.others);
+            }
             listing.missing = !listing.names && PathIsMissing(folder);
             return step(
                 [then, listing = std::move(listing)]() mutable { then(std::move(listing)); });
@@ -58,7 +57,7 @@ bool StorageReader::SortNames(
             QList<QByteArray> removed;
             QList<QByteArray> added;
             for (const QByteArray& name : names) {
-                (IsListedEntry(folder, name, kPalettePattern) ? added : removed).append(name);
+                (IsListedEntry(folder, name, PaletteFileEndings()) ? added : removed).append(name);
                 progress.fetch_add(1, std::memory_order_relaxed);
             }
             return step([then, removed, added] { then(removed, added); });

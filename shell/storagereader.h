@@ -15,7 +15,8 @@
 // A folder as one reading found it.
 struct FolderListing {
     QByteArray folder;
-    std::optional<NameList> names; // none: the folder could not be read
+    std::optional<NameList> names; // the editor's palettes; none: the folder could not be read
+    NameList others;               // files that may hold palettes of other formats
     bool missing = false;          // nothing is there under its path
     FolderState state;             // taken before the reading
 };
@@ -32,11 +33,11 @@ public:
 
     explicit StorageReader(QObject* parent = nullptr);
 
-    // The folder's palette files. A newer listing asked for by the user
+    // The folder's palette files, of the editor and others. A newer listing asked for by the user
     // replaces one under way; one asked for by the follower comes after it.
     bool List(const QByteArray& folder, Order order, std::function<void(FolderListing)> then);
-    // Which of these names the folder lists now and which not, after any
-    // listing under way.
+    // Which of these names the folder lists now and which not (of any
+    // palette format), after any listing under way.
     bool SortNames(const QByteArray& folder, const QList<QByteArray>& names,
                    std::function<void(QList<QByteArray> removed, QList<QByteArray> added)> then);
     // A listing or a look at names runs or waits.

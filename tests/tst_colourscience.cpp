@@ -413,6 +413,24 @@ void TestColourScience::sortValues() {
     const std::vector<Swatch> greys{{1, hex("#000000")}, {2, hex("#FFFFFF")}, {3, hex("#777777")}};
     QCOMPARE(ReadablePairs(greys), 2);
     QCOMPARE(ReadablePairs(std::vector<Swatch>{}), 0);
+    // Long palettes (another program's) count as pair by pair, and their
+    // smallest difference too.
+    std::uniform_int_distribution<int> longCounts(17, 70);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<Swatch> swatches;
+        for (int place = 1, count = longCounts(random); place <= count; ++place)
+            swatches.push_back({place, qRgb(channel(random), channel(random), channel(random))});
+        const std::vector<PairVerdict> pairs = JudgePairs(swatches, Vision{});
+        QCOMPARE(pairs.size(), swatches.size() * (swatches.size() - 1) / 2);
+        const auto readable = std::count_if(pairs.begin(), pairs.end(), [](const PairVerdict& p) {
+            return p.level >= ContrastLevel::AA;
+        });
+        QCOMPARE(ReadablePairs(swatches), int(readable));
+        double least = std::numeric_limits<double>::infinity();
+        for (const PairVerdict& pair : pairs)
+            least = std::min(least, pair.seenDistance);
+        QCOMPARE(SmallestSeenDistance(swatches, Vision{}), least);
+    }
 }
 
 void TestColourScience::cieLabOfKnownColours_data() {

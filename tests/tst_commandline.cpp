@@ -51,6 +51,7 @@ void TestCommandLine::init() {
     writeFileBytes(path("Farben/Alpha.qvp"), paletteText({{1, "255"}}));
     writeFileBytes(path("Farben/beta.QVP"), paletteText({{2, "65280"}}));
     writeFileBytes(path("Farben/notes.txt"), "kein Farbschema\n");
+    writeFileBytes(path("Farben/notes.odt"), "kein Farbschema\n");
     writeFileBytes(path("Farben_\xE4/Gr\xFCn.qvp"), paletteText({{3, "65280"}}));
     // A stored folder, which only a successful open may replace.
     writeFileBytes(SettingsPath(), "[Data]\r\nVerzeichnis=" + path("Farben") + "\r\n");
@@ -112,7 +113,8 @@ void TestCommandLine::open_data() {
     QTest::newRow("Latin-1 names")       << QByteArray("Farben_\xE4/Gr\xFCn.qvp") << QStringList{latin}          << latin       << "";
     QTest::newRow("empty folder")        << QByteArray("leer")             << QStringList{}                        << ""          << "";
     QTest::newRow("missing path")        << QByteArray("fehlt.qvp")        << QStringList{"Alpha.qvp", "beta.QVP"} << ""          << "fehlt.qvp existiert nicht.";
-    QTest::newRow("not a palette")       << QByteArray("Farben/notes.txt") << QStringList{"Alpha.qvp", "beta.QVP"} << ""          << "Farben/notes.txt ist kein Farbschema.";
+    QTest::newRow("not a palette")       << QByteArray("Farben/notes.odt") << QStringList{"Alpha.qvp", "beta.QVP"} << ""          << "Farben/notes.odt ist kein Farbschema.";
+    QTest::newRow("text, no palette")    << QByteArray("Farben/notes.txt") << QStringList{"Alpha.qvp", "beta.QVP"} << ""          << "Farben/notes.txt ist keine lesbare Palette: beschädigt: keine Farbe AARRGGBB.";
     // clang-format on
 }
 

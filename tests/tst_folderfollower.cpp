@@ -112,7 +112,7 @@ void TestFolderFollower::follow(const QByteArray& folder) {
 
 void TestFolderFollower::namesComeTogether() {
     follow();
-    for (const char* name : {"e.qvp", "c.qvp", "d.QVP", "notiz.txt"})
+    for (const char* name : {"e.qvp", "c.qvp", "d.QVP", "notiz.odt", "Herbst.ase"})
         writeFileBytes(path(name), red());
     QTRY_VERIFY_WITH_TIMEOUT(!m_names->isEmpty(), kFollow);
     QTest::qWait(FolderFollower::kInterval + 50); // any late part of the burst
@@ -120,7 +120,7 @@ void TestFolderFollower::namesComeTogether() {
     for (const QList<QVariant>& call : *m_names)
         for (const QByteArray& name : call.at(0).value<QList<QByteArray>>())
             seen.insert(name);
-    QCOMPARE(seen, (QSet<QByteArray>{"c.qvp", "d.QVP", "e.qvp"}));
+    QCOMPARE(seen, (QSet<QByteArray>{"c.qvp", "d.QVP", "e.qvp", "Herbst.ase"}));
     QCOMPARE(m_names->count(), 1); // one update for the burst
     QCOMPARE(m_readAll->count(), 0);
 }

@@ -7,7 +7,9 @@
 #include "compare/comparewindow.h"
 #include "overview/overviewmodel.h"
 #include "overview/overviewwindow.h"
+#include "palette/foreignwrite.h"
 #include "palette/palettetext.h"
+#include "platform/exception.h"
 #include "platform/inifile.h"
 #include "settings/favourites.h"
 #include "settings/viewersettings.h"
@@ -83,6 +85,8 @@ private slots:
     void favouritesUnwritable();
     void duplicatesGrouped();
     void alikeAndCompared();
+    void otherFormats();
+    void otherFormatOpenedFromOutside();
 
 private:
     QByteArray path(const QByteArray& name) const { return m_dir->bytePath(name); }
@@ -958,9 +962,9 @@ void TestOverview::tabReachesEveryControl() {
             break;
     }
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window()->Search()));
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{window()->SortChoice(), window()->Seeing()->Forms(),
-                                         window()->OnlyFavourites(), window()->View()})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             window()->SortChoice(), window()->Seeing()->Forms(), window()->OnlyFavourites(),
+             window()->Formats(), window()->View()})
         QVERIFY2(forwards.contains(control), qPrintable(control->accessibleName()));
     QList<QWidget*> backwards;
     for (int step = 0; step < forwards.size(); ++step) {
@@ -1003,3 +1007,124 @@ void TestOverview::sortsShownWholeAndGreyed() {
 
 QTEST_MAIN(TestOverview)
 #include "tst_overview.moc"
+
+namespace {
+
+// Another program's palettes, as files: an ASE with a colour no palette of
+// the editor holds, a colour table of 20 colours, a JASC palette, and a
+// text file of another kind that only its ending makes look like one.
+void writeOtherFormats(const ScratchDir& dir) {
+    ForeignPalette brand;
+    brand.name = "Marke";
+    brand.colours.push_back({0x12, 0x34, 0x56, 255, "Tief", -1});
+    brand.colours.push_back({0xF0, 0xE0, 0xD0, 255, "Sand", -1});
+    const std::vector<unsigned char> ase = WriteAdobeExchange(brand);
+    writeFileBytes(dir.bytePath("Marke.ase"),
+                   QByteArray(reinterpret_cast<const char*>(ase.data()), qsizetype(ase.size())));
+    QByteArray table(768, '\0');
+    for (int i = 0; i < 20; ++i) {
+        table[3 * i] = char(i * 12);
+        table[3 * i + 1] = char(255 - i * 12);
+        table[3 * i + 2] = char(100);
+    }
+    table += QByteArray("\x00\x14\xFF\xFF", 4); // 20 colours, none transparent
+    writeFileBytes(dir.bytePath("Retro.act"), table);
+    writeFileBytes(dir.bytePath("Pixel.pal"), "JASC-PAL\r\n0100\r\n1\r\n10 20 30\r\n");
+    writeFileBytes(dir.bytePath("notiz.txt"), "Einkauf: Milch, Brot\n");
+}
+
+} // namespace
+
+// A folder of mixed formats: the other programs' palettes after the
+// editor's, each with its mark and count; the colour search finds a colour
+// only an ASE holds; a long palette's strip ends in "+N"; "Formate" keeps
+// the editor's palettes alone, and is kept; such a row is not shown in the
+// main window, while copy and the check take all its colours.
+void TestOverview::otherFormats() {
+    writeOtherFormats(*m_dir);
+    m_form->ListeAktualisieren();
+    QTRY_COMPARE(m_form->ListBox1->Items().count(), 7); // the main list: the editor's alone
+    open();
+    const QStringList all = entries(*m_form) + QStringList{"Marke.ase", "Pixel.pal", "Retro.act"};
+    QTRY_COMPARE(rows(), all);
+    QCOMPARE(window()->Count()->text(), QStringLiteral("10 von 10 Paletten"));
+    const auto row = [this](const char* name) { return model()->index(model()->RowOf(name)); };
+    QCOMPARE(row("Marke.ase").data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Marke, ASE, 2 Farben"));
+    QCOMPARE(row("Retro.act").data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Retro, ACT, 20 Farben"));
+    QVERIFY(row("Retro.act")
+                .data(Qt::AccessibleDescriptionRole)
+                .toString()
+                .endsWith(QStringLiteral("Farbe 15: Rot 168, Grün 87, Blau 100 (#A85764); "
+                                         "und 5 weitere")));
+    window()->Search()->setText("#123456");
+    QCOMPARE(rows(), QStringList{"Marke.ase"});
+    QCOMPARE(model()->At(0).match, 1);
+    window()->Search()->clear();
+
+    // The last cell of a long strip tells what it does not show.
+    window()->resize(700, 400);
+    OverviewView* view = window()->View();
+    QTRY_VERIFY(view->viewport()->width() > 600);
+    const QRect retro = view->visualRect(row("Retro.act"));
+    QPoint last(-1, -1);
+    for (int x = retro.right(); x >= retro.left() && last.x() < 0; --x)
+        if (view->SlotAt({x, retro.center().y()}) == 16)
+            last = QPoint(x - 2, retro.center().y());
+    QVERIFY(last.x() > 0);
+    QHelpEvent help(QEvent::ToolTip, last, view->viewport()->mapToGlobal(last));
+    QApplication::sendEvent(view->viewport(), &help);
+    QCOMPARE(QToolTip::text(), QStringLiteral("und 5 weitere Farben"));
+
+    // Not for the main window, by menu or Enter; copy with the colours' names.
+    activate();
+    window()->SetCurrentName("Marke.ase");
+    view->setFocus();
+    auto seen = answerNextMenu(QStringLiteral("Farbwerte kopieren"));
+    QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY(seen->contains(QStringLiteral("Im Hauptfenster zeigen (aus: nur Farbschemas (.qvp))")));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("#123456\tTief\n#F0E0D0\tSand\n"));
+    activate();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Return);
+    QVERIFY(PalettenDatei.isEmpty());
+
+    // The check takes all 20 colours, the matrix too.
+    window()->SetCurrentName("Retro.act");
+    QTest::keyClick(view, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(shownCheck());
+    QCOMPARE(shownCheck()->windowTitle(), QStringLiteral("Farbprüfung – Retro"));
+    QCOMPARE(shownCheck()->Matrix()->rowCount(), 20);
+    shownCheck()->close();
+
+    // Only the editor's palettes, kept for the next run.
+    window()->Formats()->setCurrentIndex(1);
+    QCOMPARE(rows(), entries(*m_form));
+    window()->close();
+    QCOMPARE(TIniFile(SettingsPath()).ReadString("Uebersicht", "Formate", {}),
+             QByteArray("Farbschemas"));
+}
+
+// A palette of another format opened from outside (the command line, a
+// drop): its folder is listed and the overview opens on its row, also when
+// only reading tells that it is one (a .pal). What no palette is, is named.
+void TestOverview::otherFormatOpenedFromOutside() {
+    writeOtherFormats(*m_dir);
+    m_form->PfadOeffnen(path("Pixel.pal"));
+    QTRY_VERIFY(window() != nullptr && window()->isVisible());
+    QTRY_COMPARE(window()->CurrentName(), QByteArray("Pixel.pal"));
+    QCOMPARE(m_form->ListBox1->Items().count(), 7);
+    const QString error = [&] {
+        try {
+            m_form->PfadOeffnen(path("notiz.txt"));
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return QString();
+    }();
+    QVERIFY2(error.startsWith(m_dir->filePath("notiz.txt") +
+                              QStringLiteral(" ist keine lesbare Palette: beschädigt")),
+             qPrintable(error));
+}

@@ -50,9 +50,8 @@ TColor rgb(int red, int green, int blue) {
 QList<QRgb> coloursOf(const OverviewModel& model, const QByteArray& name) {
     QList<QRgb> colours;
     const OverviewRow& row = *model.At(model.RowOf(name)).row;
-    for (int slot = 0; slot < PaletteSlots; ++slot)
-        if (row.inUse & (1u << slot))
-            colours << (row.colours[std::size_t(slot)] & 0xFFFFFFu);
+    for (const Swatch& swatch : row.swatches)
+        colours << (swatch.colour & 0xFFFFFFu);
     return colours;
 }
 
@@ -370,6 +369,8 @@ void TestOverviewModel::settingsRoundTrip_data() {
         << OverviewSettings{std::nullopt, 16, OverviewSort::Alike, 0, 100, true, false};
     QTest::newRow("favourites first")
         << OverviewSettings{std::nullopt, 16, OverviewSort::Name, 0, 100, false, true};
+    QTest::newRow("only the editor's palettes")
+        << OverviewSettings{std::nullopt, 16, OverviewSort::List, 0, 100, false, false, true};
 }
 
 void TestOverviewModel::settingsRoundTrip() {
@@ -389,6 +390,7 @@ void TestOverviewModel::settingsRoundTrip() {
     TIniFile(path).WriteString("Uebersicht", "Staerke", "5");
     TIniFile(path).WriteString("Uebersicht", "NurFavoriten", "ja");
     TIniFile(path).WriteString("Uebersicht", "FavoritenZuerst", "2");
+    TIniFile(path).WriteString("Uebersicht", "Formate", "qvp");
     QCOMPARE(ReadOverviewSettings(path), OverviewSettings{});
 }
 

@@ -69,6 +69,8 @@ private slots:
     void familyAsEveryPairJudges_data();
     void familyAsEveryPairJudges();
     void noChains();
+    void unequalCountsAsEveryMatching();
+    void longPalettes();
 };
 
 void TestPaletteMatch::distance_data() {
@@ -264,4 +266,54 @@ void TestPaletteMatch::noChains() {
 }
 
 QTEST_APPLESS_MAIN(TestPaletteMatch)
+// Palettes of different counts: the smaller one's colours each take a
+// partner in the larger, the rest cost 0.5, as every matching tried says.
+void TestPaletteMatch::unequalCountsAsEveryMatching() {
+    std::mt19937 random(45);
+    std::uniform_real_distribution<double> unit;
+    std::uniform_int_distribution<int> small(0, 4), large(5, 8);
+    for (int round = 0; round < 60; ++round) {
+        std::vector<OkLab> x(std::size_t(small(random))), y(std::size_t(large(random)));
+        for (std::vector<OkLab>* palette : {&x, &y})
+            for (OkLab& colour : *palette)
+                colour = {unit(random), unit(random) * 0.4 - 0.2, unit(random) * 0.4 - 0.2};
+        const double plain = everyMatching(x, y);
+        QVERIFY(std::abs(PaletteDistance(x, y) - plain) < 1e-12);
+        QVERIFY(std::abs(PaletteDistance(y, x) - plain) < 1e-12);
+        QVERIFY(std::abs(MatchPalettes(x, y).distance - plain) < 1e-12);
+        QCOMPARE(MatchPalettes(y, x).pairs.size(), y.size());
+    }
+}
+
+// Palettes of more than 16 colours (another program's) are matched whole:
+// a reordered copy with every colour nudged is almost the same and grouped
+// with its original; one with a colour more is not, nor one with a colour
+// replaced.
+void TestPaletteMatch::longPalettes() {
+    std::mt19937 random(77);
+    std::uniform_real_distribution<double> unit;
+    const auto longPalette = [&](int count) {
+        LabPalette palette;
+        for (int i = 0; i < count; ++i)
+            palette.many.push_back(
+                {unit(random), unit(random) * 0.4 - 0.2, unit(random) * 0.4 - 0.2});
+        return palette;
+    };
+    const LabPalette original = longPalette(40);
+    LabPalette copy = original;
+    std::shuffle(copy.many.begin(), copy.many.end(), random);
+    for (OkLab& colour : copy.many)
+        colour = moved(colour, kJustNoticeable * 0.5, random);
+    LabPalette more = original;
+    more.many.push_back({0.5, 0.1, 0.1});
+    LabPalette replaced = copy;
+    replaced.many[7] = {1.0 - replaced.many[7].l, 0, 0};
+    QCOMPARE(original.All().size(), std::size_t(40));
+    QVERIFY(AlmostSame(MatchPalettes(original.All(), copy.All())));
+    QVERIFY(!AlmostSame(MatchPalettes(original.All(), replaced.All())));
+    const std::vector<LabPalette> palettes{original, more, longPalette(40), copy, replaced};
+    const std::vector<std::vector<std::size_t>> groups = AlmostSameGroups(palettes);
+    QCOMPARE(groups, (std::vector<std::vector<std::size_t>>{{0, 3}}));
+}
+
 #include "tst_palettematch.moc"

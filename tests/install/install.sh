@@ -49,7 +49,8 @@ done
 desktop="$prefix/share/applications/$app_id.desktop"
 desktop-file-validate "$desktop" || fail "desktop entry"
 grep -qx "Exec=\"$prefix/bin/tintaroviewer\" %f" "$desktop" || fail "Exec names the launcher: $(grep Exec "$desktop")"
-grep -qx "MimeType=application/x-tintaro-palette;" "$desktop" || fail "no MimeType in the desktop entry"
+grep -qx "MimeType=application/x-tintaro-palette;application/x-gimp-palette;application/x-adobe-swatch-exchange;application/x-adobe-color-swatch;application/x-adobe-color-table;application/x-jasc-palette;application/x-riff-palette;" "$desktop" ||
+  fail "MimeType in the desktop entry: $(grep MimeType "$desktop")"
 # The launcher's right-click offers the overview.
 grep -qx "Actions=Uebersicht;" "$desktop" || fail "no actions in the desktop entry"
 grep -qx "Exec=\"$prefix/bin/tintaroviewer\" --overview" "$desktop" ||
@@ -69,6 +70,29 @@ for file in Herbst.qvp WINTER.QVP; do
 done
 [ "$(filetype "$work/typed/ohne-endung")" = "application/x-tintaro-palette" ] &&
   fail "a file without .qvp is typed as a palette"
+# Palettes of other programs: by name where the ending is theirs alone, by
+# content for .pal; ordinary text stays text whatever its ending.
+printf 'GIMP Palette\nName: Herbst\n255 0 0 Rot\n' > "$work/typed/Herbst.gpl"
+printf 'ASEF\0\1\0\0\0\0\0\0' > "$work/typed/Marke.ase"
+printf 'JASC-PAL\r\n0100\r\n1\r\n255 0 0\r\n' > "$work/typed/Pixel.pal"
+printf 'RIFF\20\0\0\0PAL data\10\0\0\0\0\3\1\0\377\0\0\0' > "$work/typed/Windows.pal"
+printf 'Einkauf: Milch\n' > "$work/typed/Liste.pal"
+printf 'ff0000\n' > "$work/typed/Farben.hex"
+printf 'Notiz\n' > "$work/typed/notiz.txt"
+for typed in Herbst.gpl=application/x-gimp-palette Marke.ase=application/x-adobe-swatch-exchange \
+  Pixel.pal=application/x-jasc-palette Windows.pal=application/x-riff-palette \
+  notiz.txt=text/plain; do
+  [ "$(filetype "$work/typed/${typed%%=*}")" = "${typed#*=}" ] ||
+    fail "type of ${typed%%=*}: $(filetype "$work/typed/${typed%%=*}")"
+done
+for text in Liste.pal Farben.hex; do
+  case "$(filetype "$work/typed/$text")" in
+    application/x-jasc-palette | application/x-riff-palette | application/x-*palette*)
+      fail "$text is typed as a palette" ;;
+  esac
+done
+grep -q "application/x-adobe-swatch-exchange=$app_id.desktop" "$prefix/share/applications/mimeinfo.cache" ||
+  fail "the desktop database does not offer the viewer for ASE palettes"
 grep -q "application/x-tintaro-palette=$app_id.desktop" "$prefix/share/applications/mimeinfo.cache" ||
   fail "the desktop database does not offer the viewer for palettes"
 grep -q "inode/directory" "$desktop" && fail "the viewer claims folders"

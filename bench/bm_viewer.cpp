@@ -25,13 +25,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <limits>
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -536,6 +536,165 @@ OverviewWindow* overviewOf(TForm1& form) {
                 return window;
     qFatal("no overview");
 }
+
+// 10,000 palettes of mixed formats: the editor's and each of the eight
+// other formats in turn, of 4 to 256 colours (the editor's up to 16), the
+// same each run. Their names in the folder's order.
+struct MixedFolder {
+    QByteArray folder;
+    std::vector<QByteArray> names;
+};
+const MixedFolder& mixedFolder() {
+    static QTemporaryDir dir;
+    static const MixedFolder mixed = [] {
+        MixedFolder made{QFile::encodeName(dir.path()), {}};
+        constexpr const char* kEndings[] = {".qvp", ".gpl", ".pal", ".pal", ".act",
+                                            ".aco", ".ase", ".txt", ".hex"};
+        std::mt19937 random(44);
+        for (int i = 0; i < 10000; ++i) {
+            const int kind = i % 9;
+            const int count = kind == 0 ? 4 + i % 13 : 4 + int(random() % 253);
+            ForeignPalette palette;
+            palette.name = "p" + std::to_string(i);
+            for (int k = 0; k < count; ++k)
+                palette.colours.push_back(
+                    ForeignColour{std::uint8_t(random()), std::uint8_t(random()),
+                                  std::uint8_t(random()), 255, "Farbe " + std::to_string(k + 1)});
+            std::vector<unsigned char> bytes;
+            QByteArray content;
+            switch (kind) {
+            case 0: {
+                content = "[Palette]\r\n";
+                for (int k = 0; k < count; ++k) {
+                    const ForeignColour& c = palette.colours[std::size_t(k)];
+                    content += "FarbeGes" + QByteArray::number(k + 1) + "=1\r\nFarbe" +
+                               QByteArray::number(k + 1) + "=" +
+                               QByteArray::number(c.red | c.green << 8 | c.blue << 16) + "\r\n";
+                }
+                break;
+            }
+            case 1:
+                bytes = WriteGimpPalette(palette);
+                break;
+            case 2:
+                bytes = WriteJascPalette(palette);
+                break;
+            case 3: { // RIFF: "RIFF", size, "PAL ", "data", size, version 0x0300, count, entries
+                const std::uint32_t data = 4 + 4 * std::uint32_t(count);
+                const auto little = [&](std::uint32_t value, int width) {
+                    for (int b = 0; b < width; ++b)
+                        content += char(value >> (8 * b) & 0xFF);
+                };
+                content += "RIFF";
+                little(4 + 8 + data, 4);
+                content += "PAL data";
+                little(data, 4);
+                little(0x0300, 2);
+                little(std::uint32_t(count), 2);
+                for (const ForeignColour& c : palette.colours)
+                    content.append(char(c.red))
+                        .append(char(c.green))
+                        .append(char(c.blue))
+                        .append('\0');
+                break;
+            }
+            case 4: { // 256 entries and the count
+                content = QByteArray(768, '\0');
+                for (int k = 0; k < count; ++k) {
+                    content[3 * k] = char(palette.colours[std::size_t(k)].red);
+                    content[3 * k + 1] = char(palette.colours[std::size_t(k)].green);
+                    content[3 * k + 2] = char(palette.colours[std::size_t(k)].blue);
+                }
+                content.append(char(count >> 8)).append(char(count & 0xFF)).append("\xFF\xFF", 2);
+                break;
+            }
+            case 5:
+                bytes = WriteAdobeSwatches(palette);
+                break;
+            case 6:
+                bytes = WriteAdobeExchange(palette);
+                break;
+            case 7:
+                bytes = WritePaintNetPalette(palette);
+                break;
+            default:
+                bytes = WriteHexList(palette);
+                break;
+            }
+            if (!bytes.empty())
+                content = QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                     qsizetype(bytes.size()));
+            const QByteArray name =
+                "m" + QByteArray::number(i).rightJustified(5, '0') + kEndings[kind];
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+                qFatal("cannot write a palette");
+            made.names.push_back(name);
+        }
+        return made;
+    }();
+    return mixed;
+}
+
+// The overview reading 10,000 palettes of mixed formats, every one to its
+// last colour, against the bare serial reads of the same files (each
+// opened, read whole and closed, best of three).
+void BM_OverviewMixed10000(benchmark::State& state) {
+    const MixedFolder& mixed = mixedFolder();
+    std::vector<char> buffer(1 << 16);
+    double bare = std::numeric_limits<double>::infinity();
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        for (const QByteArray& name : mixed.names) {
+            const int fd = ::open((mixed.folder + '/' + name).constData(), O_RDONLY | O_CLOEXEC);
+            while (::read(fd, buffer.data(), buffer.size()) > 0) {
+            }
+            ::close(fd);
+        }
+        bare = std::min(bare, timer.nsecsElapsed() / 1e6);
+    }
+    // The same files looked at as the overview's readers look, one after
+    // another: what reading and parsing cost without the window.
+    QElapsedTimer lookTime;
+    lookTime.start();
+    double derived = 0;
+    for (const QByteArray& name : mixed.names) {
+        const OverviewReader::Look look =
+            OverviewReader::LookAt(mixed.folder + '/' + name, std::nullopt);
+        if (look.other && look.other->palette) {
+            QElapsedTimer deriving;
+            deriving.start();
+            benchmark::DoNotOptimize(ColoursOfOther(*look.other->palette));
+            derived += deriving.nsecsElapsed() / 1e6;
+        }
+    }
+    const double looks = lookTime.nsecsElapsed() / 1e6 - derived;
+    double reading = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        TForm1 form;
+        showForm(form);
+        Verzeichnis = mixed.folder;
+        form.Verzeichnisladen();
+        OverviewWindow* window = overviewOf(form);
+        OverviewModel* model = window->Model();
+        QElapsedTimer readTime;
+        readTime.start();
+        while (!model->AllRead())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        reading = std::max(reading, readTime.nsecsElapsed() / 1e6);
+        rows = model->rowCount();
+        window->close();
+    }
+    state.counters["reading_ms"] = reading;
+    state.counters["bare_ms"] = bare;
+    state.counters["ratio"] = reading / bare;
+    state.counters["serial_looks_ms"] = looks;
+    state.counters["serial_derived_ms"] = derived;
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_OverviewMixed10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The overview of 10,000 palettes: opened and first painted, the longest
 // the event loop does not answer while the strips fill, all read, a colour

@@ -178,6 +178,16 @@ int ReadablePairs(std::span<const Swatch> swatches) {
     // luminance, each colour reaches AA with every colour from some lighter
     // one on, found by halving (a palette of thousands of colours counts in
     // a blink, not pair by pair).
+    if (swatches.size() <= 16) { // the editor's palettes: pair by pair, on the stack
+        std::array<double, 16> small{};
+        for (std::size_t i = 0; i < swatches.size(); ++i)
+            small[i] = RelativeLuminance(swatches[i].colour);
+        int readable = 0;
+        for (std::size_t i = 0; i < swatches.size(); ++i)
+            for (std::size_t j = i + 1; j < swatches.size(); ++j)
+                readable += LevelOf(ContrastOfLuminances(small[i], small[j])) >= ContrastLevel::AA;
+        return readable;
+    }
     std::vector<double> luminance(swatches.size());
     for (std::size_t i = 0; i < swatches.size(); ++i)
         luminance[i] = RelativeLuminance(swatches[i].colour);

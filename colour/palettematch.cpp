@@ -90,16 +90,21 @@ const std::vector<int>& assignRectangular(std::span<const OkLab> rowColours,
     constexpr double kInfinite = std::numeric_limits<double>::infinity();
     const int n = int(rowColours.size());
     const int m = int(columnColours.size());
-    thread_local std::vector<double> u, v, least;
+    thread_local std::vector<double> u, v, least, costs;
     thread_local std::vector<int> rowOf, way, columnOf;
     thread_local std::vector<char> used;
     u.assign(std::size_t(n + 1), 0);
     v.assign(std::size_t(m + 1), 0);
     rowOf.assign(std::size_t(m + 1), 0);
     way.assign(std::size_t(m + 1), 0);
+    // Each distance once: the method looks at every row's many times.
+    costs.resize(std::size_t(n) * std::size_t(m));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < m; ++j)
+            costs[std::size_t(i) * std::size_t(m) + std::size_t(j)] =
+                ColourDistance(rowColours[std::size_t(i)], columnColours[std::size_t(j)]);
     const auto cost = [&](int row, int column) {
-        return ColourDistance(rowColours[std::size_t(row - 1)],
-                              columnColours[std::size_t(column - 1)]);
+        return costs[std::size_t(row - 1) * std::size_t(m) + std::size_t(column - 1)];
     };
     for (int row = 1; row <= n; ++row) {
         rowOf[0] = row;

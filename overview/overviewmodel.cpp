@@ -386,7 +386,7 @@ void OverviewModel::takeIn(std::vector<OverviewReader::Answer>& answers) {
     bool changed = false;
     bool shownChanged = false; // a file of an ordinary ending read as a palette, or as none
     bool again = false;
-    for (const OverviewReader::Answer& answer : answers) {
+    for (OverviewReader::Answer& answer : answers) {
         OverviewRow* row = m_rows.Find(answer.name);
         // Gone meanwhile, or changed since the ask: read again.
         if (row == nullptr || !OverviewRows::Current(*row, answer.ticket)) {
@@ -398,7 +398,7 @@ void OverviewModel::takeIn(std::vector<OverviewReader::Answer>& answers) {
             continue;
         const bool listedBefore = row->Listed();
         if (answer.other)
-            row->SetOther(answer.other, answer.key);
+            row->SetOther(answer.other, std::move(answer.colours), answer.key);
         else if (answer.readable)
             row->SetPalette(answer.palette, answer.key);
         else

@@ -57,9 +57,10 @@ OverviewReader::Answer OverviewReader::read(const Wanted& wanted) {
     if (look.palette)
         answer.palette = *look.palette;
     if (look.other) {
-        if (look.other->palette)
+        if (look.other->palette) {
             answer.other = std::make_shared<const ForeignPalette>(std::move(*look.other->palette));
-        else
+            answer.colours = ColoursOfOther(*answer.other);
+        } else
             answer.reason = std::move(look.other->reason);
         answer.readable = answer.readable && answer.other != nullptr;
     }

@@ -34,6 +34,7 @@ public:
         Palette palette{};
         // A file of another format: its palette, or why there is none.
         std::shared_ptr<const ForeignPalette> other;
+        RowColours colours; // of `other`, worked out beside the window's thread
         std::string reason;
     };
     using Take = std::function<void(std::vector<Answer>&)>;

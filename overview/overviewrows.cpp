@@ -93,10 +93,22 @@ const QString& OverviewRow::SortKey() const {
 
 namespace {
 
-// What the sorts by colour compare, from the row's colours.
-void derive(OverviewRow& row) {
+// Takes the colours and what they give.
+void take(OverviewRow& row, RowColours&& colours) {
     row.smallestSeen = -1;
     row.alikeTo = 0;
+    row.swatches = std::move(colours.swatches);
+    row.lab = std::move(colours.lab);
+    row.lightness = colours.lightness;
+    row.hue = colours.hue;
+    row.readablePairs = colours.readablePairs;
+}
+
+} // namespace
+
+RowColours ColoursOfSwatches(std::vector<Swatch> swatches) {
+    RowColours row;
+    row.swatches = std::move(swatches);
     row.lab.resize(row.swatches.size());
     double lightSum = 0;
     // The dominant colour: of the colourful ones, the hue shared by most
@@ -123,7 +135,6 @@ void derive(OverviewRow& row) {
     }
     row.lightness = row.swatches.empty() ? 0 : lightSum / double(row.swatches.size());
     row.readablePairs = ReadablePairs(row.swatches);
-    row.hue = -1;
     std::size_t best = kSectors;
     for (std::size_t s = 0; s < kSectors; ++s)
         if (count[s] > 0 && (best == kSectors || count[s] > count[best] ||
@@ -134,9 +145,17 @@ void derive(OverviewRow& row) {
         if (row.hue < 0)
             row.hue += 360;
     }
+    return row;
 }
 
-} // namespace
+RowColours ColoursOfOther(const ForeignPalette& palette) {
+    std::vector<Swatch> swatches;
+    swatches.reserve(palette.colours.size());
+    int place = 0;
+    for (const ForeignColour& c : palette.colours)
+        swatches.push_back({++place, qRgba(c.red, c.green, c.blue, c.alpha)});
+    return ColoursOfSwatches(std::move(swatches));
+}
 
 void OverviewRow::SetPalette(const Palette& read, const FileKey& fileKey) {
     key = fileKey;
@@ -144,25 +163,21 @@ void OverviewRow::SetPalette(const Palette& read, const FileKey& fileKey) {
     palette = read;
     other.reset();
     reason.clear();
-    swatches.clear();
+    std::vector<Swatch> inUse;
     for (int slot = 0; slot < PaletteSlots; ++slot)
         if (const PaletteSlot& s = palette[static_cast<std::size_t>(slot)]; s.inUse)
-            swatches.push_back({slot + 1, ToQColor(s.colour).rgb()}); // as the grid shows them
-    derive(*this);
+            inUse.push_back({slot + 1, ToQColor(s.colour).rgb()}); // as the grid shows them
+    take(*this, ColoursOfSwatches(std::move(inUse)));
 }
 
-void OverviewRow::SetOther(std::shared_ptr<const ForeignPalette> read, const FileKey& fileKey) {
+void OverviewRow::SetOther(std::shared_ptr<const ForeignPalette> read, RowColours&& readColours,
+                           const FileKey& fileKey) {
     key = fileKey;
     state = State::Read;
     palette = {};
     reason.clear();
-    swatches.clear();
-    swatches.reserve(read->colours.size());
-    int place = 0;
-    for (const ForeignColour& c : read->colours)
-        swatches.push_back({++place, qRgba(c.red, c.green, c.blue, c.alpha)});
     other = std::move(read);
-    derive(*this);
+    take(*this, std::move(readColours));
 }
 
 void OverviewRow::SetUnreadable(const FileKey& fileKey, std::string why) {

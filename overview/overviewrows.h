@@ -38,6 +38,19 @@ struct AlikeReference {
     std::uint64_t generation = 0;
 };
 
+// A palette's colours as a row keeps them (see OverviewRow), and what the
+// sorts by colour compare, worked out from them: for another format's
+// palette of hundreds of colours on a reader's thread, not the window's.
+struct RowColours {
+    std::vector<Swatch> swatches;
+    std::vector<OkLab> lab;
+    double lightness = 0;
+    double hue = -1;
+    int readablePairs = 0;
+};
+RowColours ColoursOfSwatches(std::vector<Swatch> swatches);
+RowColours ColoursOfOther(const ForeignPalette& palette);
+
 // One palette of the folder as the overview knows it: its name, the forms
 // that search and sort compare, and its colours once read.
 struct OverviewRow {
@@ -105,7 +118,8 @@ struct OverviewRow {
     bool WantsReading() const { return state == State::Unread || stale; }
     // Takes a palette as read from a file of that key.
     void SetPalette(const Palette& read, const FileKey& fileKey);
-    void SetOther(std::shared_ptr<const ForeignPalette> read, const FileKey& fileKey);
+    void SetOther(std::shared_ptr<const ForeignPalette> read, RowColours&& readColours,
+                  const FileKey& fileKey);
     void SetUnreadable(const FileKey& fileKey, std::string why = {});
 };
 

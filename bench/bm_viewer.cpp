@@ -672,6 +672,7 @@ void BM_OverviewMixed10000(benchmark::State& state) {
     const double looks = lookTime.nsecsElapsed() / 1e6 - derived;
     double reading = 0;
     int rows = 0;
+    int readers = 0;
     for (auto _ : state) {
         TForm1 form;
         showForm(form);
@@ -685,6 +686,7 @@ void BM_OverviewMixed10000(benchmark::State& state) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         reading = std::max(reading, readTime.nsecsElapsed() / 1e6);
         rows = model->rowCount();
+        readers = model->Reader().Threads();
         window->close();
     }
     state.counters["reading_ms"] = reading;
@@ -693,6 +695,7 @@ void BM_OverviewMixed10000(benchmark::State& state) {
     state.counters["serial_looks_ms"] = looks;
     state.counters["serial_derived_ms"] = derived;
     state.counters["rows"] = rows;
+    state.counters["readers"] = readers;
 }
 BENCHMARK(BM_OverviewMixed10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -175,8 +175,7 @@ public:
             for (int slot = 1; slot <= PaletteSlots; ++slot) {
                 const QRect cell = CellRect(option.rect, slot).adjusted(0, 0, -1, -1);
                 if (slot == PaletteSlots && more > 0) {
-                    painter->setPen(text);
-                    painter->drawText(cell, Qt::AlignCenter, QStringLiteral("+%1").arg(more));
+                    drawMore(painter, cell, more, text, option.font);
                     break;
                 }
                 const Swatch* swatch = row.AtSlot(slot);
@@ -208,6 +207,27 @@ public:
     }
 
 private:
+    // "+N" in the last cell, in the largest font that fits it; a cell too
+    // small for the number says "+" alone (the tooltip and the row's
+    // description give the number).
+    static void drawMore(QPainter* painter, const QRect& cell, int more, const QColor& text,
+                         const QFont& font) {
+        QString label = QStringLiteral("+%1").arg(more);
+        QFont small = font;
+        int pixels = std::max(6, cell.height() * 3 / 4);
+        small.setPixelSize(pixels);
+        while (pixels > 6 && QFontMetrics(small).horizontalAdvance(label) > cell.width())
+            small.setPixelSize(--pixels);
+        if (QFontMetrics(small).horizontalAdvance(label) > cell.width())
+            label = QStringLiteral("+");
+        painter->setFont(small);
+        painter->setPen(QColor(0, 0, 0, 96));
+        painter->drawRect(cell);
+        painter->setPen(text);
+        painter->drawText(cell, Qt::AlignCenter, label);
+        painter->setFont(font);
+    }
+
     const OverviewModel& m_model;
     const QListView& m_view;
     int m_chosen = kOverviewDefaultCell;

@@ -4,7 +4,8 @@
 # searching a colour, and docs/colourcheck.png: the colour check of a
 # traffic light as deuteranopes see it (arg: the program, default
 # build/tintaroviewer); then docs/duplicates.png and docs/compare.png: the
-# overview finding near-copies, and one set beside its original.
+# overview finding near-copies, and one set beside its original; last
+# docs/formats.png: the overview with palettes of other programs' formats.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program="$(realpath "${1:-build/tintaroviewer}")"
@@ -80,3 +81,34 @@ xdotool windowsize --sync "$compare" 560 520
 sleep 1
 import -window "$compare" -depth 8 docs/compare.png
 echo "docs/compare.png remade"
+
+# Palettes of other programs join the folder: GIMP, JASC, a hex list, an
+# Adobe colour table of 32 colours and an Adobe Swatch Exchange file.
+xdotool windowfocus --sync "$compare" key Escape
+printf 'GIMP Palette\nName: Wald\n 27  94  32\tTanne\n 85 139  47\tMoos\n139 195  74\tFarn\n197 225 165\tLichtung\n 62  39  35\tRinde\n' \
+  > "$work/Farben/Wald.gpl"
+printf 'JASC-PAL\r\n0100\r\n4\r\n15 56 15\r\n48 98 48\r\n139 172 15\r\n155 188 15\r\n' > "$work/Farben/Handheld.pal"
+printf '264653\n2a9d8f\ne9c46a\nf4a261\ne76f51\n' > "$work/Farben/Küste.hex"
+/usr/bin/python3 - "$work/Farben" <<'PY'
+import colorsys, struct, sys
+folder = sys.argv[1]
+table = bytearray(768)
+for i in range(32):
+    r, g, b = colorsys.hsv_to_rgb(i / 32, 0.75, 0.95)
+    table[3 * i:3 * i + 3] = bytes((int(r * 255), int(g * 255), int(b * 255)))
+open(f"{folder}/Regenbogen.act", "wb").write(bytes(table) + struct.pack(">HH", 32, 0xFFFF))
+def block(name, rgb):
+    text = (name + "\0").encode("utf-16-be")
+    body = struct.pack(">H", len(text) // 2) + text + b"RGB " + struct.pack(">fffH", *rgb, 0)
+    return struct.pack(">HI", 1, len(body)) + body
+colours = [("Markenblau", (0.0, 0.28, 0.67)), ("Signalrot", (0.89, 0.0, 0.16)),
+           ("Weiß", (1.0, 1.0, 1.0)), ("Anthrazit", (0.2, 0.22, 0.24))]
+blocks = b"".join(block(n, c) for n, c in colours)
+open(f"{folder}/Marke.ase", "wb").write(b"ASEF" + struct.pack(">HHI", 1, 0, len(colours)) + blocks)
+PY
+sleep 2 # the folder followed
+xdotool windowfocus --sync "$overview" key ctrl+a BackSpace ctrl+1
+xdotool windowsize --sync "$overview" 620 560
+sleep 1
+import -window "$overview" -depth 8 docs/formats.png
+echo "docs/formats.png remade"

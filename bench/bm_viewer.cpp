@@ -555,11 +555,17 @@ const MixedFolder& mixedFolder() {
             const int kind = i % 9;
             const int count = kind == 0 ? 4 + i % 13 : 4 + int(random() % 253);
             ForeignPalette palette;
-            palette.name = "p" + std::to_string(i);
-            for (int k = 0; k < count; ++k)
-                palette.colours.push_back(
-                    ForeignColour{std::uint8_t(random()), std::uint8_t(random()),
-                                  std::uint8_t(random()), 255, "Farbe " + std::to_string(k + 1)});
+            palette.name = std::to_string(i);
+            for (int k = 0; k < count; ++k) {
+                ForeignColour colour{std::uint8_t(random()),
+                                     std::uint8_t(random()),
+                                     std::uint8_t(random()),
+                                     255,
+                                     "Farbe ",
+                                     -1};
+                colour.name += std::to_string(k + 1);
+                palette.colours.push_back(std::move(colour));
+            }
             std::vector<unsigned char> bytes;
             QByteArray content;
             switch (kind) {

@@ -9,60 +9,6 @@ namespace {
 constexpr int kMost = 16;
 using Costs = std::array<std::array<double, kMost>, kMost>;
 
-// The least-cost assignment of rows to columns of an n x n matrix: the
-// Hungarian method with potentials, O(n^3). Gives each row's column.
-std::array<int, kMost> assign(const Costs& cost, int n) {
-    constexpr double kInfinite = std::numeric_limits<double>::infinity();
-    // 1-based, as the method is written; column 0 stands for "none yet".
-    std::array<double, kMost + 1> u{}, v{};
-    std::array<int, kMost + 1> rowOf{}, way{};
-    for (int row = 1; row <= n; ++row) {
-        rowOf[0] = row;
-        int column = 0;
-        std::array<double, kMost + 1> least;
-        least.fill(kInfinite);
-        std::array<bool, kMost + 1> used{};
-        do {
-            used[std::size_t(column)] = true;
-            const int from = rowOf[std::size_t(column)];
-            double delta = kInfinite;
-            int next = 0;
-            for (int j = 1; j <= n; ++j) {
-                if (used[std::size_t(j)])
-                    continue;
-                const double reduced = cost[std::size_t(from - 1)][std::size_t(j - 1)] -
-                                       u[std::size_t(from)] - v[std::size_t(j)];
-                if (reduced < least[std::size_t(j)]) {
-                    least[std::size_t(j)] = reduced;
-                    way[std::size_t(j)] = column;
-                }
-                if (least[std::size_t(j)] < delta) {
-                    delta = least[std::size_t(j)];
-                    next = j;
-                }
-            }
-            for (int j = 0; j <= n; ++j) {
-                if (used[std::size_t(j)]) {
-                    u[std::size_t(rowOf[std::size_t(j)])] += delta;
-                    v[std::size_t(j)] -= delta;
-                } else {
-                    least[std::size_t(j)] -= delta;
-                }
-            }
-            column = next;
-        } while (rowOf[std::size_t(column)] != 0);
-        do {
-            const int previous = way[std::size_t(column)];
-            rowOf[std::size_t(column)] = rowOf[std::size_t(previous)];
-            column = previous;
-        } while (column != 0);
-    }
-    std::array<int, kMost> columnOf{};
-    for (int j = 1; j <= n; ++j)
-        columnOf[std::size_t(rowOf[std::size_t(j)] - 1)] = j - 1;
-    return columnOf;
-}
-
 // The two palettes' costs, the smaller one's rows or columns filled up
 // with colours that cost kUnmatchedColour against anything.
 Costs costsOf(std::span<const OkLab> first, std::span<const OkLab> second, int n) {
@@ -80,76 +26,124 @@ Costs costsOf(std::span<const OkLab> first, std::span<const OkLab> second, int n
 
 namespace {
 
-// The least-cost assignment of each of `rows` to one of `columns` (rows at
-// most columns) by the Hungarian method with potentials, O(rows² columns):
-// a palette of 16 against one of thousands stays quick. Gives each row's
-// column. The work space is the thread's own, kept between calls, as the
-// sorts match every row of a collection.
-const std::vector<int>& assignRectangular(std::span<const OkLab> rowColours,
-                                          std::span<const OkLab> columnColours) {
+// The least-cost assignment of each of n rows to one of m columns (n at
+// most m) by the Hungarian method with potentials, O(n² m): a palette of 16
+// against one of thousands stays quick. `cost(row, column)` counts from 1,
+// as the method is written (column 0 stands for "none yet"). Gives each
+// row's column in `columnOf`. The work space (m + 1 each) is the caller's.
+struct WorkSpace {
+    double* u;
+    double* v;
+    double* least;
+    int* rowOf;
+    int* way;
+    char* used;
+};
+
+template <class Cost>
+void hungarian(const Cost& cost, int n, int m, const WorkSpace& w, int* columnOf) {
     constexpr double kInfinite = std::numeric_limits<double>::infinity();
-    const int n = int(rowColours.size());
-    const int m = int(columnColours.size());
-    thread_local std::vector<double> u, v, least, costs;
-    thread_local std::vector<int> rowOf, way, columnOf;
-    thread_local std::vector<char> used;
-    u.assign(std::size_t(n + 1), 0);
-    v.assign(std::size_t(m + 1), 0);
-    rowOf.assign(std::size_t(m + 1), 0);
-    way.assign(std::size_t(m + 1), 0);
-    // Each distance once: the method looks at every row's many times.
-    costs.resize(std::size_t(n) * std::size_t(m));
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < m; ++j)
-            costs[std::size_t(i) * std::size_t(m) + std::size_t(j)] =
-                ColourDistance(rowColours[std::size_t(i)], columnColours[std::size_t(j)]);
-    const auto cost = [&](int row, int column) {
-        return costs[std::size_t(row - 1) * std::size_t(m) + std::size_t(column - 1)];
-    };
+    std::fill(w.u, w.u + n + 1, 0.0);
+    std::fill(w.v, w.v + m + 1, 0.0);
+    std::fill(w.rowOf, w.rowOf + m + 1, 0);
+    std::fill(w.way, w.way + m + 1, 0);
     for (int row = 1; row <= n; ++row) {
-        rowOf[0] = row;
+        w.rowOf[0] = row;
         int column = 0;
-        least.assign(std::size_t(m + 1), kInfinite);
-        used.assign(std::size_t(m + 1), 0);
+        std::fill(w.least, w.least + m + 1, kInfinite);
+        std::fill(w.used, w.used + m + 1, char(0));
         do {
-            used[std::size_t(column)] = 1;
-            const int from = rowOf[std::size_t(column)];
+            w.used[column] = 1;
+            const int from = w.rowOf[column];
             double delta = kInfinite;
             int next = 0;
             for (int j = 1; j <= m; ++j) {
-                if (used[std::size_t(j)])
+                if (w.used[j])
                     continue;
-                const double reduced = cost(from, j) - u[std::size_t(from)] - v[std::size_t(j)];
-                if (reduced < least[std::size_t(j)]) {
-                    least[std::size_t(j)] = reduced;
-                    way[std::size_t(j)] = column;
+                const double reduced = cost(from, j) - w.u[from] - w.v[j];
+                if (reduced < w.least[j]) {
+                    w.least[j] = reduced;
+                    w.way[j] = column;
                 }
-                if (least[std::size_t(j)] < delta) {
-                    delta = least[std::size_t(j)];
+                if (w.least[j] < delta) {
+                    delta = w.least[j];
                     next = j;
                 }
             }
             for (int j = 0; j <= m; ++j) {
-                if (used[std::size_t(j)]) {
-                    u[std::size_t(rowOf[std::size_t(j)])] += delta;
-                    v[std::size_t(j)] -= delta;
+                if (w.used[j]) {
+                    w.u[w.rowOf[j]] += delta;
+                    w.v[j] -= delta;
                 } else {
-                    least[std::size_t(j)] -= delta;
+                    w.least[j] -= delta;
                 }
             }
             column = next;
-        } while (rowOf[std::size_t(column)] != 0);
+        } while (w.rowOf[column] != 0);
         do {
-            const int previous = way[std::size_t(column)];
-            rowOf[std::size_t(column)] = rowOf[std::size_t(previous)];
+            const int previous = w.way[column];
+            w.rowOf[column] = w.rowOf[previous];
             column = previous;
         } while (column != 0);
     }
-    columnOf.assign(std::size_t(n), -1);
+    std::fill(columnOf, columnOf + n, -1);
     for (int j = 1; j <= m; ++j)
-        if (rowOf[std::size_t(j)] != 0)
-            columnOf[std::size_t(rowOf[std::size_t(j)] - 1)] = j - 1;
+        if (w.rowOf[j] != 0)
+            columnOf[w.rowOf[j] - 1] = j - 1;
+}
+
+// Two palettes of up to 16 colours each, on the stack: the search for
+// almost the same palettes matches millions of pairs.
+template <class Cost> std::array<int, kMost> assign(const Cost& cost, int n) {
+    std::array<double, kMost + 1> u, v, least;
+    std::array<int, kMost + 1> rowOf, way;
+    std::array<char, kMost + 1> used;
+    std::array<int, kMost> columnOf;
+    hungarian(cost, n, n, {u.data(), v.data(), least.data(), rowOf.data(), way.data(), used.data()},
+              columnOf.data());
     return columnOf;
+}
+
+// The same for two palettes' colours, each distance worked out once; the
+// partners in `columnOf` (rows of them). Palettes of up to 16 colours on
+// the stack: the sorts and the search for almost the same palettes match
+// millions of pairs.
+void assignRectangular(std::span<const OkLab> rowColours, std::span<const OkLab> columnColours,
+                       int* columnOf) {
+    const std::size_t n = rowColours.size();
+    const std::size_t m = columnColours.size();
+    if (m <= std::size_t(kMost)) {
+        Costs cost;
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < m; ++j)
+                cost[i][j] = ColourDistance(rowColours[i], columnColours[j]);
+        std::array<double, kMost + 1> u, v, least;
+        std::array<int, kMost + 1> rowOf, way;
+        std::array<char, kMost + 1> used;
+        hungarian(
+            [&cost](int row, int column) {
+                return cost[std::size_t(row - 1)][std::size_t(column - 1)];
+            },
+            int(n), int(m),
+            {u.data(), v.data(), least.data(), rowOf.data(), way.data(), used.data()}, columnOf);
+        return;
+    }
+    thread_local std::vector<double> costs, u, v, least;
+    thread_local std::vector<int> rowOf, way;
+    thread_local std::vector<char> used;
+    costs.resize(n * m);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < m; ++j)
+            costs[i * m + j] = ColourDistance(rowColours[i], columnColours[j]);
+    for (auto* space : {&u, &v, &least})
+        space->resize(m + 1);
+    for (auto* space : {&rowOf, &way})
+        space->resize(m + 1);
+    used.resize(m + 1);
+    hungarian([m](int row,
+                  int column) { return costs[std::size_t(row - 1) * m + std::size_t(column - 1)]; },
+              int(n), int(m),
+              {u.data(), v.data(), least.data(), rowOf.data(), way.data(), used.data()}, columnOf);
 }
 
 } // namespace
@@ -164,7 +158,8 @@ PaletteMatch MatchPalettes(std::span<const OkLab> first, std::span<const OkLab> 
     PaletteMatch match;
     if (columns.empty())
         return match;
-    const std::vector<int>& partnerOf = assignRectangular(rows, columns);
+    std::vector<int> partnerOf(rows.size());
+    assignRectangular(rows, columns, partnerOf.data());
     std::vector<int> firstPartner(first.size(), -1);
     std::vector<bool> secondTaken(second.size(), false);
     double sum = 0;
@@ -197,7 +192,10 @@ double PaletteDistance(std::span<const OkLab> first, std::span<const OkLab> seco
     const std::span<const OkLab> columns = first.size() <= second.size() ? second : first;
     if (columns.empty())
         return 0;
-    const std::vector<int>& partnerOf = assignRectangular(rows, columns);
+    std::array<int, kMost> small;
+    std::vector<int> large(rows.size() > small.size() ? rows.size() : 0);
+    int* partnerOf = large.empty() ? small.data() : large.data();
+    assignRectangular(rows, columns, partnerOf);
     double sum = kUnmatchedColour * double(columns.size() - rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r)
         sum += ColourDistance(rows[r], columns[std::size_t(partnerOf[r])]);
@@ -277,7 +275,10 @@ bool almostSame(const LabPalette& x, const LabPalette& y) {
         columnSum += columns[std::size_t(j)];
     if (std::max(rows, columnSum) > most)
         return false;
-    const std::array<int, kMost> columnOf = assign(cost, n);
+    const std::array<int, kMost> columnOf =
+        assign([&cost](int row,
+                       int column) { return cost[std::size_t(row - 1)][std::size_t(column - 1)]; },
+               n);
     double sum = 0;
     for (int i = 0; i < n; ++i) {
         const double c = cost[std::size_t(i)][std::size_t(columnOf[std::size_t(i)])];

@@ -1058,6 +1058,17 @@ void TestOverview::otherFormats() {
                 .toString()
                 .endsWith(QStringLiteral("Farbe 15: Rot 168, Grün 87, Blau 100 (#A85764); "
                                          "und 5 weitere")));
+    // Followed as any palette: a GIMP palette added, and the text file
+    // rewritten as a Paint.NET palette, join the rows.
+    writeFileBytes(path("Neu.gpl"), "GIMP Palette\nName: Neu\n  1   2   3 Fast schwarz\n");
+    writeFileBytes(path("notiz.txt"), "; paint.net Palette File\r\nFF102030\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(rows().contains("Neu.gpl") && rows().contains("notiz.txt"), kLater);
+    QTRY_COMPARE_WITH_TIMEOUT(row("notiz.txt").data(Qt::AccessibleTextRole).toString(),
+                              QStringLiteral("notiz, PDN, 1 Farbe"), kLater);
+    QCOMPARE(m_form->ListBox1->Items().count(), 7);
+    QFile::remove(m_dir->filePath("Neu.gpl"));
+    QFile::remove(m_dir->filePath("notiz.txt"));
+    QTRY_COMPARE_WITH_TIMEOUT(rows(), all, kLater);
     window()->Search()->setText("#123456");
     QCOMPARE(rows(), QStringList{"Marke.ase"});
     QCOMPARE(model()->At(0).match, 1);

@@ -66,7 +66,9 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
         if (shown.group > 0)
             name += QStringLiteral(", Gruppe %1 von %2").arg(shown.group).arg(m_groups.size());
         if (row.state == OverviewRow::State::Unreadable)
-            return QStringLiteral("%1, nicht lesbar").arg(name);
+            return row.reason.empty() ? QStringLiteral("%1, nicht lesbar").arg(name)
+                                      : QStringLiteral("%1, nicht lesbar: %2")
+                                            .arg(name, QString::fromStdString(row.reason));
         if (row.state == OverviewRow::State::Unread)
             return name;
         const int count = row.Count();

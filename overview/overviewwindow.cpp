@@ -272,7 +272,12 @@ bool OverviewView::viewportEvent(QEvent* event) {
                            ColourValue(*colour) + QLatin1Char('\n') + ColourDescription(*colour),
                            viewport(), m_delegate->CellRect(visualRect(index), slot));
     } else {
-        QToolTip::showText(help->globalPos(), row.text, viewport(), visualRect(index));
+        // A file that cannot be read says why.
+        QToolTip::showText(help->globalPos(),
+                           row.reason.empty()
+                               ? row.text
+                               : row.text + QLatin1Char('\n') + QString::fromStdString(row.reason),
+                           viewport(), visualRect(index));
     }
     return true;
 }

@@ -1031,6 +1031,7 @@ void writeOtherFormats(const ScratchDir& dir) {
     writeFileBytes(dir.bytePath("Retro.act"), table);
     writeFileBytes(dir.bytePath("Pixel.pal"), "JASC-PAL\r\n0100\r\n1\r\n10 20 30\r\n");
     writeFileBytes(dir.bytePath("notiz.txt"), "Einkauf: Milch, Brot\n");
+    writeFileBytes(dir.bytePath("Kaputt.ase"), QByteArray("ASEF\0\1\0\0\0\0\0\5", 12));
 }
 
 } // namespace
@@ -1045,10 +1046,17 @@ void TestOverview::otherFormats() {
     m_form->ListeAktualisieren();
     QTRY_COMPARE(m_form->ListBox1->Items().count(), 7); // the main list: the editor's alone
     open();
-    const QStringList all = entries(*m_form) + QStringList{"Marke.ase", "Pixel.pal", "Retro.act"};
+    const QStringList all =
+        entries(*m_form) + QStringList{"Kaputt.ase", "Marke.ase", "Pixel.pal", "Retro.act"};
     QTRY_COMPARE(rows(), all);
-    QCOMPARE(window()->Count()->text(), QStringLiteral("10 von 10 Paletten"));
+    QCOMPARE(window()->Count()->text(), QStringLiteral("11 von 11 Paletten"));
     const auto row = [this](const char* name) { return model()->index(model()->RowOf(name)); };
+    // A broken file of an ending that says "palette" is listed, with its reason.
+    QVERIFY2(row("Kaputt.ase")
+                 .data(Qt::AccessibleTextRole)
+                 .toString()
+                 .startsWith(QStringLiteral("Kaputt, nicht lesbar: beschädigt")),
+             qPrintable(row("Kaputt.ase").data(Qt::AccessibleTextRole).toString()));
     QCOMPARE(row("Marke.ase").data(Qt::AccessibleTextRole).toString(),
              QStringLiteral("Marke, ASE, 2 Farben"));
     QCOMPARE(row("Retro.act").data(Qt::AccessibleTextRole).toString(),

@@ -72,10 +72,7 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
         if (row.state == OverviewRow::State::Unread)
             return name;
         const int count = row.Count();
-        const QString format = row.other ? QStringLiteral(", %1").arg(QString::fromUtf8(
-                                               KindMark(row.other->kind).data(),
-                                               qsizetype(KindMark(row.other->kind).size())))
-                                         : QString();
+        const QString format = row.other ? QStringLiteral(", %1").arg(FormatMark(row)) : QString();
         return count == 1 ? QStringLiteral("%1%2, 1 Farbe").arg(name, format)
                           : QStringLiteral("%1%2, %3 Farben").arg(name, format).arg(count);
     }

@@ -34,14 +34,7 @@ OverviewReader::Look OverviewReader::LookAt(const QByteArray& path,
         look.palette = PaletteOfOpenFile(file.get(), facts->size, path);
         return look;
     }
-    // One byte past the bound tells "too large" without reading the rest.
-    const QByteArray bytes =
-        ReadUpTo(file.get(), qsizetype(kForeignMostBytes) + 1,
-                 std::min<qsizetype>(qsizetype(facts->size), qsizetype(kForeignMostBytes) + 1));
-    look.other =
-        ReadForeignPalette(PaletteBytes(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                        std::size_t(bytes.size())),
-                           fileName);
+    look.other = ForeignPaletteOfOpenFile(file.get(), facts->size, name);
     return look;
 }
 

@@ -213,6 +213,13 @@ std::vector<Swatch> OverviewRow::OpaqueSwatches() const {
     return opaque;
 }
 
+QString FormatMark(const OverviewRow& row) {
+    if (!row.other)
+        return {};
+    const std::string_view mark = KindMark(row.other->kind);
+    return QString::fromUtf8(mark.data(), qsizetype(mark.size()));
+}
+
 int MoreThanStrip(const OverviewRow& row) {
     return row.Count() > PaletteSlots ? row.Count() - (PaletteSlots - 1) : 0;
 }

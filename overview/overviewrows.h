@@ -163,6 +163,8 @@ private:
     std::uint64_t m_nextTicket = 0;
 };
 
+// The row's format as a list shows it ("ASE"); empty for the editor's.
+QString FormatMark(const OverviewRow& row);
 // How many colours of the row the strip does not show: a palette of more
 // than 16 shows its first 15 and, in the last cell, "+N" for the rest.
 int MoreThanStrip(const OverviewRow& row);

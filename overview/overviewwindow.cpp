@@ -143,11 +143,7 @@ public:
         const OverviewRow& row = *shown.row;
         if (row.other) {
             // Another format: its mark and count at the name's end, smaller.
-            const QString mark =
-                QStringLiteral("%1 · %2")
-                    .arg(QString::fromUtf8(KindMark(row.other->kind).data(),
-                                           qsizetype(KindMark(row.other->kind).size())))
-                    .arg(row.Count());
+            const QString mark = QStringLiteral("%1 · %2").arg(FormatMark(row)).arg(row.Count());
             QFont small = option.font;
             small.setPointSizeF(option.font.pointSizeF() * 0.85);
             const int width = QFontMetrics(small).horizontalAdvance(mark) + kPad;

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <limits>
 
 // The pass reads values as the profile reading returns them.
@@ -73,6 +74,15 @@ Palette PaletteOfOpenFile(int fd, std::int64_t size, const QByteArray& path) {
         return ReadPaletteByProfile(path);
     return PaletteOf(
         ReadUpTo(fd, std::numeric_limits<qsizetype>::max(), static_cast<qsizetype>(size)));
+}
+
+ForeignRead ForeignPaletteOfOpenFile(int fd, std::int64_t size, QByteArrayView fileName) {
+    const qsizetype past = qsizetype(kForeignMostBytes) + 1;
+    const QByteArray bytes = ReadUpTo(fd, past, std::min<qsizetype>(qsizetype(size), past));
+    return ReadForeignPalette(
+        PaletteBytes(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                     std::size_t(bytes.size())),
+        std::string_view(fileName.data(), std::size_t(fileName.size())));
 }
 
 Palette ReadPaletteByProfile(const QByteArray& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "palette/foreignpalette.h"
 #include "palette/palette.h"
 
 #include <QByteArray>
@@ -15,6 +16,11 @@ Palette ReadPalette(const QByteArray& path);
 // The same from a file opened for reading at its start, of about `size`
 // bytes: one read for a palette of usual size.
 Palette PaletteOfOpenFile(int fd, std::int64_t size, const QByteArray& path);
+// A palette of another program's format from a file opened for reading at
+// its start, of about `size` bytes, named `fileName` (its ending counts
+// where its content has no mark): bounded, one byte past the bound read to
+// tell "zu groß".
+ForeignRead ForeignPaletteOfOpenFile(int fd, std::int64_t size, QByteArrayView fileName);
 // The same from a palette file's bytes already read.
 inline Palette PaletteOf(QByteArrayView content) {
     return PaletteOfBytes(std::string_view(content.data(), std::size_t(content.size())));

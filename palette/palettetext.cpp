@@ -39,13 +39,7 @@ void DragColour(QObject* source, TColor colour) {
 }
 
 QString PaletteText(const Palette& palette) {
-    QString text;
-    for (int slot = 1; slot <= PaletteSlots; ++slot) {
-        const PaletteSlot& entry = palette[static_cast<std::size_t>(slot - 1)];
-        if (entry.inUse)
-            text += ColourValue(entry.colour) + QStringLiteral("\tFarbe %1\n").arg(slot);
-    }
-    return text;
+    return PaletteText(ForeignOf(palette, {})); // each colour named after its slot
 }
 
 QString PaletteText(const ForeignPalette& palette) {

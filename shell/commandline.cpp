@@ -1,6 +1,6 @@
 #include "shell/commandline.h"
 
-#include "palette/foreignpalette.h"
+#include "palette/paletteformat.h"
 #include "platform/dirsearch.h"
 #include "platform/nativefile.h"
 #include "platform/paths.h"
@@ -71,17 +71,13 @@ QString readError(const QByteArray& given, int error) {
 // or .pal of other content is no palette, whatever its name says.
 OpenTarget otherFormat(const QByteArray& given, const QByteArray& path, const QByteArray& name) {
     OpenTarget target;
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    const FileDescriptor file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.valid()) {
         target.error = readError(given, errno);
         return target;
     }
-    const QByteArray bytes = ReadUpTo(fd, qsizetype(kForeignMostBytes) + 1, 64 * 1024);
-    ::close(fd);
-    const ForeignRead read =
-        ReadForeignPalette(PaletteBytes(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                        std::size_t(bytes.size())),
-                           std::string_view(name.constData(), std::size_t(name.size())));
+    const std::optional<OpenFileFacts> facts = FactsOfOpenFile(file.get());
+    const ForeignRead read = ForeignPaletteOfOpenFile(file.get(), facts ? facts->size : 0, name);
     if (!read.palette) {
         target.error = QStringLiteral("%1 ist keine lesbare Palette: %2")
                            .arg(QFile::decodeName(given), QString::fromStdString(read.reason));

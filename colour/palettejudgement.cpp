@@ -147,7 +147,7 @@ std::optional<Remedy> SuggestRemedy(std::span<const Swatch> swatches, int first,
 }
 
 double SmallestSeenDistance(std::span<const Swatch> swatches, const Vision& vision) {
-    const Seen seenAs = seen(swatches, vision);
+    const Seen seenAs = seen(swatches.first(std::min(swatches.size(), kMostJudged)), vision);
     if (seenAs.count < 2)
         return std::numeric_limits<double>::infinity();
     // No two colours are closer than their lightness difference over the

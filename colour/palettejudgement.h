@@ -5,6 +5,7 @@
 
 #include <QRgb>
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <vector>
@@ -56,8 +57,13 @@ struct Remedy {
 };
 std::optional<Remedy> SuggestRemedy(std::span<const Swatch> swatches, int first, int second);
 
+// A palette is judged pair by pair over its first this many colours: an
+// Adobe colour table's 256 whole; past that, pairs grow with the square of
+// the count (65,536 colours: two thousand million pairs).
+constexpr std::size_t kMostJudged = 256;
+
 // What the overview sorts by: the smallest difference (CIEDE2000) between
-// two swatches as seen under the vision (infinite for fewer than two), and
-// how many pairs reach AA (4.5 : 1).
+// two swatches as seen under the vision (infinite for fewer than two), over
+// the first kMostJudged swatches, and how many pairs reach AA (4.5 : 1).
 double SmallestSeenDistance(std::span<const Swatch> swatches, const Vision& vision);
 int ReadablePairs(std::span<const Swatch> swatches);

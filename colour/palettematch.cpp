@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -104,12 +106,18 @@ template <class Cost> std::array<int, kMost> assign(const Cost& cost, int n) {
     return columnOf;
 }
 
-// The same for two palettes' colours, each distance worked out once; the
-// partners in `columnOf` (rows of them). Palettes of up to 16 colours on
-// the stack: the sorts and the search for almost the same palettes match
-// millions of pairs.
-void assignRectangular(std::span<const OkLab> rowColours, std::span<const OkLab> columnColours,
-                       int* columnOf) {
+// Past this much work (n² m steps of the exact method), two long palettes
+// are matched by nearest free partners instead: the exact method for 1,816
+// colours against as many would take seconds, for 65,536 hours.
+constexpr double kExactWork = double(1 << 22);
+
+// The exact matching of two palettes' colours; the partners in `columnOf`
+// (rows of them). Palettes of up to 16 colours on the stack, their
+// distances worked out once: the sorts and the search for almost the same
+// palettes match millions of pairs. Longer ones work out each distance as
+// the method asks for it: no table that grows with both counts.
+void assignExact(std::span<const OkLab> rowColours, std::span<const OkLab> columnColours,
+                 int* columnOf) {
     const std::size_t n = rowColours.size();
     const std::size_t m = columnColours.size();
     if (m <= std::size_t(kMost)) {
@@ -128,22 +136,135 @@ void assignRectangular(std::span<const OkLab> rowColours, std::span<const OkLab>
             {u.data(), v.data(), least.data(), rowOf.data(), way.data(), used.data()}, columnOf);
         return;
     }
-    thread_local std::vector<double> costs, u, v, least;
-    thread_local std::vector<int> rowOf, way;
-    thread_local std::vector<char> used;
-    costs.resize(n * m);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < m; ++j)
-            costs[i * m + j] = ColourDistance(rowColours[i], columnColours[j]);
-    for (auto* space : {&u, &v, &least})
-        space->resize(m + 1);
-    for (auto* space : {&rowOf, &way})
-        space->resize(m + 1);
-    used.resize(m + 1);
-    hungarian([m](int row,
-                  int column) { return costs[std::size_t(row - 1) * m + std::size_t(column - 1)]; },
-              int(n), int(m),
-              {u.data(), v.data(), least.data(), rowOf.data(), way.data(), used.data()}, columnOf);
+    std::vector<double> u(m + 1), v(m + 1), least(m + 1);
+    std::vector<int> rowOf(m + 1), way(m + 1);
+    std::vector<char> used(m + 1);
+    hungarian(
+        [&](int row, int column) {
+            return ColourDistance(rowColours[std::size_t(row - 1)],
+                                  columnColours[std::size_t(column - 1)]);
+        },
+        int(n), int(m), {u.data(), v.data(), least.data(), rowOf.data(), way.data(), used.data()},
+        columnOf);
+}
+
+// Nearest free partners: each colour of the rows, in the file's order,
+// takes the nearest colour of the columns not taken yet, looked for in a
+// grid of OKLab cells kNearColour wide, up to two cells away; a colour with
+// none there takes the next free one in order. Its sum is never below the
+// least one, so a pair found almost the same this way is almost the same;
+// memory and time grow with the counts, not their product.
+class NearestFree {
+public:
+    explicit NearestFree(std::span<const OkLab> columns) : m_columns(columns) {
+        const std::size_t m = columns.size();
+        m_cellOf.resize(m);
+        std::vector<int> count(kCells + 1, 0);
+        for (std::size_t j = 0; j < m; ++j) {
+            m_cellOf[j] = cellOf(columns[j]);
+            ++count[std::size_t(m_cellOf[j]) + 1];
+        }
+        for (std::size_t c = 1; c <= kCells; ++c)
+            count[c] += count[c - 1];
+        m_begin.assign(count.begin(), count.end() - 1);
+        m_end = m_begin;
+        m_entries.resize(m);
+        m_placeOf.resize(m);
+        for (std::size_t j = 0; j < m; ++j) {
+            const std::size_t cell = std::size_t(m_cellOf[j]);
+            const int place = m_end[cell]++;
+            m_entries[std::size_t(place)] = int(j);
+            m_placeOf[j] = place;
+        }
+        m_taken.assign(m, false);
+    }
+
+    int Take(const OkLab& colour) {
+        const auto [cl, ca, cb] = coordinates(colour);
+        int best = -1;
+        double bestSquared = std::numeric_limits<double>::infinity();
+        for (int ring = 0; ring <= kRings; ++ring) {
+            for (int dl = -ring; dl <= ring; ++dl)
+                for (int da = -ring; da <= ring; ++da)
+                    for (int db = -ring; db <= ring; ++db) {
+                        if (std::max({std::abs(dl), std::abs(da), std::abs(db)}) != ring)
+                            continue;
+                        const int l = cl + dl, a = ca + da, b = cb + db;
+                        if (l < 0 || a < 0 || b < 0 || l >= kSide || a >= kSide || b >= kSide)
+                            continue;
+                        const std::size_t cell = std::size_t((l * kSide + a) * kSide + b);
+                        const int last = std::min(m_end[cell], m_begin[cell] + kLooksPerCell);
+                        for (int place = m_begin[cell]; place < last; ++place) {
+                            const int j = m_entries[std::size_t(place)];
+                            const double squared =
+                                SquaredColourDistance(colour, m_columns[std::size_t(j)]);
+                            if (squared < bestSquared) {
+                                bestSquared = squared;
+                                best = j;
+                                if (squared == 0)
+                                    return take(best);
+                            }
+                        }
+                    }
+            // Anything in a further ring lies at least `ring` cells away.
+            if (best >= 0 && std::sqrt(bestSquared) <= ring * kCell)
+                break;
+        }
+        if (best < 0) {
+            while (m_taken[m_nextFree])
+                ++m_nextFree;
+            best = int(m_nextFree);
+        }
+        return take(best);
+    }
+
+private:
+    static constexpr int kSide = 32;
+    static constexpr std::size_t kCells = std::size_t(kSide) * kSide * kSide;
+    static constexpr double kCell = kNearColour;
+    static constexpr int kRings = 2;
+    static constexpr int kLooksPerCell = 64; // a crowded cell: its first few
+
+    static std::array<int, 3> coordinates(const OkLab& colour) {
+        const auto at = [](double value, double offset) {
+            return std::clamp(int(std::floor(value / kCell + offset)), 0, kSide - 1);
+        };
+        return {at(colour.l, 0), at(colour.a, kSide / 2), at(colour.b, kSide / 2)};
+    }
+    static int cellOf(const OkLab& colour) {
+        const auto [l, a, b] = coordinates(colour);
+        return (l * kSide + a) * kSide + b;
+    }
+    // Out of its cell: the cell's last entry takes its place.
+    int take(int j) {
+        const std::size_t cell = std::size_t(m_cellOf[std::size_t(j)]);
+        const int place = m_placeOf[std::size_t(j)];
+        const int last = --m_end[cell];
+        const int moved = m_entries[std::size_t(last)];
+        m_entries[std::size_t(place)] = moved;
+        m_placeOf[std::size_t(moved)] = place;
+        m_taken[std::size_t(j)] = true;
+        return j;
+    }
+
+    std::span<const OkLab> m_columns;
+    std::vector<int> m_cellOf, m_begin, m_end, m_entries, m_placeOf;
+    std::vector<bool> m_taken;
+    std::size_t m_nextFree = 0;
+};
+
+// The partners of the rows among the columns (n at most m): exact where
+// that is quick, else by nearest free partners.
+void assignRectangular(std::span<const OkLab> rowColours, std::span<const OkLab> columnColours,
+                       int* columnOf) {
+    const double n = double(rowColours.size());
+    if (n * n * double(columnColours.size()) <= kExactWork) {
+        assignExact(rowColours, columnColours, columnOf);
+        return;
+    }
+    NearestFree free(columnColours);
+    for (std::size_t i = 0; i < rowColours.size(); ++i)
+        columnOf[i] = free.Take(rowColours[i]);
 }
 
 } // namespace
@@ -316,7 +437,43 @@ int colourWithoutPartner(const LabPalette& x, const LabPalette& y) {
 
 } // namespace
 
-std::vector<std::vector<std::size_t>> AlmostSameGroups(std::span<const LabPalette> palettes) {
+namespace {
+
+// FNV-1a over the colours' bytes: equal lists, equal hashes.
+std::uint64_t hashOf(std::span<const OkLab> colours) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const OkLab& colour : colours)
+        for (const double value : {colour.l, colour.a, colour.b}) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &value, sizeof bits);
+            for (int shift = 0; shift < 64; shift += 8) {
+                hash ^= (bits >> shift) & 0xFF;
+                hash *= 1099511628211ull;
+            }
+        }
+    return hash;
+}
+
+bool sameColours(std::span<const OkLab> x, std::span<const OkLab> y) {
+    return x.size() == y.size() &&
+           std::equal(x.begin(), x.end(), y.begin(), [](const OkLab& p, const OkLab& q) {
+               return p.l == q.l && p.a == q.a && p.b == q.b;
+           });
+}
+
+} // namespace
+
+std::vector<std::vector<std::size_t>> AlmostSameGroups(std::span<const LabPalette> palettes,
+                                                       std::atomic<int>* percent) {
+    // Progress: each palette looked at among its count, then each long one.
+    std::size_t done = 0;
+    const std::size_t steps = std::max<std::size_t>(1, 2 * palettes.size());
+    const auto step = [&](std::size_t by) {
+        done += by;
+        if (percent)
+            percent->store(int(std::min<std::size_t>(100, done * 100 / steps)),
+                           std::memory_order_relaxed);
+    };
     // Palettes of different counts are never almost the same: each count
     // on its own, ordered by mean lightness, so that only a window of
     // close means is looked at.
@@ -364,7 +521,7 @@ std::vector<std::vector<std::size_t>> AlmostSameGroups(std::span<const LabPalett
         std::vector<Summary>& group = byCount[std::size_t(count)];
         std::sort(group.begin(), group.end(),
                   [](const Summary& x, const Summary& y) { return x.mean.l < y.mean.l; });
-        for (std::size_t i = 0; i < group.size(); ++i)
+        for (std::size_t i = 0; i < group.size(); ++i, step(1))
             for (std::size_t j = i + 1;
                  j < group.size() && group[j].mean.l - group[i].mean.l <= kAlmostSame; ++j) {
                 const Summary& x = group[i];
@@ -382,8 +539,15 @@ std::vector<std::vector<std::size_t>> AlmostSameGroups(std::span<const LabPalett
     // Palettes of more than 16 colours: those of one count, pair by pair
     // within the window of close means (a folder holds few of them).
     std::vector<std::pair<OkLab, std::size_t>> large;
+    std::vector<std::uint64_t> hash(palettes.size(), 0);
+    step(palettes.size() - done); // the short ones are done
+    std::size_t longOnes = 0;
+    for (const LabPalette& palette : palettes)
+        longOnes += !palette.many.empty();
+    const std::size_t longStart = done;
     for (std::size_t i = 0; i < palettes.size(); ++i)
         if (!palettes[i].many.empty()) {
+            hash[i] = hashOf(palettes[i].many);
             OkLab mean;
             for (const OkLab& c : palettes[i].many) {
                 mean.l += c.l;
@@ -395,7 +559,9 @@ std::vector<std::vector<std::size_t>> AlmostSameGroups(std::span<const LabPalett
         }
     std::sort(large.begin(), large.end(),
               [](const auto& x, const auto& y) { return x.first.l < y.first.l; });
-    for (std::size_t i = 0; i < large.size(); ++i)
+    for (std::size_t i = 0; i < large.size(); ++i) {
+        done = longStart + (i * palettes.size()) / std::max<std::size_t>(1, longOnes);
+        step(0);
         for (std::size_t j = i + 1;
              j < large.size() && large[j].first.l - large[i].first.l <= kAlmostSame; ++j) {
             const LabPalette& x = palettes[large[i].second];
@@ -403,12 +569,20 @@ std::vector<std::vector<std::size_t>> AlmostSameGroups(std::span<const LabPalett
             if (x.many.size() != y.many.size() ||
                 SquaredColourDistance(large[i].first, large[j].first) > kAlmostSame * kAlmostSame)
                 continue;
+            if (hash[large[i].second] == hash[large[j].second] && sameColours(x.many, y.many)) {
+                near[large[i].second].emplace_back(large[j].second, 0.0);
+                near[large[j].second].emplace_back(large[i].second, 0.0);
+                continue;
+            }
             const PaletteMatch match = MatchPalettes(x.All(), y.All());
             if (!AlmostSame(match))
                 continue;
             near[large[i].second].emplace_back(large[j].second, match.distance);
             near[large[j].second].emplace_back(large[i].second, match.distance);
         }
+    }
+    done = steps;
+    step(0);
     // No chains: in index order, a palette almost the same as another but
     // as no group's first before it starts a group of its own; every other
     // palette joins the group whose first is nearest (the earlier on a tie),

@@ -3,6 +3,7 @@
 #include "colour/colourdistance.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -13,6 +14,10 @@
 // maker's whim); a colour of the larger palette left without a partner
 // costs kUnmatchedColour. The palettes' distance is that sum over the
 // larger palette's count: what a colour costs on average, in OKLab's units.
+// Long palettes (past about 4 million steps of the exact method, such as
+// 200 colours against 500) are matched by nearest free partners instead
+// (each colour in turn takes the nearest one not taken yet): a sum never
+// below the least one, in memory and time that grow with the counts only.
 
 // What a colour without a partner costs: more than a colour merely
 // unlike its partner (two colours taken at random from the sRGB cube lie
@@ -72,4 +77,8 @@ struct LabPalette {
 // Palettes without colours are in none. Cheap lower bounds of the distance (the mean colour, the
 // sorted lightnesses, each colour's nearest) rule out most pairs before
 // any is matched.
-std::vector<std::vector<std::size_t>> AlmostSameGroups(std::span<const LabPalette> palettes);
+// Palettes of the same long list of colours are found by a hash of their
+// colours before any matching. `percent`, where given, follows the search
+// (0 to 100) for whoever waits.
+std::vector<std::vector<std::size_t>> AlmostSameGroups(std::span<const LabPalette> palettes,
+                                                       std::atomic<int>* percent = nullptr);

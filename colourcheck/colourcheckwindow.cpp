@@ -120,9 +120,6 @@ constexpr int kPairsPerLine = 3;
 // A matrix of more colours than this has no room to be read; the verdict
 // and the copy still name every pair.
 constexpr std::size_t kMostInMatrix = 32;
-// Judged pair by pair: a palette of thousands of colours would hold the
-// window for seconds. An Adobe colour table's 256 are judged whole.
-constexpr std::size_t kMostJudged = 256;
 
 } // namespace
 

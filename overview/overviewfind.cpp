@@ -31,16 +31,23 @@ bool nameMatches(const OverviewRow& row, const QString& folded) {
 }
 
 // The slot nearest to the colour within the search's reach; the later slot
-// of two equally near.
+// of two equally near, except that the colour itself, opaque, goes before
+// any other (a translucent entry of the same value included).
 ShownRow nearest(const OverviewRow& row, const OkLab& wanted, QRgb colour, double& distance) {
     ShownRow found{&row, 0, false};
     double best = kNearColour;
+    bool opaqueExact = false;
+    const QRgb opaque = qRgb(qRed(colour), qGreen(colour), qBlue(colour));
     for (std::size_t i = 0; i < row.lab.size(); ++i) {
-        if (const double d = ColourDistance(wanted, row.lab[i]); d <= best) {
+        const QRgb swatch = row.swatches[i].colour;
+        const bool itself = swatch == opaque;
+        if (opaqueExact && !itself)
+            continue;
+        if (const double d = ColourDistance(wanted, row.lab[i]); d <= best || (itself && !opaqueExact)) {
             best = d;
             found.match = row.swatches[i].slot;
-            found.exact = qRgb(qRed(colour), qGreen(colour), qBlue(colour)) ==
-                          (row.swatches[i].colour | 0xFF000000u);
+            found.exact = opaque == (swatch | 0xFF000000u);
+            opaqueExact = itself;
         }
     }
     distance = best;

@@ -1,5 +1,6 @@
 #include "overview/overviewmodel.h"
 
+#include "colour/palettejudgement.h"
 #include "colour/palettematch.h"
 #include "palette/palettetext.h"
 #include "platform/color.h"
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <exception>
+#include <new>
 
 OverviewModel::OverviewModel(QObject* parent)
     : QAbstractListModel(parent),
@@ -16,6 +19,13 @@ OverviewModel::OverviewModel(QObject* parent)
     m_regroup.setSingleShot(true);
     m_regroup.setInterval(250);
     connect(&m_regroup, &QTimer::timeout, this, [this] { regroup(); });
+    m_groupsProgress.setInterval(200);
+    connect(&m_groupsProgress, &QTimer::timeout, this, [this] {
+        if (Grouping())
+            emit CountChanged();
+        else
+            m_groupsProgress.stop();
+    });
     m_inViewTimer.setSingleShot(true);
     m_inViewTimer.setInterval(16); // a frame
     connect(&m_inViewTimer, &QTimer::timeout, this, [this] { readRowsInView(); });
@@ -57,7 +67,15 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
     const OverviewRow& row = *shown.row;
     switch (role) {
     case Qt::DisplayRole:
+        return row.text;
     case Qt::ToolTipRole:
+        // Sorted by how well its colours are told apart: judged over the
+        // first ones only, and it says so.
+        if (m_order.sort == OverviewSort::Distinguishable && row.swatches.size() > kMostJudged)
+            return QStringLiteral("%1\nUnterscheidbarkeit nach den ersten %2 von %3 Farben")
+                .arg(row.text)
+                .arg(kMostJudged)
+                .arg(row.swatches.size());
         return row.text;
     case Qt::AccessibleTextRole: {
         QString name = PaletteName(row.name);
@@ -270,15 +288,30 @@ void OverviewModel::regroup() {
         names.push_back(row->name);
     std::vector<LabPalette> palettes = std::move(candidates.palettes);
     const std::uint64_t generation = ++m_groupsAsked;
+    m_groupsFailed.clear();
+    auto percent = std::make_shared<std::atomic<int>>(0);
+    m_groupsPercent = percent;
+    m_groupsProgress.start();
     emit CountChanged(); // searching
     m_grouper.Ask(
-        [this, generation, names = std::move(names),
+        [this, generation, percent, names = std::move(names),
          palettes = std::move(palettes)](std::atomic<std::uint64_t>&) -> ReadLane::Delivery {
             std::vector<std::vector<QByteArray>> groups;
-            for (const std::vector<std::size_t>& group : AlmostSameGroups(palettes)) {
-                groups.emplace_back();
-                for (const std::size_t member : group)
-                    groups.back().push_back(names[member]);
+            try {
+                for (const std::vector<std::size_t>& group :
+                     AlmostSameGroups(palettes, percent.get())) {
+                    groups.emplace_back();
+                    for (const std::size_t member : group)
+                        groups.back().push_back(names[member]);
+                }
+            } catch (const std::bad_alloc&) {
+                return [this, generation] {
+                    failGroups(generation, QStringLiteral("zu wenig Arbeitsspeicher"));
+                };
+            } catch (const std::exception& error) {
+                return [this, generation, what = QString::fromLocal8Bit(error.what())] {
+                    failGroups(generation, what);
+                };
             }
             return
                 [this, generation, groups = std::move(groups)] { takeGroups(generation, groups); };
@@ -286,11 +319,28 @@ void OverviewModel::regroup() {
         ReadLane::Order::AfterRunning, ReadLane::kWhileItGetsOn);
 }
 
+int OverviewModel::GroupingPercent() const {
+    return m_groupsPercent ? m_groupsPercent->load(std::memory_order_relaxed) : 0;
+}
+
+void OverviewModel::failGroups(std::uint64_t generation, const QString& reason) {
+    if (!m_duplicates || generation <= m_groupsTaken)
+        return;
+    m_groupsTaken = generation;
+    m_groupsFailed = reason;
+    m_groupsProgress.stop();
+    relayout([this] {
+        m_groups.clear();
+        return OverviewRows::Removed();
+    });
+}
+
 void OverviewModel::takeGroups(std::uint64_t generation,
                                const std::vector<std::vector<QByteArray>>& groups) {
     if (!m_duplicates || generation <= m_groupsTaken)
         return; // asked before the search was switched off, or an older one
     m_groupsTaken = generation;
+    m_groupsProgress.stop();
     relayout([&] {
         // By name: rows taken away meanwhile are in no group.
         m_groups.clear();

@@ -11,7 +11,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -76,6 +78,10 @@ public:
     bool Duplicates() const { return m_duplicates; }
     int Groups() const { return static_cast<int>(m_groups.size()); }
     bool Grouping() const { return m_groupsAsked != m_groupsTaken; }
+    // How far the latest search has got (0 to 100), and why it failed
+    // (empty when it did not).
+    int GroupingPercent() const;
+    QString GroupingFailed() const { return m_groupsFailed; }
 
     QByteArray Folder() const { return m_folder; }
     // The rows listed (a file whose ending says nothing, once read as a palette).
@@ -108,6 +114,7 @@ private:
     void dropFromGroups(const OverviewRows::Removed& removed);
     void regroup();
     void takeGroups(std::uint64_t generation, const std::vector<std::vector<QByteArray>>& groups);
+    void failGroups(std::uint64_t generation, const QString& reason);
 
     QByteArray m_folder;
     OverviewRows m_rows;
@@ -125,6 +132,9 @@ private:
     ReadLane m_grouper; // one search at a time; the newest ask waits
     std::uint64_t m_groupsAsked = 0;
     std::uint64_t m_groupsTaken = 0;
+    std::shared_ptr<std::atomic<int>> m_groupsPercent; // written by the search
+    QTimer m_groupsProgress; // tells the count line how far it got
+    QString m_groupsFailed;
     bool m_reading = false;
     QTimer m_inViewTimer;
     int m_inViewFirst = 0;

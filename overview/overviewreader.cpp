@@ -4,6 +4,8 @@
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
 #include <limits>
 
 #include <fcntl.h>
@@ -39,6 +41,20 @@ OverviewReader::Look OverviewReader::LookAt(const QByteArray& path,
 }
 
 OverviewReader::Answer OverviewReader::read(const Wanted& wanted) {
+    try {
+        return readOrThrow(wanted);
+    } catch (const std::exception& error) {
+        // A reader's thread has nobody to hand an error to: the row says it.
+        Answer answer;
+        answer.name = wanted.name;
+        answer.ticket = wanted.ticket;
+        answer.reason = dynamic_cast<const std::bad_alloc*>(&error) ? "zu wenig Arbeitsspeicher"
+                                                                    : error.what();
+        return answer;
+    }
+}
+
+OverviewReader::Answer OverviewReader::readOrThrow(const Wanted& wanted) {
     Answer answer;
     answer.name = wanted.name;
     answer.ticket = wanted.ticket;

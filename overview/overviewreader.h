@@ -65,6 +65,7 @@ public:
 
 private:
     static Answer read(const Wanted& wanted);
+    static Answer readOrThrow(const Wanted& wanted);
 
     ReadPool<Wanted, Answer> m_pool;
 };

@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -203,25 +204,38 @@ public:
     }
 
 private:
-    // "+N" in the last cell, in the largest font that fits it; a cell too
-    // small for the number says "+" alone (the tooltip and the row's
-    // description give the number).
+    // "+N" in the last cell, inside its frame, in the largest font that
+    // fits it; where even the smallest is too wide, narrowed to fit, and
+    // without its "+" past that: the count is always there to read.
     static void drawMore(QPainter* painter, const QRect& cell, int more, const QColor& text,
                          const QFont& font) {
-        QString label = QStringLiteral("+%1").arg(more);
-        QFont small = font;
-        int pixels = std::max(6, cell.height() * 3 / 4);
-        small.setPixelSize(pixels);
-        while (pixels > 6 && QFontMetrics(small).horizontalAdvance(label) > cell.width())
-            small.setPixelSize(--pixels);
-        if (QFontMetrics(small).horizontalAdvance(label) > cell.width())
-            label = QStringLiteral("+");
-        painter->setFont(small);
+        const QRect inside = cell.adjusted(1, 1, -1, -1);
         painter->setPen(QColor(0, 0, 0, 96));
         painter->drawRect(cell);
+        if (inside.width() <= 0 || inside.height() <= 0)
+            return;
+        QString label = QStringLiteral("+%1").arg(more);
+        QFont small = font;
+        constexpr int kSmallest = 6;
+        int pixels = std::max(kSmallest, inside.height());
+        small.setPixelSize(pixels);
+        while (pixels > kSmallest && (QFontMetrics(small).horizontalAdvance(label) > inside.width() ||
+                                      QFontMetrics(small).ascent() > inside.height()))
+            small.setPixelSize(--pixels);
+        constexpr double kNarrowest = 0.5;
+        if (QFontMetrics(small).horizontalAdvance(label) * kNarrowest > inside.width())
+            label = QString::number(more);
+        const int advance = QFontMetrics(small).horizontalAdvance(label);
+        const double narrow = advance > inside.width() ? double(inside.width()) / advance : 1.0;
+        painter->save();
+        painter->setClipRect(inside);
+        painter->setFont(small);
         painter->setPen(text);
-        painter->drawText(cell, Qt::AlignCenter, label);
-        painter->setFont(font);
+        painter->translate(inside.center().x() + 1, inside.top());
+        painter->scale(narrow, 1.0);
+        painter->drawText(QRectF(-advance / 2.0 - 1, 0, advance + 2, inside.height()),
+                          Qt::AlignCenter, label);
+        painter->restore();
     }
 
     const OverviewModel& m_model;
@@ -386,6 +400,8 @@ void OverviewWindow::makeControls() {
     connect(m_search, &QLineEdit::textChanged, m_model, &OverviewModel::SetQuery);
     connect(m_sort, &QComboBox::currentIndexChanged, this, [this](int index) {
         const OverviewSort sort = kSorts[std::clamp(index, 0, kSortCount - 1)].sort;
+        if (!m_choosingSort)
+            m_alikeWanted = sort == OverviewSort::Alike;
         m_model->SetSort(sort);
         if (sort == OverviewSort::Alike)
             m_view->scrollToTop(); // the palette shown, and the most like it
@@ -578,6 +594,20 @@ void OverviewWindow::SetShownName(const QString& name) {
                 item->setToolTip(name.isEmpty() ? kNothingShown : QString());
             }
         }
+    sortAsShown();
+}
+
+void OverviewWindow::chooseSort(OverviewSort sort) {
+    const QScopedValueRollback choosing(m_choosingSort, true);
+    for (std::size_t i = 0; i < std::size(kSorts); ++i)
+        if (kSorts[i].sort == sort)
+            m_sort->setCurrentIndex(static_cast<int>(i));
+}
+
+void OverviewWindow::sortAsShown() {
+    // The box says how the rows stand: likeness needs a palette to be like.
+    if (m_alikeWanted)
+        chooseSort(m_shownName.isEmpty() ? OverviewSort::List : OverviewSort::Alike);
 }
 
 namespace {
@@ -585,7 +615,10 @@ namespace {
 QString duplicatesText(const OverviewModel& model) {
     const int groups = model.Groups();
     if (groups == 0 && model.Grouping())
-        return QStringLiteral("Fast gleiche Paletten werden gesucht…");
+        return QStringLiteral("Fast gleiche Paletten werden gesucht… %1 %").arg(model.GroupingPercent());
+    if (!model.GroupingFailed().isEmpty())
+        return QStringLiteral("Fast gleiche Paletten konnten nicht gesucht werden: ") +
+               model.GroupingFailed();
     QString text =
         groups == 0 ? QStringLiteral("Keine fast gleichen Paletten gefunden")
         : groups == 1
@@ -653,7 +686,7 @@ OverviewSettings OverviewWindow::Settings() const {
     // resize() does: what is written is what is restored.
     settings.place = QRect(pos(), size());
     settings.cellSize = m_delegate->Chosen();
-    settings.sort = m_model->Sort();
+    settings.sort = m_alikeWanted ? OverviewSort::Alike : m_model->Sort();
     settings.visionForm = m_vision->Form();
     settings.visionStrength = m_vision->Strength();
     settings.favouritesOnly = m_onlyFavourites->isChecked();
@@ -663,9 +696,11 @@ OverviewSettings OverviewWindow::Settings() const {
 }
 
 void OverviewWindow::Apply(const OverviewSettings& settings, const QWidget& mainWindow) {
-    for (std::size_t i = 0; i < std::size(kSorts); ++i)
-        if (kSorts[i].sort == settings.sort)
-            m_sort->setCurrentIndex(static_cast<int>(i));
+    m_alikeWanted = settings.sort == OverviewSort::Alike;
+    if (m_alikeWanted)
+        sortAsShown();
+    else
+        chooseSort(settings.sort);
     m_vision->Choose(settings.visionForm, settings.visionStrength);
     m_onlyFavourites->setChecked(settings.favouritesOnly);
     m_favouritesFirst->setChecked(settings.favouritesFirst);

@@ -106,6 +106,8 @@ private:
     void showCount();
     void rowsInView();
     void relayoutRows();
+    void chooseSort(OverviewSort sort);
+    void sortAsShown();
 
     OverviewModel* m_model;
     QLineEdit* m_search = nullptr;
@@ -116,6 +118,11 @@ private:
     QCheckBox* m_favouritesFirst = nullptr;
     QAbstractButton* m_duplicates = nullptr;
     QString m_shownName;
+    // "Ähnliche zuerst" chosen: the box says "Wie in der Liste" while no
+    // palette is shown to be like, as the rows then stand, and goes back
+    // to it when one is.
+    bool m_alikeWanted = false;
+    bool m_choosingSort = false;
     QLabel* m_count = nullptr;
     OverviewView* m_view = nullptr;
     StripDelegate* m_delegate = nullptr;

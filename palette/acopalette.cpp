@@ -88,6 +88,6 @@ ForeignRead ReadAdobeSwatches(PaletteBytes bytes) {
     ForeignRead two = section(at, 2);
     if (two.palette && two.palette->colours.size() == one.palette->colours.size())
         return two;
-    one.palette->notes.push_back("Namen unlesbar");
+    one.palette->Note([] { return std::string("Namen unlesbar"); });
     return one;
 }

@@ -308,6 +308,10 @@ std::string LineNote(std::size_t line, std::string_view what) {
     return "Zeile " + std::to_string(line) + " übersprungen: " + std::string(what);
 }
 
+namespace {
+constexpr std::size_t kLinesBeforeAColour = 32;
+} // namespace
+
 ForeignRead ColoursByLine(PaletteBytes bytes, std::size_t digits, char prefix, char comment,
                           std::string_view what, ForeignColour (*colourOf)(unsigned value)) {
     ForeignPalette palette;
@@ -320,7 +324,11 @@ ForeignRead ColoursByLine(PaletteBytes bytes, std::size_t digits, char prefix, c
             line.remove_prefix(1);
         const std::optional<unsigned> value = line.size() == digits ? Hex(line) : std::nullopt;
         if (!value) {
-            palette.notes.push_back(LineNote(i + 1, "kein Farbwert " + std::string(what)));
+            // A text of other things (notes, a README) is no palette after
+            // its first lines, not after all of them.
+            if (palette.colours.empty() && palette.noted >= kLinesBeforeAColour)
+                return Broken("keine Farbe " + std::string(what));
+            palette.Note([&] { return LineNote(i + 1, "kein Farbwert " + std::string(what)); });
             continue;
         }
         palette.colours.push_back(colourOf(*value));

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Palettes of other programs, read without Qt: each format a pure function
@@ -38,8 +39,17 @@ struct ForeignPalette {
     std::vector<ForeignColour> colours;
     std::vector<std::string> groups; // in the file's order (ASE)
     // What the reading passed over (a line with a value out of range, a
-    // count that disagrees), in words; empty when the file was whole.
+    // count that disagrees), in words: the first kMostNotes of them, and
+    // how many there were in all. None when the file was whole.
+    static constexpr std::size_t kMostNotes = 8;
     std::vector<std::string> notes;
+    std::size_t noted = 0;
+    // Counts a note; keeps its words, made only when kept.
+    template <class Words> void Note(Words&& words) {
+        if (notes.size() < kMostNotes)
+            notes.emplace_back(std::forward<Words>(words)());
+        ++noted;
+    }
 };
 
 // A palette, or the reason there is none ("beschädigt: …", "unbekanntes

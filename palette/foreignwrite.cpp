@@ -62,7 +62,15 @@ std::u16string utf16(std::string_view text) {
 
 // A name with its closing zero, its length in units first.
 void name16(ByteVector& out, std::string_view name, bool wide) {
-    const std::u16string units = utf16(name);
+    std::u16string units = utf16(name);
+    // A length of 16 bits holds the zero too: a longer name is cut, never
+    // within a surrogate pair.
+    if (!wide && units.size() > kMostNameUnits) {
+        std::size_t keep = kMostNameUnits;
+        if (units[keep - 1] >= 0xD800 && units[keep - 1] < 0xDC00)
+            --keep;
+        units.resize(keep);
+    }
     if (wide)
         big32(out, std::uint32_t(units.size() + 1));
     else

@@ -2,6 +2,7 @@
 
 #include "palette/foreignpalette.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,13 @@
 // it: the bytes of the whole file. The colours' names go where the format
 // keeps names (ASE, ACO's second section, GIMP); alpha where it keeps
 // alpha (Paint.NET), else the colours are written opaque.
+// The formats' own limits: a name of ASE (and ACO's names) is cut to this
+// many UTF-16 units; ACO counts its colours in 16 bits; Paint.NET reads
+// 96 colours, and drops the rest of a longer file.
+inline constexpr std::size_t kMostNameUnits = 65534;
+inline constexpr std::size_t kAdobeSwatchesMostColours = 65535;
+inline constexpr std::size_t kPaintNetMostColours = 96;
+
 std::vector<unsigned char> WriteGimpPalette(const ForeignPalette& palette);
 std::vector<unsigned char> WriteAdobeExchange(const ForeignPalette& palette);
 std::vector<unsigned char> WriteAdobeSwatches(const ForeignPalette& palette);

@@ -33,7 +33,7 @@ ForeignRead ReadGimpPalette(PaletteBytes bytes) {
                           : colour.blue) = static_cast<std::uint8_t>(*value);
         }
         if (!whole) {
-            palette.notes.push_back(LineNote(i + 1, "kein Farbwert von 0 bis 255"));
+            palette.Note([&] { return LineNote(i + 1, "kein Farbwert von 0 bis 255"); });
             continue;
         }
         // The name: the rest of the line after the third number, blanks kept.

@@ -33,7 +33,7 @@ ForeignRead ReadJascPalette(PaletteBytes bytes) {
             }
         }
         if (!whole) {
-            palette.notes.push_back(LineNote(i + 1, "kein Farbwert von 0 bis 255"));
+            palette.Note([&] { return LineNote(i + 1, "kein Farbwert von 0 bis 255"); });
             continue;
         }
         palette.colours.push_back(colour);
@@ -41,7 +41,9 @@ ForeignRead ReadJascPalette(PaletteBytes bytes) {
             return Refused("zu groß");
     }
     if (static_cast<std::size_t>(*count) != palette.colours.size())
-        palette.notes.push_back("Anzahl " + std::to_string(*count) + " angegeben, " +
-                                std::to_string(palette.colours.size()) + " Farben gelesen");
+        palette.Note([&] {
+            return "Anzahl " + std::to_string(*count) + " angegeben, " +
+                   std::to_string(palette.colours.size()) + " Farben gelesen";
+        });
     return Read(std::move(palette));
 }

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <QString>
 #include <thread>
 #include <utility>
 
@@ -187,7 +188,15 @@ bool ReadLane::waitFor(const std::shared_ptr<Job>& job, Patience patience) {
 void ReadLane::finished(const std::shared_ptr<Job>& job) {
     if (job->taken)
         return; // the asker's wait took it in
-    takeIn(job);
+    // No asker's handler is on the stack here: an error of the delivery
+    // must not reach the event loop, which would end the program.
+    try {
+        takeIn(job);
+    } catch (const std::exception& error) {
+        emit Failed(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        emit Failed(QString());
+    }
 }
 
 void ReadLane::takeIn(const std::shared_ptr<Job>& job) {

@@ -82,6 +82,9 @@ public:
 signals:
     // Nothing runs or waits any more.
     void Idle();
+    // A delivery taken in later raised an error (its text): the owner shows
+    // it; it never reaches the event loop.
+    void Failed(const QString& what);
 
 private:
     struct Job;

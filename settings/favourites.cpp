@@ -1,6 +1,7 @@
 #include "settings/favourites.h"
 
 #include "platform/inifile.h"
+#include "platform/filelock.h"
 #include "platform/intparse.h"
 #include "platform/nativefile.h"
 #include "settings/viewersettings.h"
@@ -66,6 +67,7 @@ void Favourites::take(const QByteArray& content) {
     const auto slotValues = read(slotKeys);
     std::vector<std::pair<QByteArray, int>> folders; // with their counts, in slot order
     std::vector<QByteArray> nameKeys;
+    int namesLeft = lines;
     for (int slot = 1; slot <= m_folders; ++slot) {
         const std::size_t at = std::size_t(slot - 1) * 2;
         const QByteArray folder =
@@ -73,7 +75,10 @@ void Favourites::take(const QByteArray& content) {
         if (folder.isEmpty() || m_slots.contains(folder))
             continue;
         m_slots[folder] = slot;
-        const int count = std::clamp(number(slotValues[at + 1]), 0, lines);
+        // All folders' names together take no more lines than the file has:
+        // counts that lie cost nothing past its size.
+        const int count = std::clamp(number(slotValues[at + 1]), 0, namesLeft);
+        namesLeft -= count;
         folders.emplace_back(folder, count);
         for (int name = 0; name < count; ++name)
             nameKeys.push_back(nameKey(slot, std::size_t(name)));
@@ -83,11 +88,14 @@ void Favourites::take(const QByteArray& content) {
     for (const auto& [folder, count] : folders) {
         std::set<QByteArray>& marked = m_marked[folder];
         std::vector<QByteArray>& order = m_order[folder];
+        // Every entry at its number, a repeat or a gap too: a change is
+        // written to the key that holds the name in the file.
         for (int at = 0; at < count; ++at) {
             const QByteArray name =
                 QByteArray::fromPercentEncoding(names[next++].value_or(QByteArray()));
-            if (!name.isEmpty() && marked.insert(name).second)
-                order.push_back(name);
+            if (!name.isEmpty())
+                marked.insert(name);
+            order.push_back(name);
         }
     }
     for (const auto& [change, marked] : m_unsaved)
@@ -128,7 +136,11 @@ int Favourites::slotOf(const QByteArray& folder) {
 void Favourites::Toggle(const QByteArray& folder, const QByteArray& name) {
     // The change is made to what the file holds now: another viewer on the
     // same file may have marked names, or added folders, since. A file
-    // that cannot be read leaves the run's marks as they are.
+    // that cannot be read leaves the run's marks as they are. Viewers take
+    // turns from the read to the last write (a lock beside the file): one
+    // never writes over what another wrote in between.
+    MakeSettingsFolder(m_path);
+    const ExclusiveFileLock turn(m_path + ".lock");
     if (!TargetExists(m_path))
         take({});
     else if (const std::optional<QByteArray> now = ReadWholeFile(m_path))
@@ -159,13 +171,18 @@ void Favourites::writeMark(const QByteArray& folder, const QByteArray& name, boo
     MakeSettingsFolder(m_path);
     TIniFile file(m_path);
     if (!marking) {
-        const auto at = std::size_t(found - order.begin());
-        const std::size_t last = order.size() - 1;
-        order[at] = order[last];
-        order.pop_back();
-        if (at != last)
-            file.WriteString(kSection, nameKey(slot, at), encoded(order[at]));
-        file.WriteString(kSection, nameKey(slot, last), {});
+        // Each entry of the name (a repeat, too) gives way to the last one;
+        // from the back, so that the last is never the name.
+        for (std::size_t at = order.size(); at-- > 0;) {
+            if (order[at] != name)
+                continue;
+            const std::size_t last = order.size() - 1;
+            order[at] = order[last];
+            order.pop_back();
+            if (at != last)
+                file.WriteString(kSection, nameKey(slot, at), encoded(order[at]));
+            file.WriteString(kSection, nameKey(slot, last), {});
+        }
     } else {
         order.push_back(name);
         if (newFolder)

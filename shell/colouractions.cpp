@@ -141,6 +141,7 @@ namespace {
 // The section and key of the type chosen last.
 constexpr QByteArrayView kExportSection = "Export";
 constexpr QByteArrayView kExportKey = "Typ";
+constexpr QByteArrayView kExportFolderKey = "Ordner";
 
 // The types "Exportieren als…" writes, in the dialog's list.
 struct ExportType {
@@ -152,6 +153,8 @@ constexpr ExportType kExportTypes[] = {
     {"Adobe-Farbfelder (*.aco)", "aco"}, {"JASC-Palette (*.pal)", "pal"},
     {"Hex-Liste (*.hex)", "hex"},        {"Paint.NET-Palette (*.txt)", "txt"},
 };
+constexpr int kAdobeSwatchesType = 2;
+constexpr int kPaintNetType = 5;
 
 QByteArray fileOfType(int type, const ForeignPalette& foreign) {
     std::vector<unsigned char> bytes;
@@ -183,31 +186,68 @@ QByteArray fileOfType(int type, const ForeignPalette& foreign) {
 void ColourActions::ExportOf(QWidget* over, const QByteArray& paletteFolder,
                              const QByteArray& fileName, const ForeignPalette& palette) {
     const QString name = PaletteName(fileName);
-    const QByteArray folder = exportFolder(paletteFolder);
     QStringList filters;
     QStringList suffixes;
     for (const ExportType& type : kExportTypes) {
         filters << QString::fromUtf8(type.filter);
         suffixes << QString::fromLatin1(type.suffix);
     }
-    if (m_exportType < 0) { // the type chosen last, in this run or an earlier one
-        const QByteArray kept = TIniFile(SettingsPath()).ReadString(kExportSection, kExportKey, {});
+    if (m_exportType < 0) { // the type and folder chosen last, in this run or an earlier one
+        const TIniFile ini(SettingsPath());
+        const QByteArray kept = ini.ReadString(kExportSection, kExportKey, {});
         m_exportType = std::max(0, int(suffixes.indexOf(QString::fromLatin1(kept))));
+        if (m_exportFolder.isEmpty())
+            m_exportFolder = ini.ReadString(kExportSection, kExportFolderKey, {});
     }
+    const QByteArray folder = exportFolder(paletteFolder);
     QByteArray path;
     if (!AskSavePathOfType(over, QStringLiteral("Exportieren als"), filters, suffixes, folder, name,
-                           m_exportType, path))
+                           m_exportType, path,
+                           folder == paletteFolder ? QFile::decodeName(fileName) : QString()))
         return;
-    if (const int error = ReplaceFileAtomically(path, fileOfType(m_exportType, palette));
-        error != 0)
-        throw Exception(Application::WithReason(
-            QStringLiteral("In %1 kann nicht geschrieben werden").arg(QFile::decodeName(path)),
-            SystemErrorText(error)));
+    if (m_exportType == kAdobeSwatchesType &&
+        palette.colours.size() > kAdobeSwatchesMostColours)
+        throw Exception(
+            QStringLiteral("Adobe-Farbfelder fassen höchstens %1 Farben, diese Palette hat %2")
+                .arg(kAdobeSwatchesMostColours)
+                .arg(palette.colours.size()));
     m_exportFolder = FolderOf(path);
+    keepExportChoice(suffixes.value(m_exportType).toLatin1());
+    const bool cutByReaders =
+        m_exportType == kPaintNetType && palette.colours.size() > kPaintNetMostColours;
+    const std::size_t count = palette.colours.size();
+    // Written beside the window's thread: a share that hangs after the
+    // dialog never freezes the window. An error is shown when it comes.
+    m_writes.Ask(
+        [path, bytes = fileOfType(m_exportType, palette), cutByReaders,
+         count](std::atomic<std::uint64_t>&) -> ReadLane::Delivery {
+            const int error = ReplaceFileAtomically(path, bytes);
+            return [path, error, cutByReaders, count] {
+                Application::Run([&] {
+                    if (error != 0)
+                        throw Exception(Application::WithReason(
+                            QStringLiteral("In %1 kann nicht geschrieben werden")
+                                .arg(QFile::decodeName(path)),
+                            SystemErrorText(error)));
+                    if (cutByReaders)
+                        Application::MessageBox(
+                            QStringLiteral("%1 ist geschrieben. Paint.NET liest davon nur die "
+                                           "ersten %2 der %3 Farben.")
+                                .arg(QFile::decodeName(path))
+                                .arg(kPaintNetMostColours)
+                                .arg(count));
+                });
+            };
+        },
+        ReadLane::Order::AfterRunning, ReadLane::kShortRead);
+}
+
+void ColourActions::keepExportChoice(const QByteArray& suffix) {
     try {
         MakeSettingsFolder(SettingsPath());
-        TIniFile(SettingsPath())
-            .WriteString(kExportSection, kExportKey, suffixes.value(m_exportType).toLatin1());
+        TIniFile ini(SettingsPath());
+        ini.WriteString(kExportSection, kExportKey, suffix);
+        ini.WriteString(kExportSection, kExportFolderKey, m_exportFolder);
     } catch (const EIniFileException&) {
         // the choice is kept for the run
     }

@@ -3,6 +3,7 @@
 #include "palette/foreignpalette.h"
 #include "palette/paletteformat.h"
 #include "platform/color.h"
+#include "platform/readlane.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -58,6 +59,7 @@ public:
 
 private:
     QByteArray exportFolder(const QByteArray& paletteFolder) const;
+    void keepExportChoice(const QByteArray& suffix);
     void offerKeys();
     void offerListMenu();
     void showListMenu(QPoint at);
@@ -73,4 +75,5 @@ private:
     std::function<bool()> m_marked;
     std::function<void()> m_toggleFavourite;
     FolderLook m_folderThere;
+    ReadLane m_writes; // the exports' files, one at a time
 };

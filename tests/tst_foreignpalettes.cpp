@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -198,6 +199,15 @@ void TestForeignPalettes::textFormats_data() {
     QTest::newRow("hex list, with and without #")
         << QByteArray("#112233\n445566\r\n\n")
         << "a.hex" << QStringList{"112233", "445566"} << 0;
+    QTest::newRow("GIMP, a thousand junk lines: counted, a few kept")
+        << (QByteArray("GIMP Palette\n") + QByteArray("junk\n").repeated(1000) + "1 2 3\n")
+        << "a.gpl" << QStringList{"010203"} << 1000;
+    QTest::newRow("a text of 40 other lines before a colour: no palette")
+        << (QByteArray("Einkaufszettel\n").repeated(40) + "#112233\n")
+        << "a.hex" << QStringList{"reason: beschädigt: keine Farbe RRGGBB"} << 0;
+    QTest::newRow("a few other lines before the colours")
+        << (QByteArray("Herbst\n").repeated(3) + "#112233\n")
+        << "a.hex" << QStringList{"112233"} << 3;
     QTest::newRow("hex list of nothing")
         << QByteArray("hallo\n") << "a.hex" << QStringList{"reason: beschädigt: keine Farbe RRGGBB"} << 1;
     // clang-format on
@@ -211,7 +221,10 @@ void TestForeignPalettes::textFormats() {
     const ForeignRead read = readNamed(text(content.toStdString()), name.toUtf8().constData());
     QCOMPARE(described(read), colours);
     if (read.palette)
-        QCOMPARE(int(read.palette->notes.size()), notes);
+        QCOMPARE(int(read.palette->noted), notes);
+    if (read.palette)
+        QCOMPARE(read.palette->notes.size(),
+                 std::min(read.palette->noted, ForeignPalette::kMostNotes));
     if (name.endsWith(".gpl") && read.palette && content.contains("Name:"))
         QCOMPARE(read.palette->name, std::string("Herbst"));
 }

@@ -11,6 +11,7 @@
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace testsupport;
@@ -42,6 +43,8 @@ private slots:
     void favouritesRoundTrip();
     void favouritesUnwritable();
     void favouritesOfTwoViewers();
+    void favouritesOfTwoProcessesAtOnce();
+    void favouritesWithARepeatedName();
     void favouritesOfAnyLineEnd_data();
     void favouritesOfAnyLineEnd();
 
@@ -447,6 +450,53 @@ void TestSettings::favouritesOfTwoViewers() {
     QCOMPARE(now.Of("/eins"), (std::set<QByteArray>{"b.qvp"}));
     QCOMPARE(now.Of("/zwei"), (std::set<QByteArray>{"c.qvp", "d.qvp"}));
     QVERIFY(readFile(settingsFile()).startsWith(data));
+}
+
+// Two viewers starring at the very same time: each read-change-write waits
+// for the other's, so no star is lost.
+void TestSettings::favouritesOfTwoProcessesAtOnce() {
+    writeFile(settingsFile(), "[Data]\r\nVerzeichnis=/alt\r\n");
+    constexpr int kEach = 60;
+    std::vector<pid_t> children;
+    for (const char* folder : {"/eins", "/zwei"}) {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            Favourites marks(SettingsPath());
+            marks.Load();
+            for (int i = 0; i < kEach; ++i)
+                marks.Toggle(folder, "p" + QByteArray::number(i) + ".qvp");
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    Favourites now(SettingsPath());
+    now.Load();
+    QCOMPARE(int(now.Of("/eins").size()), kEach);
+    QCOMPARE(int(now.Of("/zwei").size()), kEach);
+}
+
+// A name twice in a folder's list, as a lost race could leave it: each
+// change goes to the key that holds the name, no other name is overwritten.
+void TestSettings::favouritesWithARepeatedName() {
+    writeFile(settingsFile(), "[Favoriten]\r\nOrdner=1\r\nOrdner1=/f\r\nAnzahl1=4\r\n"
+                              "Name1.1=a.qvp\r\nName1.2=a.qvp\r\nName1.3=b.qvp\r\n"
+                              "Name1.4=c.qvp\r\n");
+    Favourites marks(SettingsPath());
+    marks.Toggle("/f", "d.qvp");
+    marks.Toggle("/f", "a.qvp"); // away, both of its entries
+    Favourites now(SettingsPath());
+    now.Load();
+    QCOMPARE(now.Of("/f"), (std::set<QByteArray>{"b.qvp", "c.qvp", "d.qvp"}));
+    marks.Toggle("/f", "e.qvp");
+    Favourites last(SettingsPath());
+    last.Load();
+    QCOMPARE(last.Of("/f"), (std::set<QByteArray>{"b.qvp", "c.qvp", "d.qvp", "e.qvp"}));
 }
 
 void TestSettings::favouritesOfAnyLineEnd_data() {

@@ -148,23 +148,28 @@ void assignExact(std::span<const OkLab> rowColours, std::span<const OkLab> colum
         columnOf);
 }
 
-// Nearest free partners: each colour of the rows, in the file's order,
-// takes the nearest colour of the columns not taken yet, looked for in a
-// grid of OKLab cells kNearColour wide, up to two cells away; a colour with
-// none there takes the next free one in order. Its sum is never below the
+// Nearest free partners: each colour of the rows, those nearest to a colour
+// of the columns first, takes the nearest colour of the columns not taken
+// yet, looked for in a grid of OKLab cells kNearColour wide, nearby first. Its sum is never below the
 // least one, so a pair found almost the same this way is almost the same;
 // memory and time grow with the counts, not their product.
 class NearestFree {
 public:
-    explicit NearestFree(std::span<const OkLab> columns) : m_columns(columns) {
+    explicit NearestFree(std::span<const OkLab> columns)
+        : m_columns(columns),
+          // About two colours a cell of the gamut (a quarter of the box):
+          // crowded cells would hide colours, sparse ones cost rings.
+          m_side(std::clamp(int(std::cbrt(8.0 * double(columns.size()))), 8, 96)),
+          m_cell(1.0 / m_side), m_rings(int(std::ceil(kNearColour / m_cell)) + 1) {
         const std::size_t m = columns.size();
+        const std::size_t cells = std::size_t(m_side) * std::size_t(m_side) * std::size_t(m_side);
         m_cellOf.resize(m);
-        std::vector<int> count(kCells + 1, 0);
+        std::vector<int> count(cells + 1, 0);
         for (std::size_t j = 0; j < m; ++j) {
             m_cellOf[j] = cellOf(columns[j]);
             ++count[std::size_t(m_cellOf[j]) + 1];
         }
-        for (std::size_t c = 1; c <= kCells; ++c)
+        for (std::size_t c = 1; c <= cells; ++c)
             count[c] += count[c - 1];
         m_begin.assign(count.begin(), count.end() - 1);
         m_end = m_begin;
@@ -177,22 +182,25 @@ public:
             m_placeOf[j] = place;
         }
         m_taken.assign(m, false);
+        m_segmentEnd = m_end;
     }
 
-    int Take(const OkLab& colour) {
+    // The nearest colour not taken yet, up to `rings` cells away; -1 when
+    // none lies there.
+    int Nearest(const OkLab& colour, int rings) const {
         const auto [cl, ca, cb] = coordinates(colour);
         int best = -1;
         double bestSquared = std::numeric_limits<double>::infinity();
-        for (int ring = 0; ring <= kRings; ++ring) {
+        for (int ring = 0; ring <= rings; ++ring) {
             for (int dl = -ring; dl <= ring; ++dl)
                 for (int da = -ring; da <= ring; ++da)
                     for (int db = -ring; db <= ring; ++db) {
                         if (std::max({std::abs(dl), std::abs(da), std::abs(db)}) != ring)
                             continue;
                         const int l = cl + dl, a = ca + da, b = cb + db;
-                        if (l < 0 || a < 0 || b < 0 || l >= kSide || a >= kSide || b >= kSide)
+                        if (l < 0 || a < 0 || b < 0 || l >= m_side || a >= m_side || b >= m_side)
                             continue;
-                        const std::size_t cell = std::size_t((l * kSide + a) * kSide + b);
+                        const std::size_t cell = std::size_t((l * m_side + a) * m_side + b);
                         const int last = std::min(m_end[cell], m_begin[cell] + kLooksPerCell);
                         for (int place = m_begin[cell]; place < last; ++place) {
                             const int j = m_entries[std::size_t(place)];
@@ -202,15 +210,42 @@ public:
                                 bestSquared = squared;
                                 best = j;
                                 if (squared == 0)
-                                    return take(best);
+                                    return best;
                             }
                         }
                     }
             // Anything in a further ring lies at least `ring` cells away.
-            if (best >= 0 && std::sqrt(bestSquared) <= ring * kCell)
+            if (best >= 0 && std::sqrt(bestSquared) <= ring * m_cell)
                 break;
         }
+        return best;
+    }
+
+    int NearRings() const { return m_rings; }
+
+    // Every colour of the columns, taken or not, in the cells within
+    // kNearColour's reach of the colour.
+    template <class Visit> void ForEachNear(const OkLab& colour, Visit&& visit) const {
+        const auto [cl, ca, cb] = coordinates(colour);
+        for (int l = std::max(0, cl - m_rings); l <= std::min(m_side - 1, cl + m_rings); ++l)
+            for (int a = std::max(0, ca - m_rings); a <= std::min(m_side - 1, ca + m_rings); ++a)
+                for (int b = std::max(0, cb - m_rings); b <= std::min(m_side - 1, cb + m_rings);
+                     ++b) {
+                    const std::size_t cell = std::size_t((l * m_side + a) * m_side + b);
+                    for (int place = m_begin[cell]; place < m_segmentEnd[cell]; ++place)
+                        visit(m_entries[std::size_t(place)]);
+                }
+    }
+
+    // The nearest free colour, taken; none near: looked for further out (a
+    // colour whose near ones were all taken first), and where the grid's
+    // crowded cells hide every free one, the next free one in the file's order.
+    int Take(const OkLab& colour) {
+        int best = Nearest(colour, m_rings);
+        if (best < 0)
+            best = Nearest(colour, m_side);
         if (best < 0) {
+
             while (m_taken[m_nextFree])
                 ++m_nextFree;
             best = int(m_nextFree);
@@ -219,21 +254,20 @@ public:
     }
 
 private:
-    static constexpr int kSide = 32;
-    static constexpr std::size_t kCells = std::size_t(kSide) * kSide * kSide;
-    static constexpr double kCell = kNearColour;
-    static constexpr int kRings = 2;
-    static constexpr int kLooksPerCell = 64; // a crowded cell: its first few
+    // A crowded cell (a palette of one colour many times): its first few.
+    static constexpr int kLooksPerCell = 256;
 
-    static std::array<int, 3> coordinates(const OkLab& colour) {
-        const auto at = [](double value, double offset) {
-            return std::clamp(int(std::floor(value / kCell + offset)), 0, kSide - 1);
+    // The grid spans lightness 0 to 1 and a, b from -0.5 to 0.5; colours
+    // beyond lie in its outer cells.
+    std::array<int, 3> coordinates(const OkLab& colour) const {
+        const auto at = [this](double value, double offset) {
+            return std::clamp(int(std::floor((value + offset) / m_cell)), 0, m_side - 1);
         };
-        return {at(colour.l, 0), at(colour.a, kSide / 2), at(colour.b, kSide / 2)};
+        return {at(colour.l, 0), at(colour.a, 0.5), at(colour.b, 0.5)};
     }
-    static int cellOf(const OkLab& colour) {
+    int cellOf(const OkLab& colour) const {
         const auto [l, a, b] = coordinates(colour);
-        return (l * kSide + a) * kSide + b;
+        return (l * m_side + a) * m_side + b;
     }
     // Out of its cell: the cell's last entry takes its place.
     int take(int j) {
@@ -248,7 +282,10 @@ private:
     }
 
     std::span<const OkLab> m_columns;
-    std::vector<int> m_cellOf, m_begin, m_end, m_entries, m_placeOf;
+    int m_side;
+    double m_cell;
+    int m_rings; // as far as kNearColour reaches
+    std::vector<int> m_cellOf, m_begin, m_end, m_segmentEnd, m_entries, m_placeOf;
     std::vector<bool> m_taken;
     std::size_t m_nextFree = 0;
 };
@@ -263,8 +300,76 @@ void assignRectangular(std::span<const OkLab> rowColours, std::span<const OkLab>
         return;
     }
     NearestFree free(columnColours);
-    for (std::size_t i = 0; i < rowColours.size(); ++i)
+    // The colours whose partner is plainest (the nearest one closest)
+    // choose first: a copy's colours each find their own.
+    std::vector<std::pair<double, std::size_t>> order(rowColours.size());
+    for (std::size_t i = 0; i < rowColours.size(); ++i) {
+        const int nearest = free.Nearest(rowColours[i], free.NearRings());
+        order[i] = {nearest < 0 ? std::numeric_limits<double>::infinity()
+                                : SquaredColourDistance(rowColours[i],
+                                                        columnColours[std::size_t(nearest)]),
+                    i};
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto& [distance, i] : order)
         columnOf[i] = free.Take(rowColours[i]);
+    // A colour left with a far partner (its near ones taken first) trades
+    // with a near colour's holder where that costs less in all: a few
+    // rounds of such swaps mend what the greedy order broke.
+    std::vector<int> rowOf(columnColours.size(), -1);
+    for (std::size_t i = 0; i < rowColours.size(); ++i)
+        rowOf[std::size_t(columnOf[i])] = int(i);
+    const auto cost = [&](std::size_t row, int column) {
+        return ColourDistance(rowColours[row], columnColours[std::size_t(column)]);
+    };
+    constexpr int kRounds = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        bool traded = false;
+        for (std::size_t i = 0; i < rowColours.size(); ++i) {
+            if (cost(i, columnOf[i]) <= kNearColour)
+                continue;
+            free.ForEachNear(rowColours[i], [&](int c) {
+                const int mine = columnOf[i];
+                const int holder = rowOf[std::size_t(c)];
+                const double before = cost(i, mine) + (holder >= 0 ? cost(std::size_t(holder), c) : 0);
+                const double after = cost(i, c) + (holder >= 0 ? cost(std::size_t(holder), mine) : 0);
+                if (after >= before - 1e-12)
+                    return;
+                columnOf[i] = c;
+                rowOf[std::size_t(c)] = int(i);
+                rowOf[std::size_t(mine)] = holder;
+                if (holder >= 0)
+                    columnOf[std::size_t(holder)] = mine;
+                traded = true;
+            });
+        }
+        if (!traded)
+            break;
+    }
+}
+
+// Long palettes of one count are almost the same when each colour of each
+// has a colour of the other within kNearColour, and the colours' distances
+// to their nearest ones, both ways, are below kAlmostSame on average: each
+// colour's nearest is never further than its partner in the least
+// matching, so no pair that matching finds almost the same is missed, in
+// time and memory that grow with the counts alone.
+bool nearBothWays(std::span<const OkLab> x, std::span<const OkLab> y) {
+    const auto oneWay = [](std::span<const OkLab> from, std::span<const OkLab> to) {
+        const NearestFree grid(to);
+        double sum = 0;
+        for (const OkLab& colour : from) {
+            const int nearest = grid.Nearest(colour, grid.NearRings());
+            if (nearest < 0)
+                return false;
+            const double d = ColourDistance(colour, to[std::size_t(nearest)]);
+            if (d > kNearColour)
+                return false;
+            sum += d;
+        }
+        return sum <= kAlmostSame * double(from.size());
+    };
+    return x.size() == y.size() && oneWay(x, y) && oneWay(y, x);
 }
 
 } // namespace
@@ -574,11 +679,20 @@ std::vector<std::vector<std::size_t>> AlmostSameGroups(std::span<const LabPalett
                 near[large[j].second].emplace_back(large[i].second, 0.0);
                 continue;
             }
-            const PaletteMatch match = MatchPalettes(x.All(), y.All());
-            if (!AlmostSame(match))
-                continue;
-            near[large[i].second].emplace_back(large[j].second, match.distance);
-            near[large[j].second].emplace_back(large[i].second, match.distance);
+            const double count = double(x.many.size());
+            double distance = 0;
+            if (count * count * count <= kExactWork) {
+                const PaletteMatch match = MatchPalettes(x.All(), y.All());
+                if (!AlmostSame(match))
+                    continue;
+                distance = match.distance;
+            } else {
+                if (!nearBothWays(x.All(), y.All()))
+                    continue;
+                distance = PaletteDistance(x.All(), y.All());
+            }
+            near[large[i].second].emplace_back(large[j].second, distance);
+            near[large[j].second].emplace_back(large[i].second, distance);
         }
     }
     done = steps;

@@ -3,9 +3,11 @@
 // palettes, by mouse and by keyboard.
 #include "palette/foreignpalette.h"
 #include "support/window.h"
+#include "widgets/savedialog.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
@@ -51,6 +53,9 @@ private slots:
     void exportNeverReplacesLookAlike_data();
     void exportNeverReplacesLookAlike();
     void exportRefused();
+    void exportTypeFollowsTypedEnding_data();
+    void exportTypeFollowsTypedEnding();
+    void exportNeverProposesItsSource();
 
 private:
     QByteArray path(const QByteArray& name) const { return m_dir->bytePath(name); }
@@ -212,7 +217,8 @@ void TestColours::exportGimpPalette() {
     QCOMPARE(*words, (QStringList{"Suchen in:", "Abbrechen"}));
     const QString face = background().name(QColor::HexRgb).toUpper();
     const QColor f = background();
-    QCOMPARE(readFile(m_dir->filePath("aus/Export.gpl")),
+    // Written beside the window's thread: there once the write is done.
+    QTRY_COMPARE(readFile(m_dir->filePath("aus/Export.gpl")),
              QString("GIMP Palette\nName: Grüne Töne\nColumns: 4\n255   0   0\tFarbe 1\n%1 %2 "
                      "%3\tFarbe 3\n 86  52  18\tFarbe 16\n")
                  .arg(f.red(), 3)
@@ -257,6 +263,7 @@ void TestColours::exportTypes() {
     });
     QTest::keyClick(m_form->ListBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(*proposed, written);
+    QTRY_VERIFY(QFileInfo(m_dir->filePath(written)).size() > 0);
     const QByteArray file = readFile(m_dir->filePath(written));
     const ForeignRead read =
         ReadForeignPalette(PaletteBytes(reinterpret_cast<const unsigned char*>(file.constData()),
@@ -323,7 +330,7 @@ void TestColours::exportNeverReplacesLookAlike() {
         std::ifstream in(file.constData(), std::ios::binary);
         return QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
     };
-    QVERIFY(content(path(written)).startsWith("GIMP Palette\nName: Grüne Töne\n"));
+    QTRY_VERIFY(content(path(written)).startsWith("GIMP Palette\nName: Grüne Töne\n"));
     QCOMPARE(content(other), QByteArray("fremd"));
 }
 
@@ -347,13 +354,63 @@ void TestColours::exportRefused() {
         QTest::keyClick(m_form->ListBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     }
     qputenv("HOME", home);
-    QCOMPARE(box->text,
-             QStringLiteral("In %1/p.gpl kann nicht geschrieben werden: Zugriff verweigert.")
-                 .arg(folder));
+    QTRY_COMPARE(box->text,
+                 QStringLiteral("In %1/p.gpl kann nicht geschrieben werden: Zugriff verweigert.")
+                     .arg(folder));
     QCOMPARE(box->icon, QMessageBox::Critical);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
     QVERIFY(!covered(*m_form, 1)); // the palette and the window as they were
+}
+
+void TestColours::exportTypeFollowsTypedEnding_data() {
+    QTest::addColumn<QString>("typed");   // while the type list says GIMP
+    QTest::addColumn<QString>("written"); // the file's name
+    QTest::addColumn<QByteArray>("start");
+    // clang-format off
+    QTest::newRow("an offered ending: its type") << "Ausgabe.ase" << "Ausgabe.ase" << QByteArray("ASEF");
+    QTest::newRow("in capitals")                 << "Ausgabe.HEX" << "Ausgabe.HEX" << QByteArray("ff0000\n");
+    QTest::newRow("another ending: the type's")  << "Ausgabe.v2"  << "Ausgabe.v2.gpl" << QByteArray("GIMP Palette");
+    QTest::newRow("none: the type's")            << "Ausgabe"     << "Ausgabe.gpl" << QByteArray("GIMP Palette");
+    // clang-format on
+}
+
+// A name typed with another format's ending is written in that format,
+// never as GIMP text under an ".ase" name.
+void TestColours::exportTypeFollowsTypedEnding() {
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, start);
+    onModal<QFileDialog>([this, typed](QFileDialog* dialog) {
+        const QString gimp = QStringLiteral("GIMP-Palette (*.gpl)");
+        dialog->selectNameFilter(gimp);
+        emit dialog->filterSelected(gimp);
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(m_dir->filePath(typed));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QTest::keyClick(m_form->ListBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(QFileInfo(m_dir->filePath(written)).size() > 0);
+    QVERIFY(readFile(m_dir->filePath(written)).startsWith(start));
+}
+
+// The file exported, in its own folder, is never what the dialog proposes:
+// one Enter would replace it.
+void TestColours::exportNeverProposesItsSource() {
+    const QStringList filters{QStringLiteral("ASE (*.ase)"), QStringLiteral("GIMP (*.gpl)")};
+    const QStringList suffixes{QStringLiteral("ase"), QStringLiteral("gpl")};
+    QStringList proposed;
+    for (int type : {0, 1}) {
+        onModal<QFileDialog>([&proposed](QFileDialog* dialog) {
+            proposed << dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            dialog->reject();
+        });
+        QByteArray path;
+        QVERIFY(!AskSavePathOfType(m_form.get(), QStringLiteral("Exportieren als"), filters,
+                                   suffixes, bytes(m_dir->path()), QStringLiteral("Marke"), type,
+                                   path, QStringLiteral("Marke.ase")));
+    }
+    QCOMPARE(proposed, (QStringList{"Marke (Export).ase", "Marke.gpl"}));
 }
 
 QTEST_MAIN(TestColours)

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numeric>
 #include <random>
@@ -71,6 +72,8 @@ private slots:
     void noChains();
     void unequalCountsAsEveryMatching();
     void longPalettes();
+    void veryLongPalettesInBoundedMemory();
+    void nearestFreeNeverBelowTheLeast();
 };
 
 void TestPaletteMatch::distance_data() {
@@ -314,6 +317,62 @@ void TestPaletteMatch::longPalettes() {
     const std::vector<LabPalette> palettes{original, more, longPalette(40), copy, replaced};
     const std::vector<std::vector<std::size_t>> groups = AlmostSameGroups(palettes);
     QCOMPARE(groups, (std::vector<std::vector<std::size_t>>{{0, 3}}));
+}
+
+// 65,536 colours against as many: a table of every distance would take
+// 34 GB. The copy, reordered and nudged, is matched one to one, its
+// distance the nudge's; it and byte-identical copies are grouped, a copy
+// with a colour replaced is not; the search says how far it got.
+void TestPaletteMatch::veryLongPalettesInBoundedMemory() {
+    constexpr int kCount = 65536;
+    std::mt19937 random(5);
+    std::uniform_int_distribution<unsigned> rgb(0, 0xFFFFFF);
+    LabPalette original;
+    for (int i = 0; i < kCount; ++i)
+        original.many.push_back(ToOkLab(QRgb(0xFF000000u | rgb(random))));
+    LabPalette nudged = original;
+    std::shuffle(nudged.many.begin(), nudged.many.end(), random);
+    for (OkLab& colour : nudged.many)
+        colour = moved(colour, kJustNoticeable * 0.25, random);
+    const PaletteMatch match = MatchPalettes(original.All(), nudged.All());
+    QVERIFY2(match.distance < kJustNoticeable * 0.5, QByteArray::number(match.distance));
+    QCOMPARE(match.pairs.size(), std::size_t(kCount));
+    std::vector<bool> taken(kCount, false);
+    for (const ColourPair& pair : match.pairs) {
+        QVERIFY(pair.first >= 0 && pair.second >= 0);
+        QVERIFY(!taken[std::size_t(pair.second)]);
+        taken[std::size_t(pair.second)] = true;
+    }
+    LabPalette replaced = nudged;
+    replaced.many[100] = {1.0 - replaced.many[100].l, 0.3, -0.3};
+    std::atomic<int> percent{-1};
+    const std::vector<LabPalette> palettes{original, LabPalette{}, replaced, original, nudged};
+    QCOMPARE(AlmostSameGroups(palettes, &percent),
+             (std::vector<std::vector<std::size_t>>{{0, 3, 4}}));
+    QCOMPARE(percent.load(), 100);
+}
+
+// Past the exact method's reach (170 against 200 colours), nearest free
+// partners: a reordered copy costs nothing, and colours far from all are
+// the ones left without a partner.
+void TestPaletteMatch::nearestFreeNeverBelowTheLeast() {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<unsigned> rgb(0, 0xFFFFFF);
+    std::vector<OkLab> x;
+    for (int i = 0; i < 170; ++i)
+        x.push_back(ToOkLab(QRgb(0xFF000000u | rgb(random))));
+    std::vector<OkLab> y = x;
+    std::shuffle(y.begin(), y.end(), random);
+    for (int i = 0; i < 30; ++i)
+        y.insert(y.begin() + 5 * i, OkLab{2, 0, 0}); // far from all, early in the file
+    const PaletteMatch match = MatchPalettes(x, y);
+    QCOMPARE(match.distance, 30 * kUnmatchedColour / 200);
+    for (const ColourPair& pair : match.pairs)
+        if (pair.first < 0)
+            QCOMPARE(y[std::size_t(pair.second)].l, 2.0);
+        else
+            QCOMPARE(pair.distance, 0.0);
+    QCOMPARE(PaletteDistance(x, y), match.distance);
 }
 
 #include "tst_palettematch.moc"

@@ -45,6 +45,7 @@ private slots:
     void hungReadsHoldUpNoOtherFolder();
     void progressKeepsTheAskerWaiting();
     void errorComesWithTheAnswer();
+    void lateErrorIsToldNotThrown();
 };
 
 void TestReadLane::init() {
@@ -238,6 +239,25 @@ void TestReadLane::errorComesWithTheAnswer() {
     }
     QVERIFY(thrown);
     QVERIFY(!lane.Busy());
+}
+
+// An error of a delivery taken in after the ask returned has no handler
+// on the stack: the lane tells it, and the program goes on.
+void TestReadLane::lateErrorIsToldNotThrown() {
+    ReadLane lane;
+    QStringList told;
+    connect(&lane, &ReadLane::Failed, &lane, [&told](const QString& what) { told << what; });
+    Gate gate;
+    QVERIFY(!lane.Ask([gate](std::atomic<std::uint64_t>&) -> ReadLane::Delivery {
+        gate.Wait();
+        return [] { throw std::bad_alloc(); };
+    }));
+    gate.Open();
+    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, kLater);
+    QVERIFY(!lane.Busy());
+    QList<int> got;
+    QVERIFY(lane.Ask(answer(got, 2))); // and it works on
+    QCOMPARE(got, QList<int>{2});
 }
 
 QTEST_MAIN(TestReadLane)

@@ -126,8 +126,8 @@ kill -0 "$viewer_pid" 2>/dev/null && fail "the program did not end"
 wait "$viewer_pid" || status=$?
 viewer_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status"
-# The folder and the editor as they were, and the export's type kept after them.
-kept=$(printf '[Data]\r\nVerzeichnis=%s\r\nQVP=%s\r\n[Export]\r\nTyp=gpl\r\n' "$palettes" "$work/editor.sh")
+# The folder and the editor as they were, and the export's type and folder kept after them.
+kept=$(printf '[Data]\r\nVerzeichnis=%s\r\nQVP=%s\r\n[Export]\r\nTyp=gpl\r\nOrdner=%s\r\n' "$palettes" "$work/editor.sh" "$work")
 [ "$(cat "$work/app/tintaroviewer.ini")" = "$kept" ] ||
   fail "settings file: $(od -c "$work/app/tintaroviewer.ini" | head)"
 # Started with a palette's path, as "Open with" in a file manager does: its

@@ -1,6 +1,7 @@
 #include "platform/dirsearch.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -40,6 +41,49 @@ bool endsWithNoCase(const char* name, std::size_t length, QByteArrayView suffix)
             return false;
     return true;
 }
+
+// The endings a listing takes, each looked up once a name: the part after
+// the name's last dot, folded into a small key, against the keys sorted.
+// Endings of more than one dot, or longer than a key, are matched whole.
+class Endings {
+public:
+    explicit Endings(std::span<const QByteArrayView> suffixes) {
+        for (const QByteArrayView suffix : suffixes) {
+            if (suffix.size() >= 2 && suffix.front() == '.' && suffix.lastIndexOf('.') == 0 &&
+                std::size_t(suffix.size()) - 1 <= kKeyLength)
+                m_keys.push_back(keyOf(suffix.data() + 1, std::size_t(suffix.size()) - 1));
+            else
+                m_others.push_back(suffix);
+        }
+        std::sort(m_keys.begin(), m_keys.end());
+    }
+
+    bool Match(const char* name, std::size_t length) const {
+        if (const auto* last =
+                length > 0 ? static_cast<const char*>(::memrchr(name, '.', length)) : nullptr) {
+            const std::size_t ending = length - std::size_t(last - name) - 1;
+            if (ending > 0 && ending <= kKeyLength &&
+                std::binary_search(m_keys.begin(), m_keys.end(), keyOf(last + 1, ending)))
+                return true;
+        }
+        return std::any_of(m_others.begin(), m_others.end(), [&](QByteArrayView suffix) {
+            return endsWithNoCase(name, length, suffix);
+        });
+    }
+
+private:
+    static constexpr std::size_t kKeyLength = 15;
+    using Key = std::array<unsigned char, kKeyLength + 1>; // the length last
+    static Key keyOf(const char* chars, std::size_t length) {
+        Key key{};
+        for (std::size_t i = 0; i < length; ++i)
+            key[i] = foldCase(static_cast<unsigned char>(chars[i]));
+        key[kKeyLength] = static_cast<unsigned char>(length);
+        return key;
+    }
+    std::vector<Key> m_keys;
+    std::vector<QByteArrayView> m_others;
+};
 
 // Regular files, links followed, are listed; folders, pipes, sockets and
 // devices are not, since reading them would wait or never end. A dangling
@@ -258,13 +302,12 @@ std::optional<NameList> FindFilesIfReadable(const QByteArray& folder,
     if (!dir)
         return std::nullopt;
     const int dirFd = ::dirfd(dir.get());
+    const Endings endings(suffixes);
     while (const dirent* entry = ::readdir(dir.get())) {
         if (progress != nullptr)
             progress->fetch_add(1, std::memory_order_relaxed);
         const std::size_t length = std::strlen(entry->d_name);
-        if (std::none_of(suffixes.begin(), suffixes.end(), [&](QByteArrayView suffix) {
-                return endsWithNoCase(entry->d_name, length, suffix);
-            }))
+        if (!endings.Match(entry->d_name, length))
             continue;
         if (isListed(dirFd, *entry))
             names.append(entry->d_name, length);

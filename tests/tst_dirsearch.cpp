@@ -15,6 +15,7 @@ class TestDirSearch : public QObject {
     Q_OBJECT
 private slots:
     void listsPaletteFilesInNameOrder();
+    void severalEndings();
     void emptyAndMissingFolders();
     void namesAreBytes();
     void sortOrder();
@@ -49,6 +50,20 @@ void TestDirSearch::listsPaletteFilesInNameOrder() {
                                      "b.QVP",       "C.Qvp",    "link.qvp"};
     QCOMPARE(FindFiles(bytes(dir.path()), ".qvp").toList(), expected);
     QCOMPARE(FindFiles(bytes(dir.path() + "/"), ".qvp").toList(), expected);
+}
+
+// Several endings in one pass, each matched by the part after the name's
+// last dot, in any case; an ending of two dots is matched whole.
+void TestDirSearch::severalEndings() {
+    ScratchDir dir;
+    for (const char* name : {"a.GPL", "b.ase", "c.tar.gz", "d.gpl.bak", "e.aseX", "f.gz", "gpl",
+                             ".gpl", "h.", "i.Tar.GZ", "j.sketchpalette"})
+        writeFile(dir.filePath(name), "");
+    const QByteArrayView endings[] = {".gpl", ".ase", ".tar.gz", ".sketchpalette"};
+    const std::optional<NameList> found = FindFilesIfReadable(bytes(dir.path()), endings);
+    QVERIFY(found);
+    QCOMPARE(found->toList(), (QList<QByteArray>{".gpl", "a.GPL", "b.ase", "c.tar.gz", "i.Tar.GZ",
+                                                 "j.sketchpalette"}));
 }
 
 void TestDirSearch::emptyAndMissingFolders() {

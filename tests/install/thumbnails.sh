@@ -68,22 +68,30 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 update-mime-database "$prefix/share/mime" >/dev/null 2>&1 || true
 uri="file://$(/usr/bin/python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1]))' "$work/Farben/Herbst.qvp")"
 expected="$XDG_CACHE_HOME/thumbnails/normal/$(printf '%s' "$uri" | md5sum | cut -d' ' -f1).png"
-timeout 60 dbus-run-session -- bash -c '
+# The service is asked once it owns its name (before, gdbus cannot read its
+# interface, guesses the arguments' types and the bus may start a second
+# copy), with every argument typed; each wait polls under the step's own
+# deadline, and a name that never comes fails as such.
+status=0
+timeout 120 dbus-run-session -- bash -c '
   "$1" >"$4/tumbler.log" 2>&1 &
   tumbler=$!
-  for _ in $(seq 100); do
-    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+  until gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
       --method org.freedesktop.DBus.NameHasOwner org.freedesktop.thumbnails.Thumbnailer1 2>/dev/null |
-      grep -q true && break
+      grep -q true; do
+    kill -0 $tumbler 2>/dev/null || { echo "tumbler ended before it took its name" >&2; exit 3; }
+    [ "$SECONDS" -lt 90 ] || { echo "tumbler never took its name on the bus" >&2; exit 3; }
     sleep 0.1
   done
   gdbus call --session --dest org.freedesktop.thumbnails.Thumbnailer1 \
     --object-path /org/freedesktop/thumbnails/Thumbnailer1 \
     --method org.freedesktop.thumbnails.Thumbnailer1.Queue \
-    "[\"$2\"]" "[\"application/x-tintaro-palette\"]" normal foreground 0 >/dev/null
-  for _ in $(seq 200); do [ -s "$3" ] && break; sleep 0.1; done
+    "@as [\"$2\"]" "@as [\"application/x-tintaro-palette\"]" "\"normal\"" "\"foreground\"" "uint32 0" >/dev/null ||
+    { echo "tumbler refused the request" >&2; exit 3; }
+  until [ -s "$3" ] || [ "$SECONDS" -ge 110 ]; do sleep 0.1; done
   kill $tumbler 2>/dev/null || true
-' tumbler "$tumblerd" "$uri" "$expected" "$work" || true
+' tumbler "$tumblerd" "$uri" "$expected" "$work" || status=$?
+[ "$status" -ne 3 ] || { cat "$work/tumbler.log" 2>/dev/null; fail "tumbler could not be asked (see above)"; }
 [ -s "$expected" ] || { cat "$work/tumbler.log" 2>/dev/null; fail "tumbler made no thumbnail at $expected"; }
 # Normal size is 128 a side: slot 1 at 16,16.
 [ "$(pixel_of "$expected" 16 16)" = "#FF0000FF" ] || fail "tumbler's thumbnail: slot 1 is $(pixel_of "$expected" 16 16)"

@@ -94,56 +94,193 @@ std::span<const Vision> FullForms() {
     return kFullForms;
 }
 
-std::optional<Remedy> SuggestRemedy(std::span<const Swatch> swatches, int first, int second) {
-    const std::size_t count = swatches.size();
-    const auto indexOf = [&](int slot) {
-        for (std::size_t i = 0; i < count; ++i)
-            if (swatches[i].slot == slot)
-                return i;
-        return count;
-    };
-    const std::size_t one = indexOf(first);
-    const std::size_t other = indexOf(second);
-    if (one == count || other == count || one == other)
-        return std::nullopt;
-    std::array<Seen, kFullForms.size()> before;
-    std::array<Matrix3, kFullForms.size()> matrices;
-    for (std::size_t f = 0; f < kFullForms.size(); ++f) {
-        before[f] = seen(swatches, kFullForms[f]);
-        matrices[f] = SimulationMatrix(kFullForms[f]);
+std::vector<Remedy> RemedyPlan::For(int first, int second) const {
+    std::vector<Remedy> words;
+    if (std::find(resolved.begin(), resolved.end(), std::pair(std::min(first, second),
+                                                              std::max(first, second))) ==
+        resolved.end())
+        return words;
+    for (const Remedy& change : changes)
+        if (change.slot == first || change.slot == second)
+            words.push_back(change);
+    return words;
+}
+
+namespace {
+
+// Whether two colours are confused, without the whole formula where their
+// lightness alone tells them apart: the difference is at least the
+// lightness difference over its largest weight (1.7471).
+bool confused(const CieLab& x, const CieLab& y) {
+    constexpr double kApartByLightness = kConfusable * 1.7471;
+    return std::abs(x.l - y.l) < kApartByLightness && Ciede2000(x, y) < kConfusable;
+}
+
+// The plan's working state: each colour as each vision sees it, and which
+// pairs each vision tells apart.
+class Planner {
+public:
+    Planner(std::span<const Swatch> swatches, const Vision& chosen)
+        : m_swatches(swatches), m_count(swatches.size()) {
+        for (const Vision& form : kFullForms)
+            m_visions.push_back(form);
+        if (std::find(m_visions.begin(), m_visions.end(), chosen) == m_visions.end())
+            m_visions.push_back(chosen);
+        for (const Vision& vision : m_visions)
+            m_matrices.push_back(SimulationMatrix(vision));
+        m_colours.resize(m_count);
+        m_lab.resize(m_visions.size() * m_count);
+        for (std::size_t i = 0; i < m_count; ++i)
+            set(i, swatches[i].colour);
+        m_apart.assign(m_visions.size() * m_count * m_count, 0);
+        for (std::size_t i = 0; i < m_count; ++i)
+            judge(i);
+        m_candidates.resize(m_count);
     }
-    // Would this colour in place of swatch k resolve the pair and confuse
-    // k with nothing it was not confused with already?
-    const auto resolves = [&](std::size_t k, std::size_t partner, QRgb colour) {
-        for (std::size_t f = 0; f < kFullForms.size(); ++f) {
-            const CieLab lab = ToCieLab(Simulate(LinearOf(colour), matrices[f]));
-            for (std::size_t m = 0; m < count; ++m) {
-                if (m == k || Ciede2000(lab, before[f].lab[m]) >= kConfusable)
-                    continue;
-                if (m == partner || Ciede2000(before[f].lab[k], before[f].lab[m]) >= kConfusable)
-                    return false;
-            }
-        }
+
+    // The confused pairs, worst (the smallest difference under any vision) first.
+    std::vector<std::pair<std::size_t, std::size_t>> Confused() const {
+        std::vector<std::pair<double, std::pair<std::size_t, std::size_t>>> pairs;
+        for (std::size_t i = 0; i < m_count; ++i)
+            for (std::size_t j = i + 1; j < m_count; ++j)
+                if (!ApartUnderAll(i, j)) {
+                    double least = std::numeric_limits<double>::infinity();
+                    for (std::size_t v = 0; v < m_visions.size(); ++v)
+                        least = std::min(least, Ciede2000(lab(v, i), lab(v, j)));
+                    pairs.push_back({least, {i, j}});
+                }
+        std::stable_sort(pairs.begin(), pairs.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        std::vector<std::pair<std::size_t, std::size_t>> order;
+        for (const auto& pair : pairs)
+            order.push_back(pair.second);
+        return order;
+    }
+
+    bool ApartUnderAll(std::size_t i, std::size_t j) const {
+        for (std::size_t v = 0; v < m_visions.size(); ++v)
+            if (!apart(v, i, j))
+                return false;
         return true;
+    }
+
+    // Changes one of the pair's colours so that the pair is told apart under
+    // every vision and no pair told apart now is confused; the least move
+    // first. False when no such colour exists.
+    bool Mend(std::size_t i, std::size_t j) {
+        for (std::size_t step = 0; step < kSteps; ++step)
+            for (const auto& [k, partner] : {std::pair(i, j), std::pair(j, i)})
+                for (const Candidate& candidate : candidatesOf(k, step))
+                    if (candidate.colour != m_colours[k] && resolves(k, partner, candidate)) {
+                        set(k, candidate.colour);
+                        judge(k);
+                        return true;
+                    }
+        return false;
+    }
+
+    QRgb Colour(std::size_t i) const { return m_colours[i]; }
+
+private:
+    static constexpr std::size_t kSteps = 15; // of 0.02: up to 0.3
+    static constexpr double kStep = 0.02;
+
+    struct Candidate {
+        QRgb colour = 0;
+        std::vector<CieLab> seen; // under each vision
     };
-    constexpr double kStep = 0.02;
-    constexpr int kSteps = 15; // up to 0.3
-    for (int step = 1; step <= kSteps; ++step)
-        for (const auto& [k, partner] : {std::pair(one, other), std::pair(other, one)}) {
-            const OkLab lab = ToOkLab(swatches[k].colour);
-            for (const double sign : {1.0, -1.0}) {
-                const double lightness = lab.l + sign * kStep * step;
-                if (lightness < 0 || lightness > 1)
-                    continue;
-                const QRgb colour = atLightness(lightness, lab.a, lab.b);
-                if (qRgb(qRed(colour), qGreen(colour), qBlue(colour)) !=
-                        qRgb(qRed(swatches[k].colour), qGreen(swatches[k].colour),
-                             qBlue(swatches[k].colour)) &&
-                    resolves(k, partner, colour))
-                    return Remedy{swatches[k].slot, colour};
+
+    const CieLab& lab(std::size_t v, std::size_t i) const { return m_lab[v * m_count + i]; }
+    bool apart(std::size_t v, std::size_t i, std::size_t j) const {
+        return m_apart[(v * m_count + i) * m_count + j] != 0;
+    }
+    CieLab seenAs(QRgb colour, std::size_t v) const {
+        return ToCieLab(Simulate(LinearOf(colour), m_matrices[v]));
+    }
+    void set(std::size_t i, QRgb colour) {
+        m_colours[i] = colour;
+        for (std::size_t v = 0; v < m_visions.size(); ++v)
+            m_lab[v * m_count + i] = seenAs(colour, v);
+    }
+    void judge(std::size_t i) {
+        for (std::size_t v = 0; v < m_visions.size(); ++v)
+            for (std::size_t m = 0; m < m_count; ++m) {
+                const char told = m != i && !confused(lab(v, i), lab(v, m));
+                m_apart[(v * m_count + i) * m_count + m] = told;
+                m_apart[(v * m_count + m) * m_count + i] = told;
             }
+    }
+
+    // The colours one step up and down from the file's colour, made once.
+    const std::vector<Candidate>& candidatesOf(std::size_t k, std::size_t step) {
+        std::vector<std::vector<Candidate>>& all = m_candidates[k];
+        if (all.empty()) {
+            all.resize(kSteps);
+            const QRgb original = m_swatches[k].colour;
+            const OkLab base = ToOkLab(original);
+            for (std::size_t s = 0; s < kSteps; ++s)
+                for (const double sign : {1.0, -1.0}) {
+                    const double lightness = base.l + sign * kStep * double(s + 1);
+                    if (lightness < 0 || lightness > 1)
+                        continue;
+                    Candidate candidate;
+                    candidate.colour = atLightness(lightness, base.a, base.b);
+                    if ((candidate.colour & 0xFFFFFF) == (original & 0xFFFFFF))
+                        continue;
+                    for (std::size_t v = 0; v < m_visions.size(); ++v)
+                        candidate.seen.push_back(seenAs(candidate.colour, v));
+                    all[s].push_back(std::move(candidate));
+                }
         }
-    return std::nullopt;
+        return all[step];
+    }
+
+    bool resolves(std::size_t k, std::size_t partner, const Candidate& candidate) const {
+        for (std::size_t v = 0; v < m_visions.size(); ++v)
+            if (confused(candidate.seen[v], lab(v, partner)))
+                return false;
+        for (std::size_t v = 0; v < m_visions.size(); ++v)
+            for (std::size_t m = 0; m < m_count; ++m)
+                if (m != k && apart(v, k, m) && confused(candidate.seen[v], lab(v, m)))
+                    return false;
+        return true;
+    }
+
+    std::span<const Swatch> m_swatches;
+    std::size_t m_count;
+    std::vector<Vision> m_visions;
+    std::vector<Matrix3> m_matrices;
+    std::vector<QRgb> m_colours;
+    std::vector<CieLab> m_lab;  // vision by vision
+    std::vector<char> m_apart;  // vision by vision, a row a colour
+    std::vector<std::vector<std::vector<Candidate>>> m_candidates; // colour, step
+};
+
+} // namespace
+
+RemedyPlan PlanRemedies(std::span<const Swatch> swatches, const Vision& chosen,
+                        std::chrono::milliseconds budget) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + budget;
+    Planner planner(swatches, chosen);
+    const std::vector<std::pair<std::size_t, std::size_t>> confused = planner.Confused();
+    RemedyPlan plan;
+    for (const auto& [i, j] : confused) {
+        if (Clock::now() >= end) {
+            plan.complete = false;
+            break;
+        }
+        if (!planner.ApartUnderAll(i, j))
+            planner.Mend(i, j);
+    }
+    for (std::size_t i = 0; i < swatches.size(); ++i)
+        if ((planner.Colour(i) & 0xFFFFFF) != (swatches[i].colour & 0xFFFFFF))
+            plan.changes.push_back({swatches[i].slot, planner.Colour(i)});
+    for (const auto& [i, j] : confused)
+        if (planner.ApartUnderAll(i, j))
+            plan.resolved.push_back({std::min(swatches[i].slot, swatches[j].slot),
+                                     std::max(swatches[i].slot, swatches[j].slot)});
+    return plan;
 }
 
 double SmallestSeenDistance(std::span<const Swatch> swatches, const Vision& vision) {

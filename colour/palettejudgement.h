@@ -5,7 +5,9 @@
 
 #include <QRgb>
 
+#include <chrono>
 #include <cstddef>
+#include <utility>
 #include <optional>
 #include <span>
 #include <vector>
@@ -47,15 +49,29 @@ std::vector<PairVerdict> PairsToFix(std::span<const Swatch> swatches, const Visi
 // Normal vision and the four full forms, the visions a palette is judged under.
 std::span<const Vision> FullForms();
 
-// A colour near one of a confusable pair's two: the same hue, its OKLab
-// lightness moved by the least of up to 0.3 (steps of 0.02) that tells the
-// pair apart under every full form without making any other pair of the
-// palette confusable where it was not. Nothing when no such colour exists.
+// One plan of changes for a palette: colours near the file's (the same hue,
+// the OKLab lightness moved by up to 0.3 in steps of 0.02), each colour
+// changed at most once, that together tell confused pairs apart under
+// normal vision, the four full forms and the chosen vision, and confuse no
+// pair that was told apart under any of them. Worked out greedily, the
+// worst pairs first, each step judged against the colours as the plan has
+// them so far; within a time budget, after which the pairs not yet tried
+// get none.
 struct Remedy {
     int slot = 0;    // the one to change
     QRgb colour = 0; // its new colour
+    bool operator==(const Remedy&) const = default;
 };
-std::optional<Remedy> SuggestRemedy(std::span<const Swatch> swatches, int first, int second);
+struct RemedyPlan {
+    std::vector<Remedy> changes;              // in slot order
+    std::vector<std::pair<int, int>> resolved; // confused pairs it tells apart, first < second
+    bool complete = true;                      // every confused pair was tried
+    // The plan's changes of the pair's two colours where it tells them
+    // apart; none where it cannot.
+    std::vector<Remedy> For(int first, int second) const;
+};
+RemedyPlan PlanRemedies(std::span<const Swatch> swatches, const Vision& chosen,
+                        std::chrono::milliseconds budget = std::chrono::milliseconds(1000));
 
 // A palette is judged pair by pair over its first this many colours: an
 // Adobe colour table's 256 whole; past that, pairs grow with the square of

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -177,7 +178,9 @@ void ColourCheckWindow::Show(const QString& name, const std::vector<Swatch>& swa
     m_total = swatches.size();
     m_swatches.assign(swatches.begin(),
                       swatches.begin() + std::ptrdiff_t(std::min(swatches.size(), kMostJudged)));
-    m_remedies.clear();
+    m_plan.reset();
+    m_planPending = false;
+    ++m_planAsked; // a plan for the palette before is dropped
     refresh();
 }
 
@@ -187,7 +190,9 @@ void ColourCheckWindow::ShowGone(const QString& name) {
     m_gone = true;
     m_swatches.clear();
     m_total = 0;
-    m_remedies.clear();
+    m_plan.reset();
+    m_planPending = false;
+    ++m_planAsked;
     refresh();
 }
 
@@ -201,6 +206,7 @@ Vision ColourCheckWindow::ChosenVision() const {
 
 void ColourCheckWindow::refresh() {
     const Vision vision = ChosenVision();
+    askPlan(); // may come within, and refresh first
     static_cast<SeenSwatches*>(m_swatchRow)->Set(m_swatches, vision);
     const bool matrix = m_swatches.size() <= kMostInMatrix;
     m_matrix->setVisible(matrix);
@@ -208,19 +214,46 @@ void ColourCheckWindow::refresh() {
     fillVerdict();
 }
 
-const std::optional<Remedy>& ColourCheckWindow::remedyFor(int first, int second) const {
-    const auto key = std::pair(first, second);
-    auto found = m_remedies.find(key);
-    if (found == m_remedies.end())
-        found = m_remedies.emplace(key, SuggestRemedy(m_swatches, first, second)).first;
-    return found->second;
+void ColourCheckWindow::askPlan() {
+    const Vision vision = ChosenVision();
+    if (m_swatches.size() < 2 || ((m_plan || m_planPending) && m_planVision == vision))
+        return; // there, or on its way
+    m_plan.reset();
+    m_planVision = vision;
+    m_planPending = true;
+    const std::uint64_t generation = ++m_planAsked;
+    const QScopedValueRollback asking(m_askingPlan, true);
+    // A short palette's plan comes within the ask; a long one's later,
+    // and the window shows that it is being worked out meanwhile.
+    m_planner.Ask(
+        [this, generation, vision,
+         swatches = m_swatches](std::atomic<std::uint64_t>&) -> ReadLane::Delivery {
+            RemedyPlan plan = PlanRemedies(swatches, vision);
+            return [this, generation, plan = std::move(plan)] {
+                if (generation != m_planAsked)
+                    return; // for another palette or vision
+                m_plan = plan;
+                m_planPending = false;
+                if (!m_askingPlan)
+                    refresh(); // else the refresh that asked shows it
+            };
+        },
+        ReadLane::Order::ReplaceRunning, ReadLane::kShortRead);
+}
+
+QString ColourCheckWindow::remedyWords(int first, int second) const {
+    if (!m_plan)
+        return QStringLiteral("Vorschlag wird berechnet…");
+    QStringList words;
+    for (const Remedy& change : m_plan->For(first, second))
+        words << QStringLiteral("%1 als %2").arg(change.slot).arg(hexOf(change.colour));
+    return words.isEmpty() ? QStringLiteral("kein Vorschlag") : words.join(QStringLiteral(", "));
 }
 
 QString ColourCheckWindow::remedyText(int first, int second) const {
-    const std::optional<Remedy>& remedy = remedyFor(first, second);
-    return remedy
-               ? QStringLiteral("Vorschlag: %1 als %2").arg(remedy->slot).arg(hexOf(remedy->colour))
-               : QStringLiteral("kein Vorschlag");
+    const QString words = remedyWords(first, second);
+    return m_plan && words != QStringLiteral("kein Vorschlag") ? QStringLiteral("Vorschlag: ") + words
+                                                               : words;
 }
 
 void ColourCheckWindow::fillMatrix(const std::vector<PairVerdict>& pairs) {
@@ -388,12 +421,9 @@ QString ColourCheckWindow::PairsText() const {
                          ratioText(pair.ratio),
                          levelText(pair.level),
                          number(pair.seenDistance, 1)};
-        if (pair.Confusable()) {
-            const std::optional<Remedy>& remedy = remedyFor(pair.first, pair.second);
-            line << (remedy
-                         ? QStringLiteral("%1 als %2").arg(remedy->slot).arg(hexOf(remedy->colour))
-                         : QStringLiteral("kein Vorschlag"));
-        }
+        if (pair.Confusable())
+            line << (m_plan ? remedyWords(pair.first, pair.second)
+                            : QStringLiteral("wird noch berechnet"));
         lines << line.join('\t');
     }
     if (lines.isEmpty())

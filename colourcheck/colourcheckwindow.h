@@ -2,12 +2,13 @@
 
 #include "colour/palettejudgement.h"
 #include "palette/paletteformat.h"
+#include "platform/readlane.h"
 
 #include "widgets/sidewindow.h"
 
 #include <QString>
 
-#include <map>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -20,7 +21,8 @@ class VisionChoice;
 // A palette judged: its colours as the chosen vision sees them, every pair
 // with its contrast and whether it can still be told apart at a glance,
 // and a verdict under normal vision and every form at full strength: the
-// pairs to fix, worst first, each with a nearby colour that would mend it.
+// pairs to fix, worst first, each with the plan's nearby colours that
+// would mend it.
 // It only shows what it is given and
 // keeps its own choice of vision; Escape and Ctrl+W close it, Ctrl+Q asks
 // to end the program (as in the other windows), Ctrl+C copies the pairs as
@@ -64,8 +66,12 @@ private:
     void fillVerdict();
     void setVerdict(const QString& text);
     void fitVerdict();
-    // The colour suggested for a confused pair (worked out once a palette).
-    const std::optional<Remedy>& remedyFor(int first, int second) const;
+    // The plan of suggestions for the palette under the chosen vision,
+    // worked out beside the window's thread and taken in by generation.
+    void askPlan();
+    // The plan's changes for a confused pair ("1 als #CB0000"), "kein
+    // Vorschlag", or that the plan is still being worked out.
+    QString remedyWords(int first, int second) const;
     QString remedyText(int first, int second) const;
 
     VisionChoice* m_vision = nullptr;
@@ -76,5 +82,10 @@ private:
     bool m_gone = false;
     std::vector<Swatch> m_swatches;
     std::size_t m_total = 0; // the palette's colours, of which m_swatches are judged
-    mutable std::map<std::pair<int, int>, std::optional<Remedy>> m_remedies;
+    std::optional<RemedyPlan> m_plan; // for m_swatches under m_planVision
+    Vision m_planVision;
+    std::uint64_t m_planAsked = 0;
+    bool m_planPending = false; // asked for m_planVision, not come yet
+    bool m_askingPlan = false;
+    ReadLane m_planner; // one plan at a time; a newer ask replaces it
 };

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <set>
+#include <random>
 
 Q_DECLARE_METATYPE(Deficiency)
 
@@ -90,6 +92,8 @@ private slots:
     void confusablePalettes_data();
     void confusablePalettes();
     void remediesResolveTheirPairs();
+    void remedyPlans_data();
+    void remedyPlans();
     void sortValues();
 };
 
@@ -330,62 +334,137 @@ void TestColourScience::confusablePalettes() {
     QCOMPARE(found, confused);
 }
 
-// Over random palettes: a colour suggested for a confusable pair tells
-// the pair apart under every full form, keeps its hue, moves its
-// lightness by 0.3 at most and confuses no pair that was told apart.
+namespace {
+
+// The plan applied: the palette with its changes.
+std::vector<Swatch> applied(std::vector<Swatch> swatches, const RemedyPlan& plan) {
+    for (const Remedy& change : plan.changes) {
+        const auto found =
+            std::find_if(swatches.begin(), swatches.end(),
+                         [&](const Swatch& swatch) { return swatch.slot == change.slot; });
+        if (found != swatches.end())
+            found->colour = change.colour;
+    }
+    return swatches;
+}
+
+// What a plan promises, checked by judging the palette before and after
+// under every vision it answers for: each colour changed once, near its
+// hue; the pairs it names told apart everywhere; no pair that was told
+// apart under a vision confused there now.
+void checkPlan(const std::vector<Swatch>& swatches, const Vision& chosen, const RemedyPlan& plan) {
+    std::vector<Vision> visions(FullForms().begin(), FullForms().end());
+    visions.push_back(chosen);
+    std::set<int> changed;
+    for (const Remedy& change : plan.changes) {
+        QVERIFY2(changed.insert(change.slot).second, "a colour changed twice");
+        const Swatch& was = *std::find_if(swatches.begin(), swatches.end(),
+                                          [&](const Swatch& s) { return s.slot == change.slot; });
+        const OkLab before = ToOkLab(was.colour);
+        const OkLab now = ToOkLab(change.colour);
+        QVERIFY(std::abs(now.l - before.l) <= 0.3 + 0.005);
+        if (std::hypot(before.a, before.b) > 0.03 && std::hypot(now.a, now.b) > 0.03)
+            QVERIFY2(std::abs(std::remainder(std::atan2(now.b, now.a) -
+                                                 std::atan2(before.b, before.a),
+                                             2 * M_PI)) < 0.1,
+                     qPrintable(hexOf(was.colour) + " " + hexOf(change.colour)));
+    }
+    const std::vector<Swatch> after = applied(swatches, plan);
+    for (const Vision& vision : visions) {
+        const std::vector<PairVerdict> was = JudgePairs(swatches, vision);
+        const std::vector<PairVerdict> now = JudgePairs(after, vision);
+        for (std::size_t k = 0; k < now.size(); ++k) {
+            const bool named =
+                std::find(plan.resolved.begin(), plan.resolved.end(),
+                          std::pair(now[k].first, now[k].second)) != plan.resolved.end();
+            QVERIFY2(now[k].Distinguishable() || (!named && !was[k].Distinguishable()),
+                     qPrintable(QStringLiteral("%1 und %2: %3 -> %4")
+                                    .arg(now[k].first)
+                                    .arg(now[k].second)
+                                    .arg(was[k].seenDistance)
+                                    .arg(now[k].seenDistance)));
+        }
+    }
+}
+
+} // namespace
+
+// Over random palettes and visions (a weaker form chosen, too): the plan
+// keeps its promises.
 void TestColourScience::remediesResolveTheirPairs() {
     std::mt19937 random(2005);
-    std::uniform_int_distribution<int> channel(0, 255), counts(2, 8);
-    int suggested = 0;
-    for (int round = 0; round < 300; ++round) {
+    std::uniform_int_distribution<int> channel(0, 255), counts(2, 10), form(0, 4),
+        strength(1, 10);
+    int named = 0;
+    for (int round = 0; round < 200; ++round) {
         std::vector<Swatch> swatches;
         const int count = counts(random);
         for (int slot = 1; slot <= count; ++slot)
             swatches.push_back({slot, qRgb(channel(random), channel(random), channel(random))});
-        for (const Vision& vision : FullForms())
-            for (const PairVerdict& pair : PairsToFix(swatches, vision)) {
-                const std::optional<Remedy> remedy =
-                    SuggestRemedy(swatches, pair.first, pair.second);
-                if (!remedy)
-                    continue;
-                ++suggested;
-                std::vector<Swatch> mended = swatches;
-                const auto changed =
-                    std::find_if(mended.begin(), mended.end(),
-                                 [&](const Swatch& swatch) { return swatch.slot == remedy->slot; });
-                QVERIFY(remedy->slot == pair.first || remedy->slot == pair.second);
-                const OkLab was = ToOkLab(changed->colour);
-                const OkLab now = ToOkLab(remedy->colour);
-                QVERIFY(std::abs(now.l - was.l) <= 0.3 + 0.005);
-                if (std::hypot(was.a, was.b) > 0.03 && std::hypot(now.a, now.b) > 0.03)
-                    QVERIFY2(
-                        std::abs(std::remainder(std::atan2(now.b, now.a) - std::atan2(was.b, was.a),
-                                                2 * M_PI)) < 0.1,
-                        qPrintable(hexOf(changed->colour) + " " + hexOf(remedy->colour)));
-                changed->colour = remedy->colour;
-                for (const Vision& form : FullForms()) {
-                    const std::vector<PairVerdict> before = JudgePairs(swatches, form);
-                    const std::vector<PairVerdict> after = JudgePairs(mended, form);
-                    for (std::size_t k = 0; k < after.size(); ++k) {
-                        const bool ours =
-                            after[k].first == pair.first && after[k].second == pair.second;
-                        QVERIFY(ours ? after[k].Distinguishable()
-                                     : after[k].Distinguishable() || !before[k].Distinguishable());
-                    }
-                }
-            }
+        const Vision chosen{Deficiency(form(random)), strength(random) / 10.0};
+        const RemedyPlan plan = PlanRemedies(swatches, chosen, std::chrono::hours(1));
+        QVERIFY(plan.complete);
+        named += int(plan.resolved.size());
+        checkPlan(swatches, chosen, plan);
     }
-    QVERIFY(suggested > 50); // the property was put to the test
-    // The traffic light under deuteranopia has a way out.
-    const std::vector<Swatch> ampel{{1, hex("#DC322F")}, {2, hex("#E6AA14")}, {3, hex("#3C963C")}};
-    QVERIFY(SuggestRemedy(ampel, 1, 3).has_value());
-    // Eleven greys a step apart leave no lightness free to move to.
-    std::vector<Swatch> greys;
-    for (int k = 0; k <= 10; ++k)
-        greys.push_back({k + 1, RgbOf(LinearOfOkLab({k / 10.0, 0, 0}))});
-    QVERIFY(!PairsToFix(greys, Vision{}).empty());
-    const PairVerdict closest = PairsToFix(greys, Vision{}).front();
-    QVERIFY(!SuggestRemedy(greys, closest.first, closest.second).has_value());
+    QVERIFY(named > 50); // the property was put to the test
+}
+
+void TestColourScience::remedyPlans_data() {
+    QTest::addColumn<QStringList>("colours");
+    QTest::addColumn<int>("form"); // Deficiency
+    QTest::addColumn<double>("strength");
+    QTest::addColumn<int>("resolvedAtLeast");
+    QTest::addColumn<int>("unmendable"); // the first of a pair (with the next) no plan separates; 0: none
+    // clang-format off
+    // Eight blues within 3 of each other: one suggestion a colour, none of
+    // them the same colour again.
+    QTest::newRow("eight close blues")
+        << QStringList{"#3A6FD6", "#3C70D8", "#3B6ED4", "#3D72DA", "#386CD2", "#3A70D9", "#3E6FD5", "#3B71D7"}
+        << int(Deficiency::None) << 1.0 << 1 << 0;
+    // Tango: mending 10 must not confuse it with 1 and 22 under achromatopsia.
+    QTest::newRow("Tango")
+        << QStringList{"#FCE94F", "#EDD400", "#C4A000", "#FCAF3E", "#F57900", "#CE5C00",
+                       "#E9B96E", "#C17D11", "#8F5902", "#8AE234", "#73D216", "#4E9A06",
+                       "#729FCF", "#3465A4", "#204A87", "#AD7FA8", "#75507B", "#5C3566",
+                       "#EF2929", "#CC0000", "#A40000", "#EEEEEC", "#D3D7CF", "#BABDB6",
+                       "#888A85", "#555753", "#2E3436"}
+        << int(Deficiency::None) << 1.0 << 1 << 0;
+    // Confused under protanomaly at 90 %: the suggestion checked there.
+    QTest::newRow("protanomaly 90 %")
+        << QStringList{"#6D86B3", "#F56CE5"} << int(Deficiency::Protan) << 0.9 << 1 << 0;
+    // Eleven greys a step apart leave no lightness to move to.
+    QTest::newRow("eleven greys")
+        << QStringList{"#000000", "#1B1B1B", "#303030", "#464646", "#5E5E5E", "#777777",
+                       "#919191", "#ABABAB", "#C6C6C6", "#E2E2E2", "#FFFFFF"}
+        << int(Deficiency::None) << 1.0 << 0 << 5;
+    // clang-format on
+}
+
+void TestColourScience::remedyPlans() {
+    QFETCH(QStringList, colours);
+    QFETCH(int, form);
+    QFETCH(double, strength);
+    QFETCH(int, resolvedAtLeast);
+    QFETCH(int, unmendable);
+    std::vector<Swatch> swatches;
+    for (const QString& colour : colours)
+        swatches.push_back({int(swatches.size()) + 1, QColor(colour).rgb()});
+    const Vision chosen{Deficiency(form), strength};
+    const RemedyPlan plan = PlanRemedies(swatches, chosen, std::chrono::hours(1));
+    QVERIFY(int(plan.resolved.size()) >= resolvedAtLeast);
+    if (unmendable > 0) {
+        const std::vector<PairVerdict> toFix = PairsToFix(swatches, Vision{});
+        QVERIFY(std::any_of(toFix.begin(), toFix.end(), [&](const PairVerdict& pair) {
+            return pair.first == unmendable && pair.second == unmendable + 1;
+        }));
+        QVERIFY(plan.For(unmendable, unmendable + 1).empty());
+    }
+    checkPlan(swatches, chosen, plan);
+    // Every pair it names says the same change of a colour.
+    for (const auto& [first, second] : plan.resolved)
+        for (const Remedy& change : plan.For(first, second))
+            QVERIFY(std::count(plan.changes.begin(), plan.changes.end(), change) == 1);
 }
 
 void TestColourScience::sortValues() {

@@ -34,16 +34,13 @@ SideWindows::SideWindows(QWidget* mainWindow, TListBox* list, ColourActions* col
     connect(follower, &FolderFollower::ReadFolderAgain, m_overview, &Overview::AllChanged);
     // One vision for the overview and the check, kept for the next run.
     const OverviewSettings kept = ReadOverviewSettings(SettingsPath());
-    auto* vision = new SharedVision(kept.visionForm, kept.visionStrength, this);
-    m_overview->ShareVision(vision);
-    m_check->ShareVision(vision);
-    connect(vision, &SharedVision::Changed, this, [vision] {
-        try {
-            SaveVision(SettingsPath(), vision->Form(), vision->Strength());
-        } catch (const EIniFileException&) {
-            // kept for the run; the overview's own save says nothing either
-        }
-    });
+    m_vision = new SharedVision(kept.visionForm, kept.visionStrength, this);
+    m_overview->ShareVision(m_vision);
+    m_check->ShareVision(m_vision);
+    m_visionSave.setSingleShot(true);
+    m_visionSave.setInterval(400);
+    connect(&m_visionSave, &QTimer::timeout, this, &SideWindows::saveVision);
+    connect(m_vision, &SharedVision::Changed, &m_visionSave, qOverload<>(&QTimer::start));
     // Opened first beside the main window and the overview, where it shows.
     const auto overviewWindow = [this]() -> const QWidget* { return m_overview->Window(); };
     m_check->KeepBeside(overviewWindow);
@@ -52,6 +49,20 @@ SideWindows::SideWindows(QWidget* mainWindow, TListBox* list, ColourActions* col
     wireCheck();
     wireFavourites();
     wireComparison();
+}
+
+SideWindows::~SideWindows() {
+    if (m_visionSave.isActive())
+        saveVision();
+}
+
+void SideWindows::saveVision() {
+    m_visionSave.stop();
+    try {
+        SaveVision(SettingsPath(), m_vision->Form(), m_vision->Strength());
+    } catch (const EIniFileException&) {
+        // kept for the run; the overview's own save says nothing either
+    }
 }
 
 void SideWindows::wireOverview() {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
 class ColourActions;
 class ColourCheck;
@@ -14,6 +15,7 @@ class Comparison;
 class FavouriteMarks;
 class FolderFollower;
 class Overview;
+class SharedVision;
 class TListBox;
 class QWidget;
 
@@ -27,6 +29,7 @@ class SideWindows : public QObject {
 public:
     SideWindows(QWidget* mainWindow, TListBox* list, ColourActions* colours,
                 FolderFollower* follower);
+    ~SideWindows() override; // a vision chosen last is saved
 
     // The main window shows this palette now, or nothing.
     void PaletteShown(const QByteArray& folder, const QByteArray& name, const Palette& palette);
@@ -49,6 +52,7 @@ signals:
     void QuitWanted();
 
 private:
+    void saveVision();
     void wireOverview();
     void wireCheck();
     void wireFavourites();
@@ -58,6 +62,8 @@ private:
     void compare(const QByteArray& name, const std::vector<Swatch>& colours);
 
     QWidget* m_mainWindow;
+    SharedVision* m_vision = nullptr;
+    QTimer m_visionSave; // after the last change, not at each step of the strength
     TListBox* m_list;
     ColourActions* m_colours;
     Overview* m_overview = nullptr;

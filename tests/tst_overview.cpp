@@ -933,8 +933,9 @@ void TestOverview::oneVisionForBoth() {
     QCOMPARE(check->Choice()->Form(), 2);
     check->ChooseVision(1);
     QCOMPARE(window()->Seeing()->Form(), 1);
-    QCOMPARE(TIniFile(SettingsPath()).ReadString("Uebersicht", "SehenWie", {}),
-             VisionChoice::FormKey(1));
+    // Saved once the choosing is over.
+    QTRY_COMPARE(TIniFile(SettingsPath()).ReadString("Uebersicht", "SehenWie", {}),
+                 VisionChoice::FormKey(1));
     // The next run's check starts with it, the overview not opened.
     check->close();
     window()->close();

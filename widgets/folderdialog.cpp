@@ -2,6 +2,7 @@
 
 #include "platform/nativefile.h"
 #include "platform/paths.h"
+#include "platform/readlane.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -20,13 +21,10 @@
 
 namespace {
 
-using FolderLook = std::function<std::optional<bool>(const QByteArray&)>;
-
 class FolderDialog : public QDialog {
 public:
-    FolderDialog(const QString& caption, const QString& root, const QString& start,
-                 FolderLook folderThere)
-        : QDialog(QApplication::activeWindow()), m_folderThere(std::move(folderThere)) {
+    FolderDialog(const QString& caption, const QString& root, const QString& start)
+        : QDialog(QApplication::activeWindow()) {
         setObjectName(QStringLiteral("FolderDialog"));
         setWindowTitle(QStringLiteral("Ordner suchen"));
         setModal(true);
@@ -60,7 +58,7 @@ public:
         pathLabel->setBuddy(&m_path);
         connect(&m_path, &QLineEdit::textEdited, this, [this] {
             m_typed = true;
-            m_ok->setEnabled(!chosen().isEmpty());
+            lookAtChoice();
         });
         connect(m_tree.selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this](const QModelIndex& current) {
@@ -71,7 +69,7 @@ public:
                         return;
                     m_typed = false;
                     m_path.setText(current.isValid() ? m_model.filePath(current) : QString());
-                    m_ok->setEnabled(!chosen().isEmpty());
+                    lookAtChoice();
                 });
         if (!start.isEmpty()) {
             // Until the tree finds it: a start folder the tree cannot show stays choosable.
@@ -105,7 +103,7 @@ public:
             m_tree.installEventFilter(this);
             m_tree.viewport()->installEventFilter(this);
         }
-        m_ok->setEnabled(!chosen().isEmpty());
+        lookAtChoice();
         // Without a start folder nothing is selected, not even by the tree
         // taking the focus.
         if (start.isEmpty())
@@ -114,21 +112,17 @@ public:
 
     // The folder typed, or else the one under the cursor, as the file
     // system's bytes, when it exists: a name that is no valid text keeps its
-    // own bytes. Looked at beside the window's thread: a folder whose
-    // storage does not answer in time is taken as typed, and listed beside
-    // the thread as any other.
+    // own bytes. Worked out beside the window's thread (the bytes of a name
+    // that does not encode back are found by listing its folder); a folder
+    // whose storage does not answer in time is taken as typed, and listed
+    // beside the thread as any other.
     QByteArray chosen() const {
-        QString shown;
-        if (m_typed) {
-            shown = m_path.text().trimmed();
-        } else if (const QModelIndex index = m_tree.currentIndex(); index.isValid()) {
-            shown = m_model.filePath(index);
-        }
+        const QString shown = shownChoice();
         if (shown.isEmpty())
             return {};
-        const QByteArray path =
-            PathBytesOf(QDir::cleanPath(QDir::current().absoluteFilePath(shown)));
-        return m_folderThere(path).value_or(true) ? path : QByteArray();
+        if (m_looked && m_looked->shown == shown)
+            return m_looked->bytes;
+        return QFile::encodeName(shown); // no answer yet: as typed
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -138,11 +132,43 @@ public:
     }
 
     void accept() override {
+        lookAtChoice(); // the answer, where it comes in time
         if (!chosen().isEmpty())
             QDialog::accept();
     }
 
 private:
+    QString shownChoice() const {
+        QString shown;
+        if (m_typed) {
+            shown = m_path.text().trimmed();
+        } else if (const QModelIndex index = m_tree.currentIndex(); index.isValid()) {
+            shown = m_model.filePath(index);
+        }
+        return shown.isEmpty() ? shown : QDir::cleanPath(QDir::current().absoluteFilePath(shown));
+    }
+
+    // Asks beside the window's thread for the choice's bytes and whether it
+    // is a folder; OK follows the answer, and is offered meanwhile.
+    void lookAtChoice() {
+        const QString shown = shownChoice();
+        if (shown.isEmpty() || (m_looked && m_looked->shown == shown)) {
+            m_ok->setEnabled(!chosen().isEmpty());
+            return;
+        }
+        m_ok->setEnabled(true);
+        m_lane.Ask(
+            [this, shown](std::atomic<std::uint64_t>&) -> ReadLane::Delivery {
+                const QByteArray bytes = PathBytesOf(shown);
+                const bool there = FolderExists(bytes);
+                return [this, shown, bytes, there] {
+                    m_looked = Looked{shown, there ? bytes : QByteArray()};
+                    m_ok->setEnabled(!chosen().isEmpty());
+                };
+            },
+            ReadLane::Order::ReplaceRunning, ReadLane::kShortRead);
+    }
+
     // Makes the start folder's row current and selected, with its parents
     // expanded, and scrolls it to the middle of the tree.
     void showStart() {
@@ -160,13 +186,18 @@ private:
         m_tree.scrollTo(index, QAbstractItemView::PositionAtCenter);
     }
 
-    FolderLook m_folderThere;
     QString m_start; // followed until the user moves
     QLineEdit m_path;
     bool m_typed = false; // the path field, not the tree, says which folder
     QFileSystemModel m_model;
     QTreeView m_tree{this};
     QPushButton* m_ok = nullptr;
+    struct Looked {
+        QString shown;
+        QByteArray bytes; // empty: no folder there
+    };
+    std::optional<Looked> m_looked; // the last answer
+    ReadLane m_lane;                // the looks at typed paths
 };
 
 } // namespace
@@ -186,7 +217,7 @@ bool SelectDirectory(const QString& caption, const QString& root, QByteArray& fo
     const QString start = folder.isEmpty() || !there
                               ? QString()
                               : QDir::cleanPath(QFile::decodeName(AbsolutePath(folder)));
-    FolderDialog dialog(caption, root, start, folderThere);
+    FolderDialog dialog(caption, root, start);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QByteArray chosen = dialog.chosen();

@@ -17,7 +17,8 @@ bool SelectDirectory(const QString& caption, const QString& root, QByteArray& fo
 // or false, or nothing when the storage did not tell in time, which leaves
 // the folder argument as it is and opens the chooser without selecting it
 // (the file system's tree would ask that storage on the window's thread).
-// A path typed into the chooser is looked at the same way, and one that
-// gives no answer in time is taken as typed.
+// A path typed into the chooser, its bytes and whether it is a folder, is
+// looked at beside the window's thread too, and one that gives no answer
+// in time is taken as typed.
 bool SelectDirectory(const QString& caption, const QString& root, QByteArray& folder,
                      const std::function<std::optional<bool>(const QByteArray&)>& folderThere);

@@ -86,7 +86,7 @@ mount_slowfs() { # delay [--no-types]
 }
 unmount_slowfs() {
   [ -n "$fs_pid" ] || return 0
-  rm -f "$work/control/hold-list" "$work/control/hold-read"
+  rm -f "$work/control/hold-list" "$work/control/hold-read" "$work/control/hold-stat"
   fusermount3 -u "$work/Farben" 2>/dev/null || umount -l "$work/Farben" 2>/dev/null || true
   kill "$fs_pid" 2>/dev/null || true
 }

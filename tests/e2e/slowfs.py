@@ -2,7 +2,8 @@
 """A folder on slow storage: a read-only view of SOURCE at MOUNTPOINT whose
 every request waits DELAY seconds, as on a share over a slow link. While the
 file CONTROL/hold-list exists, listing the folder waits; while CONTROL/hold-read
-exists, opening a file waits (a server that stops answering, then comes back).
+exists, opening a file waits; while CONTROL/hold-stat exists, looking up a
+name waits (a server that stops answering, then comes back).
 With --no-types the listing gives no entry types, so that each listed name
 costs a request of its own, as some FUSE file systems do.
 
@@ -33,7 +34,7 @@ class SlowFolder(fusepy.Operations):
         return os.path.join(self.source, path.lstrip("/"))
 
     def getattr(self, path, fh=None):
-        self._wait()
+        self._wait("hold-stat" if path != "/" else None)
         try:
             st = os.lstat(self._path(path))
         except OSError as error:

@@ -50,6 +50,24 @@ timeout 20 "$python" "$here/xping.py" "$wid" 0.5 5 >/dev/null ||
 rm "$work/control/hold-read"
 expect_pixel $slot1_core '#0000FF' "slot 1 core once the read is released"
 
+# A path typed into the folder chooser while the share stops answering to
+# the names looked up in it: the chooser answers at every keystroke (its
+# look at the typed path waits beside the window's thread), and Escape
+# closes it.
+touch "$work/control/hold-stat"
+xdotool windowfocus --sync "$wid" key ctrl+o
+chooser=$(find_window "Ordner suchen")
+xdotool windowfocus --sync "$chooser" key alt+o ctrl+a
+xdotool type --delay 30 "$work/Farben/Unterordner/Neu" &
+typing=$!
+timeout 20 "$python" "$here/xping.py" "$chooser" 1 5 >/dev/null ||
+  fail "the folder chooser does not answer while a typed path of the share is looked at"
+wait "$typing"
+timeout 20 "$python" "$here/xping.py" "$chooser" 0.2 5 >/dev/null ||
+  fail "the folder chooser does not answer after a typed path of the share"
+xdotool windowfocus --sync "$chooser" key Escape
+for _ in $(seq 100); do xwininfo -id "$chooser" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
+rm "$work/control/hold-stat"
 # A read that hangs for good: the program still ends, and saves. (A thread
 # whose request the server has taken waits for its answer in the kernel,
 # beyond any signal; the window and the program's own thread are gone.)

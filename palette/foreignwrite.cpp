@@ -132,6 +132,20 @@ std::vector<unsigned char> WriteAdobeSwatches(const ForeignPalette& palette) {
     return out;
 }
 
+std::optional<std::string> WriteRefusal(PaletteKind kind, const ForeignPalette& palette) {
+    if (kind == PaletteKind::AdobeSwatch && palette.colours.size() > kAdobeSwatchesMostColours)
+        return "Adobe-Farbfelder fassen höchstens " + std::to_string(kAdobeSwatchesMostColours) +
+               " Farben, diese Palette hat " + std::to_string(palette.colours.size());
+    return std::nullopt;
+}
+
+std::optional<std::string> WriteLoss(PaletteKind kind, const ForeignPalette& palette) {
+    if (kind == PaletteKind::PaintNet && palette.colours.size() > kPaintNetMostColours)
+        return "Paint.NET liest davon nur die ersten " + std::to_string(kPaintNetMostColours) +
+               " der " + std::to_string(palette.colours.size()) + " Farben";
+    return std::nullopt;
+}
+
 std::vector<unsigned char> WriteGimpPalette(const ForeignPalette& palette) {
     // A line break in a name would start a line of its own.
     const auto oneLine = [](std::string name) {

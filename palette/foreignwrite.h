@@ -3,6 +3,7 @@
 #include "palette/foreignpalette.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,13 @@
 inline constexpr std::size_t kMostNameUnits = 65534;
 inline constexpr std::size_t kAdobeSwatchesMostColours = 65535;
 inline constexpr std::size_t kPaintNetMostColours = 96;
+
+// What stands in the way of writing the palette in that format (its own
+// limit), in words; nothing when it fits.
+std::optional<std::string> WriteRefusal(PaletteKind kind, const ForeignPalette& palette);
+// What that format's readers drop of such a file, in words; nothing when
+// they take it whole.
+std::optional<std::string> WriteLoss(PaletteKind kind, const ForeignPalette& palette);
 
 std::vector<unsigned char> WriteGimpPalette(const ForeignPalette& palette);
 std::vector<unsigned char> WriteAdobeExchange(const ForeignPalette& palette);

@@ -147,14 +147,16 @@ constexpr QByteArrayView kExportFolderKey = "Ordner";
 struct ExportType {
     const char* filter;
     const char* suffix;
+    PaletteKind kind;
 };
 constexpr ExportType kExportTypes[] = {
-    {"GIMP-Palette (*.gpl)", "gpl"},     {"Adobe Swatch Exchange (*.ase)", "ase"},
-    {"Adobe-Farbfelder (*.aco)", "aco"}, {"JASC-Palette (*.pal)", "pal"},
-    {"Hex-Liste (*.hex)", "hex"},        {"Paint.NET-Palette (*.txt)", "txt"},
+    {"GIMP-Palette (*.gpl)", "gpl", PaletteKind::Gimp},
+    {"Adobe Swatch Exchange (*.ase)", "ase", PaletteKind::AdobeExchange},
+    {"Adobe-Farbfelder (*.aco)", "aco", PaletteKind::AdobeSwatch},
+    {"JASC-Palette (*.pal)", "pal", PaletteKind::Jasc},
+    {"Hex-Liste (*.hex)", "hex", PaletteKind::HexList},
+    {"Paint.NET-Palette (*.txt)", "txt", PaletteKind::PaintNet},
 };
-constexpr int kAdobeSwatchesType = 2;
-constexpr int kPaintNetType = 5;
 
 QByteArray fileOfType(int type, const ForeignPalette& foreign) {
     std::vector<unsigned char> bytes;
@@ -205,37 +207,28 @@ void ColourActions::ExportOf(QWidget* over, const QByteArray& paletteFolder,
                            m_exportType, path,
                            folder == paletteFolder ? QFile::decodeName(fileName) : QString()))
         return;
-    if (m_exportType == kAdobeSwatchesType &&
-        palette.colours.size() > kAdobeSwatchesMostColours)
-        throw Exception(
-            QStringLiteral("Adobe-Farbfelder fassen höchstens %1 Farben, diese Palette hat %2")
-                .arg(kAdobeSwatchesMostColours)
-                .arg(palette.colours.size()));
+    const PaletteKind kind = kExportTypes[std::clamp(m_exportType, 0, int(std::size(kExportTypes)) - 1)].kind;
+    if (const std::optional<std::string> refusal = WriteRefusal(kind, palette))
+        throw Exception(QString::fromStdString(*refusal));
     m_exportFolder = FolderOf(path);
     keepExportChoice(suffixes.value(m_exportType).toLatin1());
-    const bool cutByReaders =
-        m_exportType == kPaintNetType && palette.colours.size() > kPaintNetMostColours;
-    const std::size_t count = palette.colours.size();
+    const QString loss = QString::fromStdString(WriteLoss(kind, palette).value_or(std::string()));
     // Written beside the window's thread: a share that hangs after the
     // dialog never freezes the window. An error is shown when it comes.
     m_writes.Ask(
-        [path, bytes = fileOfType(m_exportType, palette), cutByReaders,
-         count](std::atomic<std::uint64_t>&) -> ReadLane::Delivery {
+        [path, bytes = fileOfType(m_exportType, palette),
+         loss](std::atomic<std::uint64_t>&) -> ReadLane::Delivery {
             const int error = ReplaceFileAtomically(path, bytes);
-            return [path, error, cutByReaders, count] {
+            return [path, error, loss] {
                 Application::Run([&] {
                     if (error != 0)
                         throw Exception(Application::WithReason(
                             QStringLiteral("In %1 kann nicht geschrieben werden")
                                 .arg(QFile::decodeName(path)),
                             SystemErrorText(error)));
-                    if (cutByReaders)
-                        Application::MessageBox(
-                            QStringLiteral("%1 ist geschrieben. Paint.NET liest davon nur die "
-                                           "ersten %2 der %3 Farben.")
-                                .arg(QFile::decodeName(path))
-                                .arg(kPaintNetMostColours)
-                                .arg(count));
+                    if (!loss.isEmpty())
+                        Application::MessageBox(QStringLiteral("%1 ist geschrieben. %2.")
+                                                    .arg(QFile::decodeName(path), loss));
                 });
             };
         },

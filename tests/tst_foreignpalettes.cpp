@@ -139,6 +139,7 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void writtenAsPublished();
+    void formatsLimits();
 };
 
 void TestForeignPalettes::detection_data() {
@@ -449,6 +450,35 @@ void TestForeignPalettes::roundTrip() {
         QCOMPARE(now.alpha, alpha ? was.alpha : std::uint8_t(255));
         QCOMPARE(now.name, names ? was.name : std::string());
     }
+}
+
+// The formats' own limits: ACO counts in 16 bits and is refused past
+// them, Paint.NET's readers drop what is past 96 colours, an ASE name too
+// long for its 16-bit length is cut and the file reads back.
+void TestForeignPalettes::formatsLimits() {
+    ForeignPalette many;
+    many.colours.resize(65536);
+    QVERIFY(WriteRefusal(PaletteKind::AdobeSwatch, many).has_value());
+    many.colours.resize(65535);
+    QVERIFY(!WriteRefusal(PaletteKind::AdobeSwatch, many).has_value());
+    const std::vector<unsigned char> aco = WriteAdobeSwatches(many);
+    const ForeignRead acoRead = ReadPaletteAs(PaletteKind::AdobeSwatch, PaletteBytes(aco.data(), aco.size()));
+    QVERIFY2(acoRead.palette, acoRead.reason.c_str());
+    QCOMPARE(acoRead.palette->colours.size(), std::size_t(65535));
+    many.colours.resize(97);
+    QVERIFY(WriteLoss(PaletteKind::PaintNet, many).has_value());
+    QVERIFY(!WriteLoss(PaletteKind::AdobeSwatch, many).has_value());
+    many.colours.resize(96);
+    QVERIFY(!WriteLoss(PaletteKind::PaintNet, many).has_value());
+    // 65,534 units of a name and a character beyond 16 bits at the cut: cut
+    // before the pair.
+    ForeignPalette named;
+    named.colours.resize(1);
+    named.colours[0].name = std::string(65533, 'x') + "\xF0\x9F\x8E\xA8" + "yz";
+    const std::vector<unsigned char> ase = WriteAdobeExchange(named);
+    const ForeignRead aseRead = ReadPaletteAs(PaletteKind::AdobeExchange, PaletteBytes(ase.data(), ase.size()));
+    QVERIFY2(aseRead.palette, aseRead.reason.c_str());
+    QCOMPARE(aseRead.palette->colours.at(0).name, std::string(65533, 'x'));
 }
 
 // The text formats byte for byte as their programs publish them.

@@ -3,6 +3,7 @@
 #include "widgets/sidewindow.h"
 
 #include "colourcheck/visionchoice.h"
+#include "overview/morecount.h"
 #include "overview/overviewmodel.h"
 #include "palette/palettetext.h"
 #include "widgets/windowrole.h"
@@ -172,7 +173,7 @@ public:
             for (int slot = 1; slot <= PaletteSlots; ++slot) {
                 const QRect cell = CellRect(option.rect, slot).adjusted(0, 0, -1, -1);
                 if (slot == PaletteSlots && more > 0) {
-                    drawMore(painter, cell, more, text, option.font);
+                    DrawMoreCount(*painter, cell, more, text, option.font);
                     break;
                 }
                 const Swatch* swatch = row.AtSlot(slot);
@@ -204,40 +205,6 @@ public:
     }
 
 private:
-    // "+N" in the last cell, inside its frame, in the largest font that
-    // fits it; where even the smallest is too wide, narrowed to fit, and
-    // without its "+" past that: the count is always there to read.
-    static void drawMore(QPainter* painter, const QRect& cell, int more, const QColor& text,
-                         const QFont& font) {
-        const QRect inside = cell.adjusted(1, 1, -1, -1);
-        painter->setPen(QColor(0, 0, 0, 96));
-        painter->drawRect(cell);
-        if (inside.width() <= 0 || inside.height() <= 0)
-            return;
-        QString label = QStringLiteral("+%1").arg(more);
-        QFont small = font;
-        constexpr int kSmallest = 6;
-        int pixels = std::max(kSmallest, inside.height());
-        small.setPixelSize(pixels);
-        while (pixels > kSmallest && (QFontMetrics(small).horizontalAdvance(label) > inside.width() ||
-                                      QFontMetrics(small).ascent() > inside.height()))
-            small.setPixelSize(--pixels);
-        constexpr double kNarrowest = 0.5;
-        if (QFontMetrics(small).horizontalAdvance(label) * kNarrowest > inside.width())
-            label = QString::number(more);
-        const int advance = QFontMetrics(small).horizontalAdvance(label);
-        const double narrow = advance > inside.width() ? double(inside.width()) / advance : 1.0;
-        painter->save();
-        painter->setClipRect(inside);
-        painter->setFont(small);
-        painter->setPen(text);
-        painter->translate(inside.center().x() + 1, inside.top());
-        painter->scale(narrow, 1.0);
-        painter->drawText(QRectF(-advance / 2.0 - 1, 0, advance + 2, inside.height()),
-                          Qt::AlignCenter, label);
-        painter->restore();
-    }
-
     const OverviewModel& m_model;
     const QListView& m_view;
     int m_chosen = kOverviewDefaultCell;

@@ -5,6 +5,7 @@
 #include "colourcheck/visionchoice.h"
 #include "compare/comparechooser.h"
 #include "compare/comparewindow.h"
+#include "overview/morecount.h"
 #include "overview/overviewmodel.h"
 #include "overview/overviewwindow.h"
 #include "palette/foreignwrite.h"
@@ -33,6 +34,7 @@
 #include <QStandardItemModel>
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
+#include <QPainter>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -81,6 +83,8 @@ private slots:
     void oneVisionForBoth();
     void tabReachesEveryControl();
     void sortsShownWholeAndGreyed();
+    void keptAlikeSortSaysHowRowsStand();
+    void moreCountReadableInItsCell();
     void favouritesStarred();
     void favouritesUnwritable();
     void duplicatesGrouped();
@@ -1004,6 +1008,57 @@ void TestOverview::sortsShownWholeAndGreyed() {
     window()->View()->scrollToBottom();
     sort->setCurrentIndex(sort->findText(QStringLiteral("Ähnlichkeit zu Nacht")));
     QCOMPARE(window()->View()->verticalScrollBar()->value(), 0);
+}
+
+// "Ähnliche zuerst" kept from the last run, and no palette in the main
+// window to be like: the box says the list's order, as the rows stand; a
+// palette shown, the rows and the box follow it; the choice is kept.
+void TestOverview::keptAlikeSortSaysHowRowsStand() {
+    MakeSettingsFolder(SettingsPath());
+    TIniFile(SettingsPath()).WriteString("Uebersicht", "Sortierung", "Aehnlichkeit");
+    open();
+    QComboBox* sort = window()->SortChoice();
+    QCOMPARE(sort->currentText(), QStringLiteral("Wie in der Liste"));
+    QCOMPARE(model()->Sort(), OverviewSort::List);
+    clickRow(*m_form, m_form->ListBox1->Items().find("Nacht.qvp"));
+    QTRY_COMPARE(sort->currentText(), QStringLiteral("Ähnlichkeit zu Nacht"));
+    QCOMPARE(rows().first(), QStringLiteral("Nacht.qvp"));
+    window()->close();
+    QCOMPARE(TIniFile(SettingsPath()).ReadString("Uebersicht", "Sortierung", {}),
+             QByteArray("Aehnlichkeit"));
+}
+
+// "+N" at every cell size and any count: inside the cell's frame, never a
+// bare "+": the pictures of different counts differ.
+void TestOverview::moreCountReadableInItsCell() {
+    for (const int size : kOverviewCellSizes) {
+        QList<QImage> pictures;
+        for (const int more : {5, 69, 241, 999, 65520}) {
+            QImage picture(size + 8, size + 8, QImage::Format_ARGB32);
+            picture.fill(Qt::white);
+            const QRect cell(4, 4, size - 1, size - 1); // its frame on its edge pixels
+            {
+                QPainter painter(&picture);
+                DrawMoreCount(painter, cell, more, Qt::black, QApplication::font());
+            }
+            int inked = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) {
+                    const bool ink = picture.pixel(x, y) != qRgb(255, 255, 255);
+                    const bool frame = x == cell.left() || x == cell.right() + 1 ||
+                                       y == cell.top() || y == cell.bottom() + 1;
+                    const bool within = cell.adjusted(0, 0, 1, 1).contains(x, y);
+                    QVERIFY2(!ink || within, qPrintable(QStringLiteral("+%1 at %2 px spills at %3,%4")
+                                                            .arg(more).arg(size).arg(x).arg(y)));
+                    inked += ink && !frame;
+                }
+            QVERIFY2(inked > 0, qPrintable(QStringLiteral("+%1 at %2 px").arg(more).arg(size)));
+            for (const QImage& other : pictures)
+                QVERIFY2(other != picture,
+                         qPrintable(QStringLiteral("+%1 at %2 px as another count").arg(more).arg(size)));
+            pictures << picture;
+        }
+    }
 }
 
 QTEST_MAIN(TestOverview)

@@ -75,6 +75,7 @@ private slots:
     void findsGermanSpellings();
     void colourQuery_data();
     void colourQuery();
+    void opaqueColourFoundFirst();
     void placesBeside_data();
     void placesBeside();
     void fitsToScreen_data();
@@ -303,6 +304,22 @@ void TestOverviewModel::colourQuery() {
     QFETCH(QString, text);
     QFETCH(int, kind);
     QCOMPARE(int(OverviewQuery::Parse(text).kind), kind);
+}
+
+// A colour searched for is framed where the palette holds it opaque, not
+// at a translucent entry of the same value later in the file.
+void TestOverviewModel::opaqueColourFoundFirst() {
+    ScratchDir dir;
+    writeFile(dir.filePath("Mit Alpha.txt"),
+              "; paint.net Palette File\nFFFF0000\nFF001122\nFF334455\n80FF0000\nFFFE0000\n");
+    OverviewModel model;
+    model.SetFolder(bytes(dir.path()), sortedNames({"Mit Alpha.txt"}));
+    model.SetReading(true);
+    QTRY_VERIFY(model.AllRead());
+    model.SetQuery(QStringLiteral("#FF0000"));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.At(0).match, 1);
+    QVERIFY(model.At(0).exact);
 }
 
 void TestOverviewModel::placesBeside_data() {

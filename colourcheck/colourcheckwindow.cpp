@@ -148,6 +148,13 @@ ColourCheckWindow::ColourCheckWindow(QWidget* parent) : SideWindow(parent) {
     m_verdict->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_verdict);
     connect(m_vision, &VisionChoice::Changed, this, [this] { refresh(); });
+    // A plan that could not be worked out (memory ran out) says so where
+    // it would have stood.
+    connect(&m_planner, &ReadLane::Failed, this, [this](const QString& what) {
+        m_planPending = false;
+        setVerdict(VerdictText() + QStringLiteral("\nVorschläge konnten nicht berechnet werden") +
+                   (what.isEmpty() ? QString() : QStringLiteral(": ") + what) + QLatin1Char('.'));
+    });
     makeKeys();
     resize(640, 640);
     refresh();

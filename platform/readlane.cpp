@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <QString>
 #include <thread>
 #include <utility>
@@ -192,6 +193,8 @@ void ReadLane::finished(const std::shared_ptr<Job>& job) {
     // must not reach the event loop, which would end the program.
     try {
         takeIn(job);
+    } catch (const std::bad_alloc&) {
+        emit Failed(QStringLiteral("zu wenig Arbeitsspeicher"));
     } catch (const std::exception& error) {
         emit Failed(QString::fromLocal8Bit(error.what()));
     } catch (...) {

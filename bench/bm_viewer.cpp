@@ -1,4 +1,6 @@
+#include "colour/colourdistance.h"
 #include "colour/palettejudgement.h"
+#include "colour/srgb.h"
 #include "colourcheck/colourcheckwindow.h"
 #include "overview/overviewmodel.h"
 #include "overview/overviewwindow.h"
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -943,6 +946,191 @@ void BM_OverviewScrollStep100000(benchmark::State& state) {
     state.counters["slowest_step_ms"] = slowest;
 }
 BENCHMARK(BM_OverviewScrollStep100000)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// A GIMP palette of the given colours (0xRRGGBB), as a file's bytes.
+QByteArray gimpPalette(const std::vector<unsigned>& colours) {
+    QByteArray text = "GIMP Palette\nName: Bench\n";
+    text.reserve(qsizetype(colours.size() * 14 + 32));
+    for (const unsigned colour : colours)
+        text += QByteArray::number((colour >> 16) & 0xFF) + ' ' +
+                QByteArray::number((colour >> 8) & 0xFF) + ' ' + QByteArray::number(colour & 0xFF) +
+                '\n';
+    return text;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write a palette");
+}
+
+// The peak of the resident memory since the last reset, and the reset.
+long peakKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+void resetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// "Doppelte finden" in a folder of the overview, from the ask until the
+// groups are in: its time, the longest the event loop does not answer, the
+// groups found and the memory it took above the rows read.
+void findDuplicatesIn(benchmark::State& state, const QString& folder, const NameList& list) {
+    double longest = 0, grouped = 0, groups = 0, memory = 0;
+    for (auto _ : state) {
+        OverviewModel model;
+        model.SetFolder(QFile::encodeName(folder), list);
+        model.SetReading(true);
+        while (!model.AllRead())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const long before = residentKb();
+        resetPeak();
+        QElapsedTimer asked;
+        asked.start();
+        model.SetDuplicates(true);
+        longest =
+            std::max(longest, longestPauseUntil(&model, [&model] { return !model.Grouping(); }));
+        grouped = std::max(grouped, asked.nsecsElapsed() / 1e6);
+        groups = model.Groups();
+        memory = std::max(memory, (peakKb() - before) / 1024.0);
+    }
+    state.counters["longest_pause_ms"] = longest;
+    state.counters["groups_ms"] = grouped;
+    state.counters["groups"] = groups;
+    state.counters["memory_mb"] = memory;
+}
+
+// 216 palettes, 90 of them copies of 36 long ones (752 to 1,816 colours),
+// as a collection of downloads holds them, beside 90 of 16 colours.
+void BM_DuplicatesLong216(benchmark::State& state) {
+    static QTemporaryDir dir;
+    static const NameList list = [] {
+        std::mt19937 random(216);
+        std::uniform_int_distribution<unsigned> rgb(0, 0xFFFFFF);
+        std::uniform_int_distribution<int> length(752, 1816);
+        QList<QByteArray> names;
+        for (int i = 0; i < 36; ++i) {
+            std::vector<unsigned> colours(std::size_t(length(random)));
+            for (unsigned& colour : colours)
+                colour = rgb(random);
+            const QByteArray text = gimpPalette(colours);
+            for (int copy = 0; copy < (i < 18 ? 4 : 3); ++copy) { // 18 x 4 + 18 x 3 = 126 = 36 + 90
+                names << "lang" + QByteArray::number(i) + "-" + QByteArray::number(copy) + ".gpl";
+                writeBytes(dir.filePath(QString::fromLatin1(names.last())), text);
+            }
+        }
+        for (int i = 0; i < 90; ++i) {
+            names << "kurz" + QByteArray::number(i) + ".qvp";
+            writeBytes(dir.filePath(QString::fromLatin1(names.last())),
+                       sixteenSlotPalette(i * 0x010203));
+        }
+        NameList made;
+        for (const QByteArray& name : names)
+            made.append(name.constData(), std::size_t(name.size()));
+        made.sortNoCase();
+        return made;
+    }();
+    findDuplicatesIn(state, dir.path(), list);
+}
+BENCHMARK(BM_DuplicatesLong216)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Two copies of a palette of 65,536 colours: found, in memory that does not
+// grow with the square of the count.
+void BM_DuplicatesTwo65536(benchmark::State& state) {
+    static QTemporaryDir dir;
+    static const NameList list = [] {
+        std::mt19937 random(65536);
+        std::uniform_int_distribution<unsigned> rgb(0, 0xFFFFFF);
+        std::vector<unsigned> colours(65536);
+        for (unsigned& colour : colours)
+            colour = rgb(random);
+        const QByteArray text = gimpPalette(colours);
+        NameList made;
+        for (const char* name : {"a.gpl", "b.gpl"}) {
+            writeBytes(dir.filePath(QString::fromLatin1(name)), text);
+            made.append(name, std::strlen(name));
+        }
+        return made;
+    }();
+    findDuplicatesIn(state, dir.path(), list);
+}
+BENCHMARK(BM_DuplicatesTwo65536)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The sort "Unterscheidbarkeit" among 1,000 palettes, one of them of
+// 65,536 colours of one lightness (greys would share it too; these are
+// hues): the longest the window's thread takes for the sort.
+void BM_SortDistinguishable65536(benchmark::State& state) {
+    static QTemporaryDir dir;
+    static const NameList list = [] {
+        NameList made;
+        std::vector<unsigned> colours;
+        for (int i = 0; i < 65536; ++i) {
+            // Around the hue circle at OKLab lightness 0.7, chroma a little.
+            const double angle = 2 * M_PI * i / 65536.0;
+            const QRgb colour = RgbOf(LinearOfOkLab({0.7, 0.1 * std::cos(angle), 0.1 * std::sin(angle)}));
+            colours.push_back(colour & 0xFFFFFF);
+        }
+        writeBytes(dir.filePath(QStringLiteral("eine Helligkeit.gpl")), gimpPalette(colours));
+        made.append("eine Helligkeit.gpl", std::strlen("eine Helligkeit.gpl"));
+        for (int i = 0; i < 999; ++i) {
+            const QByteArray name = "p" + QByteArray::number(i).rightJustified(4, '0') + ".qvp";
+            writeBytes(dir.filePath(QString::fromLatin1(name)), sixteenSlotPalette(i * 0x020305));
+            made.append(name.constData(), std::size_t(name.size()));
+        }
+        made.sortNoCase();
+        return made;
+    }();
+    double slowest = 0;
+    for (auto _ : state) {
+        OverviewModel model;
+        model.SetFolder(QFile::encodeName(dir.path()), list);
+        model.SetReading(true);
+        while (!model.AllRead())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QElapsedTimer sorted;
+        sorted.start();
+        model.SetSort(OverviewSort::Distinguishable);
+        slowest = std::max(slowest, sorted.nsecsElapsed() / 1e6);
+    }
+    state.counters["sort_ms"] = slowest;
+}
+BENCHMARK(BM_SortDistinguishable65536)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The check's plan of suggestions for a grey ramp of 256 (7,825 pairs
+// confused): its time alone, and the check window's longest pause from
+// showing the palette until the plan is in.
+void BM_CheckPlanGreyRamp256(benchmark::State& state) {
+    std::vector<Swatch> ramp;
+    for (int k = 0; k < 256; ++k)
+        ramp.push_back({k + 1, qRgb(k, k, k)});
+    double plan = 0, longest = 0;
+    for (auto _ : state) {
+        QElapsedTimer alone;
+        alone.start();
+        benchmark::DoNotOptimize(PlanRemedies(ramp, Vision{}));
+        plan = std::max(plan, alone.nsecsElapsed() / 1e6);
+        ColourCheckWindow window;
+        window.show();
+        QElapsedTimer shown;
+        shown.start();
+        window.Show(QStringLiteral("Graustufen"), ramp);
+        const double first = shown.nsecsElapsed() / 1e6;
+        longest = std::max({longest, first, longestPauseUntil(&window, [&window] {
+                                return !window.VerdictText().contains(QStringLiteral("berechnet"));
+                            })});
+    }
+    state.counters["plan_ms"] = plan;
+    state.counters["longest_pause_ms"] = longest;
+}
+BENCHMARK(BM_CheckPlanGreyRamp256)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -28,8 +28,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
@@ -1075,7 +1075,8 @@ void BM_SortDistinguishable65536(benchmark::State& state) {
         for (int i = 0; i < 65536; ++i) {
             // Around the hue circle at OKLab lightness 0.7, chroma a little.
             const double angle = 2 * M_PI * i / 65536.0;
-            const QRgb colour = RgbOf(LinearOfOkLab({0.7, 0.1 * std::cos(angle), 0.1 * std::sin(angle)}));
+            const QRgb colour =
+                RgbOf(LinearOfOkLab({0.7, 0.1 * std::cos(angle), 0.1 * std::sin(angle)}));
             colours.push_back(colour & 0xFFFFFF);
         }
         writeBytes(dir.filePath(QStringLiteral("eine Helligkeit.gpl")), gimpPalette(colours));

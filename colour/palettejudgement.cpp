@@ -96,9 +96,8 @@ std::span<const Vision> FullForms() {
 
 std::vector<Remedy> RemedyPlan::For(int first, int second) const {
     std::vector<Remedy> words;
-    if (std::find(resolved.begin(), resolved.end(), std::pair(std::min(first, second),
-                                                              std::max(first, second))) ==
-        resolved.end())
+    if (std::find(resolved.begin(), resolved.end(),
+                  std::pair(std::min(first, second), std::max(first, second))) == resolved.end())
         return words;
     for (const Remedy& change : changes)
         if (change.slot == first || change.slot == second)
@@ -251,8 +250,8 @@ private:
     std::vector<Vision> m_visions;
     std::vector<Matrix3> m_matrices;
     std::vector<QRgb> m_colours;
-    std::vector<CieLab> m_lab;  // vision by vision
-    std::vector<char> m_apart;  // vision by vision, a row a colour
+    std::vector<CieLab> m_lab; // vision by vision
+    std::vector<char> m_apart; // vision by vision, a row a colour
     std::vector<std::vector<std::vector<Candidate>>> m_candidates; // colour, step
 };
 

@@ -7,9 +7,9 @@
 
 #include <chrono>
 #include <cstddef>
-#include <utility>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 // A palette judged pair by pair: can text in one colour be read on the
@@ -63,7 +63,7 @@ struct Remedy {
     bool operator==(const Remedy&) const = default;
 };
 struct RemedyPlan {
-    std::vector<Remedy> changes;              // in slot order
+    std::vector<Remedy> changes;               // in slot order
     std::vector<std::pair<int, int>> resolved; // confused pairs it tells apart, first < second
     bool complete = true;                      // every confused pair was tried
     // The plan's changes of the pair's two colours where it tells them

@@ -150,9 +150,9 @@ void assignExact(std::span<const OkLab> rowColours, std::span<const OkLab> colum
 
 // Nearest free partners: each colour of the rows, those nearest to a colour
 // of the columns first, takes the nearest colour of the columns not taken
-// yet, looked for in a grid of OKLab cells kNearColour wide, nearby first. Its sum is never below the
-// least one, so a pair found almost the same this way is almost the same;
-// memory and time grow with the counts, not their product.
+// yet, looked for in a grid of OKLab cells kNearColour wide, nearby first. Its sum is never below
+// the least one, so a pair found almost the same this way is almost the same; memory and time grow
+// with the counts, not their product.
 class NearestFree {
 public:
     explicit NearestFree(std::span<const OkLab> columns)
@@ -305,9 +305,9 @@ void assignRectangular(std::span<const OkLab> rowColours, std::span<const OkLab>
     std::vector<std::pair<double, std::size_t>> order(rowColours.size());
     for (std::size_t i = 0; i < rowColours.size(); ++i) {
         const int nearest = free.Nearest(rowColours[i], free.NearRings());
-        order[i] = {nearest < 0 ? std::numeric_limits<double>::infinity()
-                                : SquaredColourDistance(rowColours[i],
-                                                        columnColours[std::size_t(nearest)]),
+        order[i] = {nearest < 0
+                        ? std::numeric_limits<double>::infinity()
+                        : SquaredColourDistance(rowColours[i], columnColours[std::size_t(nearest)]),
                     i};
     }
     std::sort(order.begin(), order.end());
@@ -331,8 +331,10 @@ void assignRectangular(std::span<const OkLab> rowColours, std::span<const OkLab>
             free.ForEachNear(rowColours[i], [&](int c) {
                 const int mine = columnOf[i];
                 const int holder = rowOf[std::size_t(c)];
-                const double before = cost(i, mine) + (holder >= 0 ? cost(std::size_t(holder), c) : 0);
-                const double after = cost(i, c) + (holder >= 0 ? cost(std::size_t(holder), mine) : 0);
+                const double before =
+                    cost(i, mine) + (holder >= 0 ? cost(std::size_t(holder), c) : 0);
+                const double after =
+                    cost(i, c) + (holder >= 0 ? cost(std::size_t(holder), mine) : 0);
                 if (after >= before - 1e-12)
                     return;
                 columnOf[i] = c;

@@ -81,7 +81,7 @@ struct LabPalette {
 // colours before any matching; long palettes past the exact matching's
 // reach count as almost the same when each colour of each has one of the
 // other within kNearColour and those nearest lie within kAlmostSame on
-// average (a bound below the least matching: none is missed). `percent`, where given, follows the search
-// (0 to 100) for whoever waits.
+// average (a bound below the least matching: none is missed). `percent`, where given, follows the
+// search (0 to 100) for whoever waits.
 std::vector<std::vector<std::size_t>> AlmostSameGroups(std::span<const LabPalette> palettes,
                                                        std::atomic<int>* percent = nullptr);

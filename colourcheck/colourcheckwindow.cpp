@@ -259,8 +259,9 @@ QString ColourCheckWindow::remedyWords(int first, int second) const {
 
 QString ColourCheckWindow::remedyText(int first, int second) const {
     const QString words = remedyWords(first, second);
-    return m_plan && words != QStringLiteral("kein Vorschlag") ? QStringLiteral("Vorschlag: ") + words
-                                                               : words;
+    return m_plan && words != QStringLiteral("kein Vorschlag")
+               ? QStringLiteral("Vorschlag: ") + words
+               : words;
 }
 
 void ColourCheckWindow::fillMatrix(const std::vector<PairVerdict>& pairs) {

@@ -81,7 +81,7 @@ private:
     QString m_name;
     bool m_gone = false;
     std::vector<Swatch> m_swatches;
-    std::size_t m_total = 0; // the palette's colours, of which m_swatches are judged
+    std::size_t m_total = 0;          // the palette's colours, of which m_swatches are judged
     std::optional<RemedyPlan> m_plan; // for m_swatches under m_planVision
     Vision m_planVision;
     std::uint64_t m_planAsked = 0;

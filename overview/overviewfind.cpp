@@ -43,7 +43,8 @@ ShownRow nearest(const OverviewRow& row, const OkLab& wanted, QRgb colour, doubl
         const bool itself = swatch == opaque;
         if (opaqueExact && !itself)
             continue;
-        if (const double d = ColourDistance(wanted, row.lab[i]); d <= best || (itself && !opaqueExact)) {
+        if (const double d = ColourDistance(wanted, row.lab[i]);
+            d <= best || (itself && !opaqueExact)) {
             best = d;
             found.match = row.swatches[i].slot;
             found.exact = opaque == (swatch | 0xFF000000u);

@@ -13,8 +13,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -133,7 +133,7 @@ private:
     std::uint64_t m_groupsAsked = 0;
     std::uint64_t m_groupsTaken = 0;
     std::shared_ptr<std::atomic<int>> m_groupsPercent; // written by the search
-    QTimer m_groupsProgress; // tells the count line how far it got
+    QTimer m_groupsProgress;                           // tells the count line how far it got
     QString m_groupsFailed;
     bool m_reading = false;
     QTimer m_inViewTimer;

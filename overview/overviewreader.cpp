@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <exception>
-#include <new>
 #include <limits>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,8 +48,8 @@ OverviewReader::Answer OverviewReader::read(const Wanted& wanted) {
         Answer answer;
         answer.name = wanted.name;
         answer.ticket = wanted.ticket;
-        answer.reason = dynamic_cast<const std::bad_alloc*>(&error) ? "zu wenig Arbeitsspeicher"
-                                                                    : error.what();
+        answer.reason =
+            dynamic_cast<const std::bad_alloc*>(&error) ? "zu wenig Arbeitsspeicher" : error.what();
         return answer;
     }
 }

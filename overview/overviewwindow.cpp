@@ -24,11 +24,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
-#include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -582,7 +582,8 @@ namespace {
 QString duplicatesText(const OverviewModel& model) {
     const int groups = model.Groups();
     if (groups == 0 && model.Grouping())
-        return QStringLiteral("Fast gleiche Paletten werden gesucht… %1 %").arg(model.GroupingPercent());
+        return QStringLiteral("Fast gleiche Paletten werden gesucht… %1 %")
+            .arg(model.GroupingPercent());
     if (!model.GroupingFailed().isEmpty())
         return QStringLiteral("Fast gleiche Paletten konnten nicht gesucht werden: ") +
                model.GroupingFailed();

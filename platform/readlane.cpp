@@ -1,10 +1,10 @@
 #include "platform/readlane.h"
 
+#include <QString>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <new>
-#include <QString>
 #include <thread>
 #include <utility>
 

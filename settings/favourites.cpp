@@ -1,7 +1,7 @@
 #include "settings/favourites.h"
 
-#include "platform/inifile.h"
 #include "platform/filelock.h"
+#include "platform/inifile.h"
 #include "platform/intparse.h"
 #include "platform/nativefile.h"
 #include "settings/viewersettings.h"

@@ -207,7 +207,8 @@ void ColourActions::ExportOf(QWidget* over, const QByteArray& paletteFolder,
                            m_exportType, path,
                            folder == paletteFolder ? QFile::decodeName(fileName) : QString()))
         return;
-    const PaletteKind kind = kExportTypes[std::clamp(m_exportType, 0, int(std::size(kExportTypes)) - 1)].kind;
+    const PaletteKind kind =
+        kExportTypes[std::clamp(m_exportType, 0, int(std::size(kExportTypes)) - 1)].kind;
     if (const std::optional<std::string> refusal = WriteRefusal(kind, palette))
         throw Exception(QString::fromStdString(*refusal));
     m_exportFolder = FolderOf(path);

@@ -7,8 +7,8 @@
 
 #include <QClipboard>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,12 +219,12 @@ void TestColours::exportGimpPalette() {
     const QColor f = background();
     // Written beside the window's thread: there once the write is done.
     QTRY_COMPARE(readFile(m_dir->filePath("aus/Export.gpl")),
-             QString("GIMP Palette\nName: Grüne Töne\nColumns: 4\n255   0   0\tFarbe 1\n%1 %2 "
-                     "%3\tFarbe 3\n 86  52  18\tFarbe 16\n")
-                 .arg(f.red(), 3)
-                 .arg(f.green(), 3)
-                 .arg(f.blue(), 3)
-                 .toUtf8());
+                 QString("GIMP Palette\nName: Grüne Töne\nColumns: 4\n255   0   0\tFarbe 1\n%1 %2 "
+                         "%3\tFarbe 3\n 86  52  18\tFarbe 16\n")
+                     .arg(f.red(), 3)
+                     .arg(f.green(), 3)
+                     .arg(f.blue(), 3)
+                     .toUtf8());
     // The next export opens where the last one went.
     m_form->activateWindow(); // as the window manager does once the dialog is gone
     QTRY_VERIFY(m_form->isActiveWindow());

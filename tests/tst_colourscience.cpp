@@ -16,7 +16,6 @@
 #include <limits>
 #include <random>
 #include <set>
-#include <random>
 
 Q_DECLARE_METATYPE(Deficiency)
 
@@ -364,10 +363,10 @@ void checkPlan(const std::vector<Swatch>& swatches, const Vision& chosen, const 
         const OkLab now = ToOkLab(change.colour);
         QVERIFY(std::abs(now.l - before.l) <= 0.3 + 0.005);
         if (std::hypot(before.a, before.b) > 0.03 && std::hypot(now.a, now.b) > 0.03)
-            QVERIFY2(std::abs(std::remainder(std::atan2(now.b, now.a) -
-                                                 std::atan2(before.b, before.a),
-                                             2 * M_PI)) < 0.1,
-                     qPrintable(hexOf(was.colour) + " " + hexOf(change.colour)));
+            QVERIFY2(
+                std::abs(std::remainder(std::atan2(now.b, now.a) - std::atan2(before.b, before.a),
+                                        2 * M_PI)) < 0.1,
+                qPrintable(hexOf(was.colour) + " " + hexOf(change.colour)));
     }
     const std::vector<Swatch> after = applied(swatches, plan);
     for (const Vision& vision : visions) {
@@ -393,8 +392,7 @@ void checkPlan(const std::vector<Swatch>& swatches, const Vision& chosen, const 
 // keeps its promises.
 void TestColourScience::remediesResolveTheirPairs() {
     std::mt19937 random(2005);
-    std::uniform_int_distribution<int> channel(0, 255), counts(2, 10), form(0, 4),
-        strength(1, 10);
+    std::uniform_int_distribution<int> channel(0, 255), counts(2, 10), form(0, 4), strength(1, 10);
     int named = 0;
     for (int round = 0; round < 200; ++round) {
         std::vector<Swatch> swatches;
@@ -415,7 +413,8 @@ void TestColourScience::remedyPlans_data() {
     QTest::addColumn<int>("form"); // Deficiency
     QTest::addColumn<double>("strength");
     QTest::addColumn<int>("resolvedAtLeast");
-    QTest::addColumn<int>("unmendable"); // the first of a pair (with the next) no plan separates; 0: none
+    QTest::addColumn<int>(
+        "unmendable"); // the first of a pair (with the next) no plan separates; 0: none
     // clang-format off
     // Eight blues within 3 of each other: one suggestion a colour, none of
     // them the same colour again.

@@ -28,13 +28,13 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
-#include <QPainter>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -1048,14 +1048,19 @@ void TestOverview::moreCountReadableInItsCell() {
                     const bool frame = x == cell.left() || x == cell.right() + 1 ||
                                        y == cell.top() || y == cell.bottom() + 1;
                     const bool within = cell.adjusted(0, 0, 1, 1).contains(x, y);
-                    QVERIFY2(!ink || within, qPrintable(QStringLiteral("+%1 at %2 px spills at %3,%4")
-                                                            .arg(more).arg(size).arg(x).arg(y)));
+                    QVERIFY2(!ink || within,
+                             qPrintable(QStringLiteral("+%1 at %2 px spills at %3,%4")
+                                            .arg(more)
+                                            .arg(size)
+                                            .arg(x)
+                                            .arg(y)));
                     inked += ink && !frame;
                 }
             QVERIFY2(inked > 0, qPrintable(QStringLiteral("+%1 at %2 px").arg(more).arg(size)));
             for (const QImage& other : pictures)
                 QVERIFY2(other != picture,
-                         qPrintable(QStringLiteral("+%1 at %2 px as another count").arg(more).arg(size)));
+                         qPrintable(
+                             QStringLiteral("+%1 at %2 px as another count").arg(more).arg(size)));
             pictures << picture;
         }
     }

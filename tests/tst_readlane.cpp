@@ -253,7 +253,8 @@ void TestReadLane::lateErrorIsToldNotThrown() {
         return [] { throw std::bad_alloc(); };
     }));
     gate.Open();
-    QTRY_COMPARE_WITH_TIMEOUT(told, QStringList{QStringLiteral("zu wenig Arbeitsspeicher")}, kLater);
+    QTRY_COMPARE_WITH_TIMEOUT(told, QStringList{QStringLiteral("zu wenig Arbeitsspeicher")},
+                              kLater);
     QVERIFY(!lane.Busy());
     QList<int> got;
     QVERIFY(lane.Ask(answer(got, 2))); // and it works on

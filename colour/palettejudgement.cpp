@@ -82,8 +82,30 @@ std::vector<PairVerdict> JudgePairs(std::span<const Swatch> swatches, const Visi
 }
 
 std::vector<PairVerdict> PairsToFix(std::span<const Swatch> swatches, const Vision& vision) {
-    std::vector<PairVerdict> pairs = JudgePairs(swatches, vision);
-    std::erase_if(pairs, [](const PairVerdict& pair) { return pair.Distinguishable(); });
+    // Pair by pair as JudgePairs, but a pair whose lightness alone tells it
+    // apart under the vision is passed over before the formula.
+    constexpr double kApartByLightness = kConfusable * 1.7471;
+    const Seen simulated = seen(swatches, vision);
+    std::optional<Seen> normal;
+    std::vector<PairVerdict> pairs;
+    for (std::size_t i = 0; i < simulated.count; ++i)
+        for (std::size_t j = i + 1; j < simulated.count; ++j) {
+            if (std::abs(simulated.lab[i].l - simulated.lab[j].l) >= kApartByLightness)
+                continue;
+            const double seenDistance = Ciede2000(simulated.lab[i], simulated.lab[j]);
+            if (seenDistance >= kConfusable)
+                continue;
+            if (!normal)
+                normal = seen(swatches, Vision{});
+            PairVerdict pair;
+            pair.first = swatches[i].slot;
+            pair.second = swatches[j].slot;
+            pair.ratio = ContrastRatio(swatches[i].colour, swatches[j].colour);
+            pair.level = LevelOf(pair.ratio);
+            pair.distance = Ciede2000(normal->lab[i], normal->lab[j]);
+            pair.seenDistance = seenDistance;
+            pairs.push_back(pair);
+        }
     std::stable_sort(pairs.begin(), pairs.end(), [](const PairVerdict& x, const PairVerdict& y) {
         return x.seenDistance < y.seenDistance;
     });

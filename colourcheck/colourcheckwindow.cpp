@@ -186,6 +186,7 @@ void ColourCheckWindow::Show(const QString& name, const std::vector<Swatch>& swa
     m_swatches.assign(swatches.begin(),
                       swatches.begin() + std::ptrdiff_t(std::min(swatches.size(), kMostJudged)));
     m_plan.reset();
+    m_judged.reset();
     m_planPending = false;
     ++m_planAsked; // a plan for the palette before is dropped
     refresh();
@@ -198,6 +199,7 @@ void ColourCheckWindow::ShowGone(const QString& name) {
     m_swatches.clear();
     m_total = 0;
     m_plan.reset();
+    m_judged.reset();
     m_planPending = false;
     ++m_planAsked;
     refresh();
@@ -245,7 +247,9 @@ void ColourCheckWindow::askPlan() {
                     refresh(); // else the refresh that asked shows it
             };
         },
-        ReadLane::Order::ReplaceRunning, ReadLane::kShortRead);
+        ReadLane::Order::ReplaceRunning,
+        // A long palette's plan takes a while: the window does not wait for it.
+        m_swatches.size() <= kMostInMatrix ? ReadLane::kShortRead : ReadLane::Patience{});
 }
 
 QString ColourCheckWindow::remedyWords(int first, int second) const {
@@ -340,15 +344,24 @@ void ColourCheckWindow::fillVerdict() {
     if (m_swatches.size() == 1)
         return setVerdict(QStringLiteral("Nur eine Farbe: keine Paare."));
     // First what to fix, worst first, under each vision; then the readable
-    // pairs and the smallest differences.
+    // pairs and the smallest differences. Judged once a palette: the plan
+    // coming in only changes the suggestions' words.
+    if (!m_judged) {
+        Judged judged;
+        for (const Vision& vision : FullForms()) {
+            judged.toFix.push_back(PairsToFix(m_swatches, vision));
+            judged.smallest.push_back(SmallestSeenDistance(m_swatches, vision));
+        }
+        judged.readable = ReadablePairs(m_swatches);
+        m_judged = std::move(judged);
+    }
     QStringList lines;
     QStringList smallest;
     for (std::size_t f = 0; f < FullForms().size(); ++f) {
-        const Vision vision = FullForms()[f];
         const QString form = VisionChoice::FormName(int(f));
-        const std::vector<PairVerdict> toFix = PairsToFix(m_swatches, vision);
+        const std::vector<PairVerdict>& toFix = m_judged->toFix[f];
         smallest << (form.isEmpty() ? QStringLiteral("Normal") : form) + " " +
-                        number(SmallestSeenDistance(m_swatches, vision), 1);
+                        number(m_judged->smallest[f], 1);
         if (toFix.empty())
             continue;
         QStringList named;
@@ -366,11 +379,8 @@ void ColourCheckWindow::fillVerdict() {
     }
     if (lines.isEmpty())
         lines << QStringLiteral("Keine Paare verwechselbar.");
-    int readable = 0;
-    const std::vector<PairVerdict> pairs = JudgePairs(m_swatches, Vision{});
-    for (const PairVerdict& pair : pairs)
-        readable += pair.level >= ContrastLevel::AA ? 1 : 0;
-    lines << QStringLiteral("%1 von %2 Paaren erreichen AA.").arg(readable).arg(pairs.size());
+    const std::size_t pairs = m_swatches.size() * (m_swatches.size() - 1) / 2;
+    lines << QStringLiteral("%1 von %2 Paaren erreichen AA.").arg(m_judged->readable).arg(pairs);
     lines << QStringLiteral("Kleinster Abstand: ") + smallest.join(QStringLiteral(" · "));
     if (m_total > m_swatches.size())
         lines << QStringLiteral("Geprüft: die ersten %1 von %2 Farben.")

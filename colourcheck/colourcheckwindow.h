@@ -82,6 +82,14 @@ private:
     bool m_gone = false;
     std::vector<Swatch> m_swatches;
     std::size_t m_total = 0;          // the palette's colours, of which m_swatches are judged
+    // The verdict's judgement, once a palette: the pairs to fix and the
+    // smallest difference under each full form, the pairs reaching AA.
+    struct Judged {
+        std::vector<std::vector<PairVerdict>> toFix;
+        std::vector<double> smallest;
+        int readable = 0;
+    };
+    std::optional<Judged> m_judged;
     std::optional<RemedyPlan> m_plan; // for m_swatches under m_planVision
     Vision m_planVision;
     std::uint64_t m_planAsked = 0;

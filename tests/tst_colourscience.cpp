@@ -91,6 +91,7 @@ private slots:
     void confusablePalettes_data();
     void confusablePalettes();
     void remediesResolveTheirPairs();
+    void pairsToFixAsEveryPairJudged();
     void remedyPlans_data();
     void remedyPlans();
     void sortValues();
@@ -406,6 +407,37 @@ void TestColourScience::remediesResolveTheirPairs() {
         checkPlan(swatches, chosen, plan);
     }
     QVERIFY(named > 50); // the property was put to the test
+}
+
+// The pairs to fix, found past the lightness bound, are those every pair
+// judged gives, in the same order.
+void TestColourScience::pairsToFixAsEveryPairJudged() {
+    std::mt19937 random(142);
+    std::uniform_int_distribution<int> channel(0, 255), counts(2, 40), form(0, 4), strength(1, 10);
+    for (int round = 0; round < 100; ++round) {
+        std::vector<Swatch> swatches;
+        const int count = counts(random);
+        const int grey = channel(random) / 4; // near greys too, where lightness decides
+        for (int slot = 1; slot <= count; ++slot)
+            swatches.push_back(
+                {slot, round % 2 ? qRgb(channel(random), channel(random), channel(random))
+                                 : qRgb(grey + slot * 4, grey + slot * 4, grey + slot * 4)});
+        const Vision vision{Deficiency(form(random)), strength(random) / 10.0};
+        std::vector<PairVerdict> expected = JudgePairs(swatches, vision);
+        std::erase_if(expected, [](const PairVerdict& pair) { return pair.Distinguishable(); });
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const PairVerdict& x, const PairVerdict& y) {
+                             return x.seenDistance < y.seenDistance;
+                         });
+        const std::vector<PairVerdict> found = PairsToFix(swatches, vision);
+        QCOMPARE(found.size(), expected.size());
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            QCOMPARE(found[k].first, expected[k].first);
+            QCOMPARE(found[k].second, expected[k].second);
+            QCOMPARE(found[k].distance, expected[k].distance);
+            QCOMPARE(found[k].ratio, expected[k].ratio);
+        }
+    }
 }
 
 void TestColourScience::remedyPlans_data() {

@@ -10,6 +10,7 @@
 #include "platform/inifile.h"
 #include "platform/readpool.h"
 #include "shell/app.h"
+#include "shell/palettefiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +25,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -194,6 +196,40 @@ void BM_DirectorySearch(benchmark::State& state) {
         benchmark::DoNotOptimize(FindFiles(folder, ".qvp"));
 }
 BENCHMARK(BM_DirectorySearch)->Unit(benchmark::kMillisecond);
+
+// The listing as the window asks for it: the editor's ending and every
+// other format's, in one pass (half the folder's names are .txt), each
+// listing right after a bare read of the same folder: the ratio of each
+// pair, its median (a shared machine's speed drifts between runs).
+void BM_PaletteListing(benchmark::State& state) {
+    const QByteArray folder = benchFolder();
+    std::vector<double> bare, listing, ratios;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        DIR* dir = ::opendir(folder.constData());
+        int count = 0;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::size_t length = std::strlen(entry->d_name);
+            count += length >= 4 && ::strcasecmp(entry->d_name + length - 4, ".qvp") == 0;
+        }
+        ::closedir(dir);
+        benchmark::DoNotOptimize(count);
+        bare.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        benchmark::DoNotOptimize(FindFilesIfReadable(folder, PaletteFileEndings()));
+        listing.push_back(timer.nsecsElapsed() / 1e6);
+        ratios.push_back(listing.back() / bare.back());
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["bare_ms"] = median(bare);
+    state.counters["listing_ms"] = median(listing);
+    state.counters["ratio"] = median(ratios);
+}
+BENCHMARK(BM_PaletteListing)->Unit(benchmark::kMillisecond)->Iterations(21);
 
 // The whole listing as the window does it: search, list, status texts.
 void BM_Verzeichnisladen(benchmark::State& state) {

@@ -15,6 +15,8 @@
 class NameList {
 public:
     void append(const char* name, std::size_t length);
+    // Room for about that many names of that length, made at once.
+    void reserve(std::size_t names, std::size_t bytesEach);
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
     QByteArrayView at(std::size_t index) const;

@@ -81,7 +81,7 @@ private:
     QString m_name;
     bool m_gone = false;
     std::vector<Swatch> m_swatches;
-    std::size_t m_total = 0;          // the palette's colours, of which m_swatches are judged
+    std::size_t m_total = 0; // the palette's colours, of which m_swatches are judged
     // The verdict's judgement, once a palette: the pairs to fix and the
     // smallest difference under each full form, the pairs reaching AA.
     struct Judged {

@@ -339,7 +339,7 @@ std::optional<NameList> FindFilesIfReadable(const QByteArray& folder,
     // Room made once for about as many names as the folder's own size
     // speaks of (ext4 and most others: some 32 bytes an entry), so that a
     // folder of many names is not copied again and again as it grows.
-    if (struct stat st {}; ::fstat(dirFd, &st) == 0 && st.st_size > 0) {
+    if (struct stat st{}; ::fstat(dirFd, &st) == 0 && st.st_size > 0) {
         constexpr std::size_t kMostReserved = std::size_t(1) << 20;
         names.reserve(std::min(std::size_t(st.st_size) / 32, kMostReserved), 16);
     }

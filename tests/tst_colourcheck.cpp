@@ -4,6 +4,7 @@
 #include "colourcheck/colourcheck.h"
 #include "colourcheck/colourcheckwindow.h"
 #include "platform/inifile.h"
+#include "platform/readlane.h"
 #include "settings/viewersettings.h"
 #include "support/window.h"
 
@@ -41,6 +42,7 @@ private slots:
     void placedOnScreen();
     void windowKeys_data();
     void windowKeys();
+    void longPalettesPlanBeside();
 
 private:
     ColourCheckWindow* open();
@@ -344,6 +346,45 @@ void TestColourCheck::windowKeys() {
         QTRY_VERIFY(!window->isVisible());
         QVERIFY(m_form->isVisible());
     }
+}
+
+// A grey ramp of 256: its plan of suggestions is worked out beside the
+// window, which shows the verdict at once and says the suggestions are
+// still coming; the copy too. Once in, both carry the plan's words.
+void TestColourCheck::longPalettesPlanBeside() {
+    std::vector<Swatch> ramp;
+    for (int k = 0; k < 256; ++k)
+        ramp.push_back({k + 1, qRgb(k, k, k)});
+    ColourCheckWindow window;
+    // The plan held at its gate, with the window's patience as the program
+    // has it (the widget tests wait longer); let go on every way out.
+    struct HeldPlan {
+        Gate gate;
+        HeldPlan() {
+            ReadLane::SetPatienceForTesting(std::chrono::milliseconds(0),
+                                            std::chrono::milliseconds(0));
+            ReadLane::SetGateForTesting([gate = gate] { gate.Wait(); });
+        }
+        ~HeldPlan() { Release(); }
+        void Release() const {
+            ReadLane::SetGateForTesting({});
+            ReadLane::SetPatienceForTesting(std::chrono::seconds(30), std::chrono::seconds(30));
+            gate.Open();
+        }
+    } held;
+    {
+        const Deadline deadline("the check while its plan is held", std::chrono::seconds(20));
+        window.Show(QStringLiteral("Graustufen"), ramp);
+        QVERIFY2(window.VerdictText().contains(QStringLiteral("Vorschlag wird berechnet…")),
+                 qPrintable(window.VerdictText()));
+        QVERIFY(window.PairsText().contains(QStringLiteral("\twird noch berechnet\n")));
+    }
+    held.Release();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.VerdictText().contains(QStringLiteral("berechnet")), 20000);
+    const QString copied = window.PairsText();
+    QVERIFY(!copied.contains(QStringLiteral("berechnet")));
+    QVERIFY(copied.contains(QStringLiteral("\tkein Vorschlag\n")));
+    QVERIFY(copied.contains(QStringLiteral(" als #")));
 }
 
 QTEST_MAIN(TestColourCheck)

@@ -541,6 +541,15 @@ void TestColourScience::sortValues() {
             least = std::min(least, pair.seenDistance);
         QCOMPARE(SmallestSeenDistance(swatches, Vision{}), least);
     }
+    // Past 256 colours the first 256 are judged, as the check judges them:
+    // a colour repeated after them does not count.
+    std::vector<Swatch> ramp;
+    for (int k = 0; k < 256; ++k)
+        ramp.push_back({k + 1, qRgb(k, k, k)});
+    const double first256 = SmallestSeenDistance(ramp, Vision{});
+    QVERIFY(first256 > 0);
+    ramp.push_back({257, qRgb(7, 7, 7)});
+    QCOMPARE(SmallestSeenDistance(ramp, Vision{}), first256);
 }
 
 void TestColourScience::cieLabOfKnownColours_data() {

@@ -45,6 +45,7 @@ private slots:
     void favouritesOfTwoViewers();
     void favouritesOfTwoProcessesAtOnce();
     void favouritesWithARepeatedName();
+    void favouritesOfLyingCounts();
     void favouritesOfAnyLineEnd_data();
     void favouritesOfAnyLineEnd();
 
@@ -497,6 +498,23 @@ void TestSettings::favouritesWithARepeatedName() {
     Favourites last(SettingsPath());
     last.Load();
     QCOMPARE(last.Of("/f"), (std::set<QByteArray>{"b.qvp", "c.qvp", "d.qvp", "e.qvp"}));
+}
+
+// Counts that claim far more names than the file has lines (1,500 folders,
+// each "a million"): the first look costs what the file's lines cost, not
+// folders times lines.
+void TestSettings::favouritesOfLyingCounts() {
+    QByteArray content = "[Favoriten]\r\nOrdner=1500\r\n";
+    for (int slot = 1; slot <= 1500; ++slot)
+        content += "Ordner" + QByteArray::number(slot) + "=/f" + QByteArray::number(slot) +
+                   "\r\nAnzahl" + QByteArray::number(slot) + "=1000000\r\n";
+    content += "Name1.1=a.qvp\r\n";
+    writeFile(settingsFile(), content);
+    const Deadline deadline("the first look at lying counts", std::chrono::seconds(20));
+    Favourites marks(SettingsPath());
+    marks.Load();
+    QCOMPARE(marks.Of("/f1"), (std::set<QByteArray>{"a.qvp"}));
+    QVERIFY(marks.Of("/f2").empty());
 }
 
 void TestSettings::favouritesOfAnyLineEnd_data() {

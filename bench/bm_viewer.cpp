@@ -10,7 +10,7 @@
 #include "platform/inifile.h"
 #include "platform/readpool.h"
 #include "shell/app.h"
-#include "shell/palettefiles.h"
+#include "palette/palettefiles.h"
 
 #include <QApplication>
 #include <QDir>

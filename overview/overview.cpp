@@ -1,6 +1,11 @@
 #include "overview/overview.h"
 
+#include "collection/collection.h"
+#include "collection/collectionnames.h"
 #include "colourcheck/visionchoice.h"
+#include "overview/collectionfolders.h"
+#include "platform/paths.h"
+#include "settings/collectionsettings.h"
 
 #include "overview/overviewmodel.h"
 #include "overview/overviewwindow.h"
@@ -10,6 +15,7 @@
 #include "settings/viewersettings.h"
 #include "widgets/tlistbox.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -81,9 +87,102 @@ void Overview::make() {
     if (m_vision)
         window->Seeing()->Share(m_vision);
     window->Model()->SetFavourites(m_favourites);
-    window->Model()->SetFolder(m_folder, allNames());
+    makeCollection();
+    placeCollection();
     ShownPalette(m_shownName, m_shownPalette);
     titleFolder();
+}
+
+void Overview::makeCollection() {
+    m_collection = new Collection(this);
+    m_collection->SetSubfolders(m_window->Subfolders()->isChecked());
+    m_collection->SetFurtherFolders(ReadCollectionFolders(SettingsPath()));
+    connect(m_collection, &Collection::Updated, this, &Overview::collectionUpdated);
+    connect(m_collection, &Collection::FilesChanged, this,
+            [this](const QList<QByteArray>& names) { m_window->Model()->FilesChanged(names); });
+    connect(m_collection, &Collection::StateChanged, this, &Overview::showCollectionState);
+    connect(m_window, &OverviewWindow::SubfoldersWanted, this, [this](bool on) {
+        m_collection->SetSubfolders(on);
+        if (!m_collection->Holds(AbsolutePath(m_folder)))
+            placeCollection(); // the main folder lay in a subfolder of the first
+    });
+    connect(m_window, &OverviewWindow::ListAgainWanted, m_collection, &Collection::ListAgain);
+    connect(m_window, &OverviewWindow::CollectionFoldersWanted, this, &Overview::EditFolders);
+}
+
+void Overview::placeCollection() {
+    const QByteArray main = m_folder.isEmpty() ? QByteArray() : AbsolutePath(m_folder);
+    const bool within = !m_collection->First().isEmpty() && m_collection->Holds(main);
+    m_collection->SetFolders(within ? m_collection->First() : main, main);
+    CollectionPlaces places{main, {m_collection->First()}};
+    for (const QByteArray& further : m_collection->FurtherFolders())
+        places.roots.push_back(further);
+    m_window->Model()->SetPlaces(places);
+    m_window->Model()->SetFolder(m_folder, allNames());
+}
+
+void Overview::collectionUpdated(const QList<QByteArray>& removed, const QList<QByteArray>& added) {
+    noteGoing(removed.contains(m_currentName) && !added.contains(m_currentName));
+    noteComparedGoing(removed, added);
+    m_window->Model()->UpdateNames(removed, added);
+    noteBack(added);
+}
+
+void Overview::showCollectionState() {
+    QStringList notes;
+    if (m_collection->WatchLimitReached())
+        notes << QStringLiteral("Änderungen werden nicht mehr verfolgt (Grenze der "
+                                "Dateiüberwachung erreicht), F5 liest neu");
+    if (m_collection->CountReached())
+        notes << QStringLiteral("nur die ersten 100.000 Paletten");
+    if (m_collection->DepthReached())
+        notes << QStringLiteral("Unterordner nur bis zur 32. Ebene");
+    QStringList unreadable;
+    for (const QByteArray& folder : m_collection->Unreadable())
+        unreadable << QFile::decodeName(folder);
+    if (!unreadable.isEmpty())
+        notes << (unreadable.size() == 1
+                      ? QStringLiteral("1 Ordner nicht lesbar")
+                      : QStringLiteral("%1 Ordner nicht lesbar").arg(unreadable.size()));
+    unreadable.sort();
+    constexpr qsizetype kNamed = 20; // a tooltip stays on the screen
+    QString tooltip;
+    if (!unreadable.isEmpty()) {
+        tooltip = QStringLiteral("Nicht lesbar:\n") + unreadable.first(std::min(kNamed, unreadable.size())).join(QLatin1Char('\n'));
+        if (unreadable.size() > kNamed)
+            tooltip += QStringLiteral("\nund %1 weitere").arg(unreadable.size() - kNamed);
+    }
+    m_window->SetCountNote(notes.join(QStringLiteral("; ")), tooltip);
+}
+
+CollectionFoldersDialog* Overview::FoldersDialog() const {
+    return m_foldersDialog;
+}
+
+void Overview::EditFolders() {
+    if (!m_window)
+        make();
+    if (!m_foldersDialog) {
+        m_foldersDialog = new CollectionFoldersDialog(
+            m_window, m_folder, m_collection->FurtherFolders(),
+            [this](const QByteArray& folder) { return m_collection->IsMissing(folder); });
+        m_foldersDialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_foldersDialog, &CollectionFoldersDialog::Changed, this,
+                &Overview::furtherFoldersChosen);
+    }
+    m_foldersDialog->show();
+    m_foldersDialog->raise();
+    m_foldersDialog->activateWindow();
+}
+
+void Overview::furtherFoldersChosen(const std::vector<QByteArray>& folders) {
+    try {
+        SaveCollectionFolders(SettingsPath(), folders);
+    } catch (const EIniFileException&) {
+        // kept for the run, as the overview's other settings
+    }
+    m_collection->SetFurtherFolders(folders);
+    placeCollection();
 }
 
 void Overview::Open() {
@@ -128,6 +227,7 @@ void Overview::FolderListed(const QByteArray& folder, const NameList& names,
     };
     noteGoing(sameFolder && !listed(m_currentName));
     if (sameFolder) {
+        m_collection->MainListedAgain();
         QList<QByteArray> missing;
         for (const Compared& side : m_compared) {
             if (!listed(side.name))
@@ -138,16 +238,21 @@ void Overview::FolderListed(const QByteArray& folder, const NameList& names,
         EndComparing(); // another folder: nothing compared is in it
         m_wanted.clear();
     }
-    m_window->Model()->SetFolder(folder, allNames());
+    if (sameFolder)
+        m_window->Model()->SetFolder(folder, allNames());
+    else
+        placeCollection();
     titleFolder();
 }
 
 NameList Overview::allNames() const {
     NameList all = m_list->Items().names();
-    if (m_others.empty())
+    const NameList elsewhere = m_collection ? m_collection->Names() : NameList();
+    if (m_others.empty() && elsewhere.empty())
         return all;
-    for (std::size_t i = 0; i < m_others.size(); ++i)
-        all.append(m_others.at(i).data(), std::size_t(m_others.at(i).size()));
+    for (const NameList* more : {&m_others, &elsewhere})
+        for (std::size_t i = 0; i < more->size(); ++i)
+            all.append(more->at(i).data(), std::size_t(more->at(i).size()));
     all.sortNoCase();
     return all;
 }

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+class Collection;
+class CollectionFoldersDialog;
 class Favourites;
 struct OverviewRow;
 class OverviewWindow;
@@ -23,11 +25,13 @@ class QWidget;
 class SharedVision;
 
 // The collection at a glance: a window of its own beside the main window,
-// made when first opened, with every palette of the listed folder as a
-// strip of its colours, found by name or by colour and sorted. The main
-// window tells it of each change of the folder's names, once per batch;
-// it follows the main list's selection, and says what the user chose and
-// asked for there.
+// made when first opened, with every palette of the collection as a strip
+// of its colours, found by name or by colour and sorted. The main window
+// tells it of each change of its folder's names, once per batch; the
+// collection (its subfolders and further folders) hands up the rest. It
+// follows the main list's selection, and says what the user chose and
+// asked for there. A palette of the main folder goes by its own name, any
+// other by its path (see collectionnames).
 class Overview : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +42,10 @@ public:
     bool IsOpen() const;
     // The window, once made (for tests and screen readers).
     OverviewWindow* Window() const;
+    // What makes the collection, once the window is made; its folders' list.
+    Collection* Folders() const { return m_collection; }
+    CollectionFoldersDialog* FoldersDialog() const;
+    void EditFolders();
 
     // The list's names now, and the folder's files of other palette
     // formats: another folder, or the same one listed again.
@@ -111,6 +119,12 @@ private:
     void noteBack(const QList<QByteArray>& added);
     void followCompared();
     void closing();
+    void makeCollection();
+    // The collection's first folder: the main folder, or the one it lies in.
+    void placeCollection();
+    void collectionUpdated(const QList<QByteArray>& removed, const QList<QByteArray>& added);
+    void showCollectionState();
+    void furtherFoldersChosen(const std::vector<QByteArray>& folders);
 
     QWidget* m_mainWindow;
     TListBox* m_list;
@@ -140,4 +154,6 @@ private:
     QByteArray m_shownName;
     Palette m_shownPalette{};
     const Favourites* m_favourites = nullptr;
+    Collection* m_collection = nullptr;
+    QPointer<CollectionFoldersDialog> m_foldersDialog;
 };

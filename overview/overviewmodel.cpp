@@ -1,5 +1,6 @@
 #include "overview/overviewmodel.h"
 
+#include "collection/collectionnames.h"
 #include "colour/palettejudgement.h"
 #include "colour/palettematch.h"
 #include "palette/palettetext.h"
@@ -230,7 +231,13 @@ void OverviewModel::FavouritesChanged() {
 void OverviewModel::markFavourites() {
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         OverviewRow& row = m_rows.at(i);
-        row.favourite = m_favourites && m_favourites->Contains(m_folder, row.name);
+        if (!m_favourites) {
+            row.favourite = false;
+            continue;
+        }
+        // Kept per folder: a row of another folder by that folder's marks.
+        const FileLocation at = LocationInCollection(m_folder, row.name);
+        row.favourite = m_favourites->Contains(at.folder, at.file);
     }
 }
 

@@ -84,6 +84,8 @@ public:
     QString GroupingFailed() const { return m_groupsFailed; }
 
     QByteArray Folder() const { return m_folder; }
+    // The folders of the collection, by which rows show their places.
+    void SetPlaces(const CollectionPlaces& places) { m_rows.SetPlaces(places); }
     // The rows listed (a file whose ending says nothing, once read as a palette).
     int Total() const;
     QByteArray NameAt(int row) const;

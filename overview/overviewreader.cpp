@@ -1,5 +1,6 @@
 #include "overview/overviewreader.h"
 
+#include "collection/collectionnames.h"
 #include "platform/nativefile.h"
 #include "platform/paths.h"
 
@@ -58,7 +59,7 @@ OverviewReader::Answer OverviewReader::readOrThrow(const Wanted& wanted) {
     Answer answer;
     answer.name = wanted.name;
     answer.ticket = wanted.ticket;
-    Look look = LookAt(JoinPath(wanted.folder, wanted.name),
+    Look look = LookAt(PathInCollection(wanted.folder, wanted.name),
                        wanted.known ? std::optional<FileKey>(wanted.key) : std::nullopt);
     answer.key = look.key;
     answer.readable = answer.key.size >= 0;

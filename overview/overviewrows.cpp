@@ -81,13 +81,13 @@ QString ReadableName(const QByteArray& name) {
 
 const QString& OverviewRow::Folded() const {
     if (folded.isNull())
-        folded = FoldForSearch(ReadableName(name));
+        folded = FoldForSearch(ReadableName(Place()));
     return folded;
 }
 
 const QString& OverviewRow::SortKey() const {
     if (sortKey.isNull())
-        sortKey = CollationKey(ReadableName(name));
+        sortKey = CollationKey(ReadableName(Place()));
     return sortKey;
 }
 
@@ -265,7 +265,9 @@ double OverviewRow::SmallestSeen(const Vision& vision) const {
 std::unique_ptr<OverviewRow> OverviewRows::makeRow(QByteArrayView name) {
     auto row = std::make_unique<OverviewRow>();
     row->name = name.toByteArray();
-    row->text = QFile::decodeName(row->name);
+    if (IsPathName(name))
+        row->place = ShownPlace(name, m_places);
+    row->text = QFile::decodeName(row->Place());
     row->ticket = ++m_nextTicket;
     const std::string_view bytes(row->name.constData(), std::size_t(row->name.size()));
     row->foreign = MayBeForeignPalette(bytes);

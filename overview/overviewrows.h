@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collection/collectionnames.h"
 #include "colour/colourdistance.h"
 #include "colour/colourvision.h"
 #include "colour/palettejudgement.h"
@@ -56,8 +57,10 @@ RowColours ColoursOfOther(const ForeignPalette& palette);
 struct OverviewRow {
     enum class State { Unread, Read, Unreadable };
 
-    QByteArray name; // the file system's bytes
-    QString text;    // as the list shows it
+    QByteArray name;  // the file system's bytes: its own, or its path (see collectionnames)
+    QByteArray place; // where it lies as the row shows it, when that is not its name
+    QString text;     // as the row shows it
+    const QByteArray& Place() const { return place.isEmpty() ? name : place; }
     // What a search by name looks in (FoldForSearch) and what a sort by
     // name compares (CollationKey), made when first asked for: opening a
     // large folder costs neither.
@@ -138,6 +141,10 @@ public:
     // The read row of that file (device and node), whatever its name now.
     const OverviewRow* FindFile(const FileKey& key) const;
 
+    // The folders of the collection: what the rows made from now on show
+    // as their places.
+    void SetPlaces(CollectionPlaces places) { m_places = std::move(places); }
+
     // Every row new, for another folder.
     Removed Reset(const NameList& names);
     // The folder listed again: rows whose names stay keep what was read.
@@ -158,6 +165,7 @@ private:
     std::unique_ptr<OverviewRow> makeRow(QByteArrayView name);
     void rebuild(NameList names); // rows for names, kept where known
 
+    CollectionPlaces m_places;
     NameList m_names; // sorted as the list sorts: Find is a binary search
     std::vector<std::unique_ptr<OverviewRow>> m_rows; // parallel to m_names
     std::uint64_t m_nextTicket = 0;

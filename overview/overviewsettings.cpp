@@ -21,6 +21,7 @@ constexpr QByteArrayView kStrength = "Staerke";
 constexpr QByteArrayView kOnlyFavourites = "NurFavoriten";
 constexpr QByteArrayView kFavouritesFirst = "FavoritenZuerst";
 constexpr QByteArrayView kFormats = "Formate"; // "Alle" or "Farbschemas"
+constexpr QByteArrayView kSubfolders = "Unterordner";
 
 struct SortName {
     OverviewSort sort;
@@ -60,6 +61,7 @@ OverviewSettings ReadOverviewSettings(const QByteArray& path) {
     settings.editorOnly =
         file.ReadString(kSection, kFormats, "Alle").compare("Farbschemas", Qt::CaseInsensitive) ==
         0;
+    settings.subfolders = file.ReadInteger(kSection, kSubfolders, 1) != 0;
     return settings;
 }
 
@@ -77,6 +79,7 @@ void SaveOverviewSettings(const QByteArray& path, const OverviewSettings& settin
     file.WriteString(kSection, kOnlyFavourites, settings.favouritesOnly ? "1" : "0");
     file.WriteString(kSection, kFavouritesFirst, settings.favouritesFirst ? "1" : "0");
     file.WriteString(kSection, kFormats, settings.editorOnly ? "Farbschemas" : "Alle");
+    file.WriteString(kSection, kSubfolders, settings.subfolders ? "1" : "0");
 }
 
 void SaveVision(const QByteArray& path, int form, int strength) {

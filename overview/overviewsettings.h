@@ -21,6 +21,7 @@ struct OverviewSettings {
     bool favouritesOnly = false;
     bool favouritesFirst = false;
     bool editorOnly = false; // "Formate": only the editor's palettes
+    bool subfolders = true;  // "Unterordner einbeziehen"
     bool operator==(const OverviewSettings&) const = default;
 };
 

@@ -2,9 +2,11 @@
 
 #include "widgets/sidewindow.h"
 
+#include "collection/collectionnames.h"
 #include "colourcheck/visionchoice.h"
 #include "overview/morecount.h"
 #include "overview/overviewmodel.h"
+#include "overview/placetext.h"
 #include "palette/palettetext.h"
 #include "widgets/windowrole.h"
 
@@ -158,11 +160,13 @@ public:
                 name.setWidth(name.width() - width);
             }
         }
+        QString place = row.text;
+        if (row.favourite) // the star with the name, where the folder part shortens
+            place.insert(place.lastIndexOf(QLatin1Char('/')) + 1, QStringLiteral("★ "));
+        DrawPlace(*painter, name, option.fontMetrics, place, text,
+                  option.palette.color(group, selected ? QPalette::HighlightedText
+                                                       : QPalette::PlaceholderText));
         painter->setPen(text);
-        painter->drawText(name, Qt::AlignVCenter | Qt::AlignLeft,
-                          option.fontMetrics.elidedText(
-                              row.favourite ? QStringLiteral("★ ") + row.text : row.text,
-                              Qt::ElideMiddle, name.width()));
         if (row.state == OverviewRow::State::Unreadable) {
             painter->drawText(
                 QRect(strip.left(), option.rect.top(), strip.width(), option.rect.height()),
@@ -357,6 +361,7 @@ void OverviewWindow::makeControls() {
 
     // Its text is what screen readers read, and hear of when it changes.
     m_count = new QLabel(this);
+    m_count->setWordWrap(true); // a note on the collection wraps, never widens the window
 
     m_view = new OverviewView(this);
     m_view->setAccessibleName(QStringLiteral("Paletten"));
@@ -391,6 +396,12 @@ void OverviewWindow::makeControls() {
     duplicates->setToolTip(QStringLiteral("Nur fast gleiche Paletten zeigen, Gruppe für Gruppe"));
     m_duplicates = duplicates;
     connect(m_duplicates, &QAbstractButton::toggled, m_model, &OverviewModel::SetDuplicates);
+    m_subfolders = new QCheckBox(QStringLiteral("&Unterordner einbeziehen"), this);
+    m_subfolders->setChecked(true);
+    connect(m_subfolders, &QCheckBox::toggled, this, &OverviewWindow::SubfoldersWanted);
+    m_collectionFolders = new QPushButton(QStringLiteral("&Ordner der Sammlung…"), this);
+    connect(m_collectionFolders, &QAbstractButton::clicked, this,
+            &OverviewWindow::CollectionFoldersWanted);
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { rowsInView(); });
     connect(m_model, &OverviewModel::CountChanged, this, [this] { showCount(); });
     const auto rowsChanged = [this] {
@@ -401,13 +412,17 @@ void OverviewWindow::makeControls() {
     };
     connect(m_model, &QAbstractItemModel::layoutChanged, this, rowsChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, rowsChanged);
-    const auto choose = [this](const QModelIndex& index) {
-        // The main window shows the editor's palettes only.
-        if (index.isValid() && !m_model->At(index.row()).row->foreign)
+    const auto choose = [this](const QModelIndex& index, bool elsewhere) {
+        // The main window shows the editor's palettes only; a click chooses
+        // one of its folder, Enter also one it has to go to another folder for.
+        if (index.isValid() && !m_model->At(index.row()).row->foreign &&
+            (elsewhere || !IsPathName(m_model->NameAt(index.row()))))
             emit Chosen(m_model->NameAt(index.row()));
     };
-    connect(m_view, &QListView::activated, this, choose);
-    connect(m_view, &QListView::clicked, this, choose);
+    connect(m_view, &QListView::activated, this,
+            [choose](const QModelIndex& index) { choose(index, true); });
+    connect(m_view, &QListView::clicked, this,
+            [choose](const QModelIndex& index) { choose(index, false); });
     connect(m_view, &OverviewView::MenuWanted, this, &OverviewWindow::showMenu);
 }
 
@@ -433,6 +448,8 @@ void OverviewWindow::layOut() {
     auto* formats = new QHBoxLayout;
     formats->addWidget(formatsLabel);
     formats->addWidget(m_formats);
+    formats->addWidget(m_subfolders);
+    formats->addWidget(m_collectionFolders);
     formats->addStretch(1);
     layout->addLayout(formats);
     auto* count = new QHBoxLayout;
@@ -446,7 +463,9 @@ void OverviewWindow::layOut() {
     setTabOrder(m_vision->StrengthBox(), m_onlyFavourites);
     setTabOrder(m_onlyFavourites, m_favouritesFirst);
     setTabOrder(m_favouritesFirst, m_formats);
-    setTabOrder(m_formats, m_duplicates);
+    setTabOrder(m_formats, m_subfolders);
+    setTabOrder(m_subfolders, m_collectionFolders);
+    setTabOrder(m_collectionFolders, m_duplicates);
     setTabOrder(m_duplicates, m_view);
     setFocusProxy(m_search);
 }
@@ -462,6 +481,7 @@ void OverviewWindow::offerKeys() {
     key(QKeySequence::ZoomOut, [this] { Grow(-1); });
     key(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { ResetCellSize(); });
     key(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    key(QKeySequence::Refresh, [this] { emit ListAgainWanted(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { emit QuitWanted(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
@@ -606,13 +626,20 @@ void OverviewWindow::showCount() {
         m_model->Duplicates() ? duplicatesText(*m_model)
         : m_model->Query().kind == OverviewQuery::Kind::NoColour
             ? QStringLiteral("kein gültiger Farbwert")
-            : QStringLiteral("%1 von %2 Paletten").arg(m_model->rowCount()).arg(m_model->Total());
+            : QStringLiteral("%1 von %2 Paletten").arg(m_model->rowCount()).arg(m_model->Total()) +
+                  m_countNote;
     if (text == m_count->text())
         return;
     m_count->setText(text);
     // Its text is its name: screen readers hear of the change.
     QAccessibleEvent changed(m_count, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
+}
+
+void OverviewWindow::SetCountNote(const QString& note, const QString& tooltip) {
+    m_countNote = note.isEmpty() ? QString() : QStringLiteral(" – ") + note;
+    m_count->setToolTip(tooltip);
+    showCount();
 }
 
 void OverviewWindow::rowsInView() {
@@ -660,6 +687,7 @@ OverviewSettings OverviewWindow::Settings() const {
     settings.favouritesOnly = m_onlyFavourites->isChecked();
     settings.favouritesFirst = m_favouritesFirst->isChecked();
     settings.editorOnly = m_formats->currentIndex() == 1;
+    settings.subfolders = m_subfolders->isChecked();
     return settings;
 }
 
@@ -673,6 +701,7 @@ void OverviewWindow::Apply(const OverviewSettings& settings, const QWidget& main
     m_onlyFavourites->setChecked(settings.favouritesOnly);
     m_favouritesFirst->setChecked(settings.favouritesFirst);
     m_formats->setCurrentIndex(settings.editorOnly ? 1 : 0);
+    m_subfolders->setChecked(settings.subfolders);
     m_delegate->Choose(settings.cellSize);
     if (settings.place) {
         for (const QScreen* screen : QGuiApplication::screens())

@@ -63,6 +63,11 @@ public:
     QCheckBox* FavouritesFirst() const { return m_favouritesFirst; }
     QComboBox* Formats() const { return m_formats; }
     QAbstractButton* FindDuplicates() const { return m_duplicates; }
+    QCheckBox* Subfolders() const { return m_subfolders; }
+    QAbstractButton* CollectionFolders() const { return m_collectionFolders; }
+    // What the count line adds about the collection (a walk cut short,
+    // changes no longer followed), and its tooltip (folders not read).
+    void SetCountNote(const QString& note, const QString& tooltip);
 
     // The palette the main window shows (empty: none): what "Ähnliche
     // zuerst" and "Vergleichen mit…" compare with.
@@ -89,6 +94,10 @@ signals:
     void CheckWanted(const QByteArray& name);
     void FavouriteWanted(const QByteArray& name);
     void CompareWanted(const QByteArray& name);
+    // "Unterordner einbeziehen" switched; "Ordner der Sammlung…"; F5.
+    void SubfoldersWanted(bool on);
+    void CollectionFoldersWanted();
+    void ListAgainWanted();
     void QuitWanted();
     void Closing();
 
@@ -117,6 +126,9 @@ private:
     QComboBox* m_formats = nullptr; // all formats, or only the editor's palettes
     QCheckBox* m_favouritesFirst = nullptr;
     QAbstractButton* m_duplicates = nullptr;
+    QCheckBox* m_subfolders = nullptr;
+    QAbstractButton* m_collectionFolders = nullptr;
+    QString m_countNote;
     QString m_shownName;
     // "Ähnliche zuerst" chosen: the box says "Wie in der Liste" while no
     // palette is shown to be like, as the rows then stand, and goes back

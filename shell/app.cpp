@@ -13,7 +13,7 @@
 #include "shell/commandline.h"
 #include "shell/folderfollower.h"
 #include "shell/formaccessibility.h"
-#include "shell/palettefiles.h"
+#include "palette/palettefiles.h"
 #include "shell/sidewindows.h"
 #include "shell/startup.h"
 #include "shell/storagereader.h"
@@ -274,6 +274,8 @@ void TForm1::offerSideWindows() {
     m_side = new SideWindows(this, ListBox1, m_colours, m_follower);
     connect(m_side, &SideWindows::QuitWanted, this,
             [this] { Application::Run([this] { ToolButton4Click(ToolButton4); }); });
+    connect(m_side, &SideWindows::OpenWanted, this,
+            [this](const QByteArray& path) { Application::Run([&] { PfadOeffnen(path); }); });
     m_colours->OfferOverview([this] { UebersichtOeffnen(); });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_U), this), &QShortcut::activated, this,
             [this] { Application::Run([this] { UebersichtOeffnen(); }); });

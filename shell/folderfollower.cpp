@@ -1,6 +1,6 @@
 #include "shell/folderfollower.h"
 
-#include "shell/palettefiles.h"
+#include "palette/palettefiles.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,6 @@
 #include "shell/sidewindows.h"
 
+#include "collection/collectionnames.h"
 #include "colourcheck/colourcheck.h"
 #include "colourcheck/visionchoice.h"
 #include "compare/comparechooser.h"
@@ -68,6 +69,12 @@ void SideWindows::saveVision() {
 void SideWindows::wireOverview() {
     // A row chosen there is chosen here, as a click in the list.
     connect(m_overview, &Overview::Chosen, this, [this](const QByteArray& name) {
+        // A palette of another folder of the collection: the main window
+        // goes there, as the folder chooser would take it.
+        if (IsPathName(name)) {
+            emit OpenWanted(name);
+            return;
+        }
         Application::Run([&] {
             if (const int row = m_list->Items().find(name); row >= 0)
                 m_list->SelectAsUser(row);
@@ -78,7 +85,8 @@ void SideWindows::wireOverview() {
     });
     connect(m_overview, &Overview::ExportWanted, this,
             [this](QWidget* over, const QByteArray& name, const ForeignPalette& palette) {
-                Application::Run([&] { m_colours->ExportOf(over, m_folder, name, palette); });
+                const FileLocation at = LocationInCollection(m_folder, name);
+                Application::Run([&] { m_colours->ExportOf(over, at.folder, at.file, palette); });
             });
     connect(m_overview, &Overview::QuitWanted, this, &SideWindows::QuitWanted);
     connect(m_check, &ColourCheck::QuitWanted, this, &SideWindows::QuitWanted);
@@ -109,7 +117,8 @@ void SideWindows::wireFavourites() {
             this, [this] { Application::Run([this] { toggleShownFavourite(); }); });
     m_overview->UseFavourites(&m_favourites->Marks());
     connect(m_overview, &Overview::FavouriteWanted, this, [this](const QByteArray& name) {
-        Application::Run([&] { m_favourites->Toggle(m_folder, name); });
+        const FileLocation at = LocationInCollection(m_folder, name);
+        Application::Run([&] { m_favourites->Toggle(at.folder, at.file); });
     });
     connect(m_favourites, &FavouriteMarks::Changed, m_overview, &Overview::FavouritesChanged);
 }

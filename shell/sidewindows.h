@@ -50,6 +50,8 @@ public:
 signals:
     // The user asked to end the program.
     void QuitWanted();
+    // The main window is to show the palette file of that path, in its folder.
+    void OpenWanted(const QByteArray& path);
 
 private:
     void saveVision();

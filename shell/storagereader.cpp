@@ -2,7 +2,7 @@
 
 #include "platform/nativefile.h"
 #include "platform/paths.h"
-#include "shell/palettefiles.h"
+#include "palette/palettefiles.h"
 #include "widgets/application.h"
 
 #include <QScopedValueRollback>

@@ -1,4 +1,4 @@
-#include "shell/palettefiles.h"
+#include "palette/palettefiles.h"
 
 #include "palette/foreignpalette.h"
 

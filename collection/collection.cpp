@@ -1,0 +1,474 @@
+#include "collection/collection.h"
+
+#include "collection/collectionnames.h"
+#include "palette/palettefiles.h"
+#include "platform/missingfolderwatch.h"
+#include "platform/paths.h"
+
+#include <algorithm>
+#include <iterator>
+
+// One folder of the collection as last listed.
+struct Collection::Folder {
+    QByteArray path;
+    int root = 0; // 0: the first folder's tree; from 1: further folders
+    int depth = 0;
+    QByteArray parent;                // empty for a folder of the collection itself
+    std::vector<QByteArray> children; // subfolders taken, by path
+    std::vector<QByteArray> names;    // its files by path, sorted
+    std::optional<FolderIdentity> identity;
+    bool unreadable = false;
+    bool twice = false; // reached before by another path: taken there
+    int watch = -1;
+    std::uint64_t serial = 0; // of the ask whose answer counts
+    bool asking = false;
+    bool dirty = false; // changed since its listing began: listed again
+};
+
+namespace {
+
+// The coalescing of changes: an editor's save is several events.
+constexpr int kQuiet = 100;
+
+QPair<quint64, quint64> keyOf(const FolderIdentity& id) {
+    return {id.device, id.node};
+}
+
+} // namespace
+
+Collection::Collection(QObject* parent) : Collection(Bounds{}, parent) {}
+
+Collection::Collection(Bounds bounds, QObject* parent)
+    : QObject(parent), m_bounds(bounds), m_watch(this),
+      m_pool(this, &Collection::list, [this](std::vector<Listing>& got) { takeIn(got); }) {
+    m_relist.setSingleShot(true);
+    m_relist.setInterval(kQuiet);
+    connect(&m_relist, &QTimer::timeout, this, [this] {
+        for (auto& [path, folder] : m_folders)
+            if (folder->dirty && !folder->asking)
+                ask(*folder);
+        flush();
+    });
+    connect(&m_watch, &TreeWatch::EntryChanged, this, &Collection::entryChanged);
+    connect(&m_watch, &TreeWatch::FolderGone, this, &Collection::folderGone);
+    connect(&m_watch, &TreeWatch::Overflowed, this, [this] {
+        for (auto& [path, folder] : m_folders)
+            markDirty(*folder);
+    });
+}
+
+Collection::~Collection() = default;
+
+Collection::Listing Collection::list(const Job& job) {
+    Listing listing;
+    listing.name = job.name;
+    listing.path = job.path;
+    listing.serial = job.serial;
+    // The watch before the listing: a change while it lists is not lost.
+    if (job.watch) {
+        listing.watched = true;
+        listing.watch = job.adder.Add(job.path);
+    }
+    listing.entries = ListFolderEntries(job.path, &IsPaletteFileName);
+    if (!listing.entries.readable)
+        listing.missing = PathIsMissing(job.path);
+    return listing;
+}
+
+void Collection::SetFolders(const QByteArray& first, const QByteArray& main) {
+    const QByteArray plainFirst = PlainFolder(first);
+    m_main = PlainFolder(main);
+    if (plainFirst != m_first) {
+        if (std::find(m_further.begin(), m_further.end(), m_first) == m_further.end())
+            removeFolder(m_first);
+        m_first = plainFirst;
+        if (!m_first.isEmpty() && !m_folders.count(m_first))
+            addRoot(m_first, 0);
+    }
+    // Its owner starts afresh with Names(): nothing of the change is told.
+    m_removed.clear();
+    m_added.clear();
+    m_changed.clear();
+    emit StateChanged();
+}
+
+bool Collection::Holds(const QByteArray& folder) const {
+    const QByteArray plain = PlainFolder(folder);
+    if (!m_subfolders)
+        return plain == m_first ||
+               std::find(m_further.begin(), m_further.end(), plain) != m_further.end();
+    if (!m_first.isEmpty() && IsWithin(plain, m_first))
+        return true;
+    return std::any_of(m_further.begin(), m_further.end(),
+                       [&](const QByteArray& further) { return IsWithin(plain, further); });
+}
+
+bool Collection::handsUp(const Folder& folder) const {
+    return folder.path != m_main && !folder.twice;
+}
+
+void Collection::MainListedAgain() {
+    if (const auto it = m_folders.find(m_main); it != m_folders.end())
+        markDirty(*it->second);
+}
+
+void Collection::SetFurtherFolders(const std::vector<QByteArray>& folders) {
+    std::vector<QByteArray> plain;
+    for (const QByteArray& folder : folders)
+        if (!folder.isEmpty() &&
+            std::find(plain.begin(), plain.end(), PlainFolder(folder)) == plain.end())
+            plain.push_back(PlainFolder(folder));
+    for (const QByteArray& old : m_further)
+        if (std::find(plain.begin(), plain.end(), old) == plain.end() && old != m_first) {
+            removeFolder(old);
+            m_missing.erase(old);
+        }
+    m_further = plain;
+    int root = 0;
+    for (const QByteArray& folder : m_further) {
+        ++root;
+        if (const auto it = m_folders.find(folder); it != m_folders.end()) {
+            if (it->second->depth == 0)
+                it->second->root = root;
+        } else {
+            addRoot(folder, root);
+        }
+    }
+    flush();
+    emit StateChanged();
+}
+
+void Collection::SetSubfolders(bool on) {
+    if (on == m_subfolders)
+        return;
+    m_subfolders = on;
+    if (on) {
+        // Each folder of the collection listed again: its subfolders come.
+        for (auto& [path, folder] : m_folders)
+            if (folder->depth == 0)
+                markDirty(*folder);
+    } else {
+        std::vector<QByteArray> deeper;
+        for (auto& [path, folder] : m_folders)
+            if (folder->depth == 1)
+                deeper.push_back(path);
+        for (const QByteArray& path : deeper)
+            removeFolder(path);
+        for (auto& [path, folder] : m_folders)
+            folder->children.clear();
+        m_depthReached = false;
+    }
+    flush();
+    emit StateChanged();
+}
+
+void Collection::ListAgain() {
+    m_watchLimit = false;
+    m_depthReached = false;
+    m_countReached = false;
+    for (auto& [path, folder] : m_folders)
+        markDirty(*folder);
+    for (const auto& [root, watch] : m_missing)
+        watch->Watch(root);
+    m_relist.start(0);
+    emit StateChanged();
+}
+
+void Collection::addRoot(const QByteArray& path, int root) {
+    ask(*addFolder(path, root, 0, {}));
+}
+
+Collection::Folder* Collection::addFolder(const QByteArray& path, int root, int depth,
+                                          const QByteArray& parent) {
+    auto folder = std::make_unique<Folder>();
+    folder->path = path;
+    folder->root = root;
+    folder->depth = depth;
+    folder->parent = parent;
+    Folder* made = folder.get();
+    m_folders[path] = std::move(folder);
+    return made;
+}
+
+void Collection::removeFolder(const QByteArray& path) {
+    const auto it = m_folders.find(path);
+    if (it == m_folders.end())
+        return;
+    std::unique_ptr<Folder> folder = std::move(it->second);
+    m_folders.erase(it);
+    for (const QByteArray& child : folder->children)
+        removeFolder(child);
+    if (handsUp(*folder))
+        for (const QByteArray& name : folder->names)
+            m_removed.append(name);
+    m_count -= folder->names.size();
+    if (folder->watch >= 0) {
+        m_watches.remove(folder->watch);
+        m_watch.Remove(folder->watch);
+    }
+    if (folder->identity && !folder->twice)
+        m_identities.remove(keyOf(*folder->identity));
+}
+
+void Collection::ask(Folder& folder) {
+    if (folder.asking) {
+        folder.dirty = true; // listed again once this answer is in
+        return;
+    }
+    folder.asking = true;
+    folder.dirty = false;
+    folder.serial = ++m_serial;
+    ++m_listing;
+    Job job;
+    job.name = folder.path + '\n' + QByteArray::number(folder.serial);
+    job.path = folder.path;
+    job.serial = folder.serial;
+    job.watch = folder.watch < 0 && m_watch.Valid();
+    job.adder = m_watch.AdderOf();
+    m_pool.Front({std::move(job)});
+}
+
+void Collection::markDirty(Folder& folder) {
+    folder.dirty = true;
+    if (!m_relist.isActive())
+        m_relist.start();
+}
+
+void Collection::takeIn(std::vector<Listing>& listings) {
+    for (Listing& listing : listings) {
+        --m_listing;
+        const auto it = m_folders.find(listing.path);
+        if (it == m_folders.end()) {
+            if (listing.watched && listing.watch.watch >= 0 &&
+                !m_watches.contains(listing.watch.watch))
+                m_watch.Remove(listing.watch.watch); // its folder left meanwhile
+            continue;
+        }
+        if (it->second->serial != listing.serial)
+            continue; // asked before the folder left and came back
+        Folder& folder = *it->second;
+        folder.asking = false;
+        apply(folder, listing);
+        if (folder.dirty)
+            ask(folder);
+    }
+    flush();
+    emit StateChanged();
+    if (m_listing == 0)
+        emit SettledNow();
+}
+
+void Collection::apply(Folder& folder, Listing& listing) {
+    if (listing.watched) {
+        if (listing.watch.watch >= 0) {
+            folder.watch = listing.watch.watch;
+            m_watches.insert(folder.watch, folder.path);
+            if (m_early.remove(folder.watch))
+                folder.dirty = true;
+        } else if (listing.watch.refusal == TreeWatch::Adder::Refusal::Limit) {
+            m_watchLimit = true;
+        }
+    }
+    const FolderEntries& entries = listing.entries;
+    folder.unreadable = !entries.readable;
+    if (!entries.readable) {
+        // Gone or shut: its names go; a further folder that is missing is
+        // waited for.
+        for (const QByteArray& child : std::exchange(folder.children, {}))
+            removeFolder(child);
+        if (handsUp(folder))
+            for (const QByteArray& name : folder.names)
+                m_removed.append(name);
+        m_count -= folder.names.size();
+        folder.names.clear();
+        if (folder.depth == 0 && folder.root > 0 && listing.missing)
+            watchMissing(folder.path);
+        if (folder.identity && !folder.twice)
+            m_identities.remove(keyOf(*folder.identity));
+        folder.identity.reset();
+        folder.twice = false;
+        if (folder.watch >= 0) {
+            m_watches.remove(folder.watch);
+            m_watch.Remove(folder.watch);
+            folder.watch = -1;
+        }
+        return;
+    }
+    if (!folder.identity || *folder.identity != entries.identity) {
+        if (folder.identity && !folder.twice)
+            m_identities.remove(keyOf(*folder.identity));
+        const auto key = keyOf(entries.identity);
+        const auto holder = m_identities.constFind(key);
+        folder.twice = holder != m_identities.constEnd() && *holder != folder.path;
+        if (!folder.twice)
+            m_identities.insert(key, folder.path);
+        folder.identity = entries.identity;
+    }
+    if (folder.twice)
+        return; // taken where it was reached first
+    m_missing.erase(folder.path);
+    // Its files, by path: those gone go, new ones come while the bound allows.
+    std::vector<QByteArray> now;
+    now.reserve(entries.files.size());
+    for (const QByteArray& file : entries.files)
+        now.push_back(JoinPath(folder.path, file));
+    std::sort(now.begin(), now.end());
+    const bool told = handsUp(folder);
+    std::vector<QByteArray> kept;
+    std::set_intersection(folder.names.begin(), folder.names.end(), now.begin(), now.end(),
+                          std::back_inserter(kept));
+    if (told)
+        std::set_difference(folder.names.begin(), folder.names.end(), kept.begin(), kept.end(),
+                            std::back_inserter(m_removed));
+    m_count -= folder.names.size() - kept.size();
+    std::vector<QByteArray> names;
+    names.reserve(now.size());
+    std::size_t k = 0;
+    for (QByteArray& name : now) {
+        if (k < kept.size() && kept[k] == name) {
+            names.push_back(std::move(name));
+            ++k;
+            continue;
+        }
+        if (m_count >= m_bounds.files) {
+            m_countReached = true;
+            continue;
+        }
+        if (told)
+            m_added.append(name);
+        names.push_back(std::move(name));
+        ++m_count;
+    }
+    folder.names = std::move(names);
+    // Its subfolders: those gone go with their trees; new ones are listed.
+    std::vector<QByteArray> children;
+    if (m_subfolders) {
+        for (const SubfolderEntry& sub : entries.folders) {
+            const QByteArray path = JoinPath(folder.path, sub.name);
+            if (std::find(folder.children.begin(), folder.children.end(), path) !=
+                folder.children.end()) {
+                children.push_back(path);
+                continue;
+            }
+            if (folder.depth + 1 > m_bounds.depth) {
+                m_depthReached = true;
+                continue;
+            }
+            if (m_identities.contains(keyOf(sub.identity)) || m_folders.count(path))
+                continue; // reached before: a link back up, or a second link
+            m_identities.insert(keyOf(sub.identity), path);
+            Folder* made = addFolder(path, folder.root, folder.depth + 1, folder.path);
+            made->identity = sub.identity;
+            children.push_back(path);
+            ask(*made);
+        }
+    }
+    for (const QByteArray& child : folder.children)
+        if (std::find(children.begin(), children.end(), child) == children.end())
+            removeFolder(child);
+    folder.children = std::move(children);
+}
+
+void Collection::entryChanged(int watch, const QByteArray& name, bool isFolder, bool listChanged,
+                              bool finished) {
+    const auto path = m_watches.constFind(watch);
+    if (path == m_watches.constEnd()) {
+        m_early.insert(watch);
+        return;
+    }
+    const auto it = m_folders.find(*path);
+    if (it == m_folders.end())
+        return;
+    Folder& folder = *it->second;
+    const bool mains = folder.path == m_main; // its files the main window follows
+    if (listChanged) {
+        if (!mains || isFolder)
+            markDirty(folder);
+        return;
+    }
+    if (isFolder || !finished || mains)
+        return;
+    const QByteArray named = JoinPath(folder.path, name);
+    if (std::binary_search(folder.names.begin(), folder.names.end(), named)) {
+        if (!m_changed.contains(named))
+            m_changed.append(named);
+        if (!m_relist.isActive())
+            m_relist.start();
+    }
+}
+
+void Collection::folderGone(int watch) {
+    const auto path = m_watches.constFind(watch);
+    if (path == m_watches.constEnd())
+        return;
+    const auto it = m_folders.find(*path);
+    m_watches.remove(watch);
+    if (it == m_folders.end())
+        return;
+    Folder& folder = *it->second;
+    folder.watch = -1;
+    // A subfolder gone is seen in its parent; a folder of the collection
+    // itself is listed again, to find it missing.
+    const auto parent = m_folders.find(folder.parent);
+    markDirty(parent == m_folders.end() ? folder : *parent->second);
+}
+
+void Collection::watchMissing(const QByteArray& root) {
+    auto& watch = m_missing[root];
+    if (watch)
+        return;
+    watch = std::make_unique<MissingFolderWatch>();
+    connect(watch.get(), &MissingFolderWatch::Appeared, this, [this, root] {
+        if (const auto it = m_folders.find(root); it != m_folders.end())
+            markDirty(*it->second);
+    });
+    watch->Watch(root);
+}
+
+void Collection::flush() {
+    if (!m_removed.isEmpty() || !m_added.isEmpty()) {
+        // A name both gone and back is the same file listed again.
+        const QSet<QByteArray> gone(m_removed.begin(), m_removed.end());
+        const QSet<QByteArray> come(m_added.begin(), m_added.end());
+        QList<QByteArray> removed, added;
+        for (const QByteArray& name : std::as_const(m_removed))
+            if (!come.contains(name))
+                removed.append(name);
+        for (const QByteArray& name : std::as_const(m_added))
+            if (!gone.contains(name))
+                added.append(name);
+        m_removed.clear();
+        m_added.clear();
+        if (!removed.isEmpty() || !added.isEmpty())
+            emit Updated(removed, added);
+    }
+    if (!m_changed.isEmpty())
+        emit FilesChanged(std::exchange(m_changed, {}));
+}
+
+NameList Collection::Names() const {
+    NameList names;
+    names.reserve(m_count, 48);
+    for (const auto& [path, folder] : m_folders)
+        if (handsUp(*folder))
+            for (const QByteArray& name : folder->names)
+                names.append(name.constData(), std::size_t(name.size()));
+    names.sortNoCase();
+    return names;
+}
+
+bool Collection::Settled() const {
+    return m_listing == 0;
+}
+
+QList<QByteArray> Collection::Unreadable() const {
+    QList<QByteArray> folders;
+    for (const auto& [path, folder] : m_folders)
+        if (folder->unreadable && !m_missing.count(folder->path))
+            folders.append(path);
+    return folders;
+}
+
+bool Collection::IsMissing(const QByteArray& furtherFolder) const {
+    return m_missing.count(PlainFolder(furtherFolder)) > 0;
+}

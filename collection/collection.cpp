@@ -341,7 +341,18 @@ void Collection::apply(Folder& folder, Listing& listing) {
     }
     folder.names = std::move(names);
     // Its subfolders: those gone go with their trees; new ones are listed.
+    // Subfolders gone first: one renamed is the same folder under its new name.
     std::vector<QByteArray> children;
+    if (m_subfolders)
+        for (const SubfolderEntry& sub : entries.folders)
+            children.push_back(JoinPath(folder.path, sub.name));
+    std::sort(children.begin(), children.end());
+    for (const QByteArray& child : std::exchange(folder.children, {}))
+        if (std::binary_search(children.begin(), children.end(), child))
+            folder.children.push_back(child);
+        else
+            removeFolder(child);
+    children.clear();
     if (m_subfolders) {
         for (const SubfolderEntry& sub : entries.folders) {
             const QByteArray path = JoinPath(folder.path, sub.name);
@@ -363,9 +374,6 @@ void Collection::apply(Folder& folder, Listing& listing) {
             ask(*made);
         }
     }
-    for (const QByteArray& child : folder.children)
-        if (std::find(children.begin(), children.end(), child) == children.end())
-            removeFolder(child);
     folder.children = std::move(children);
 }
 

@@ -334,7 +334,7 @@ std::optional<ForeignPalette> Overview::namedColoursOf(const QByteArray& name) c
         return std::nullopt;
     if (found->other)
         return *found->other;
-    return ForeignOf(found->palette, PaletteName(name));
+    return ForeignOf(found->palette, PaletteName(FilePart(name).toByteArray()));
 }
 
 void Overview::Compare(const QByteArray& first, const QByteArray& second) {

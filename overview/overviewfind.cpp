@@ -185,10 +185,15 @@ std::vector<ShownRow> arrange(const OverviewRows& rows, const OverviewQuery& que
         break;
     }
     // The list's order: the editor's palettes as the main list has them,
-    // then the other formats' files by name.
-    if (sort == OverviewSort::List)
-        std::stable_partition(shown.begin(), shown.end(),
-                              [](const ShownRow& s) { return !s.row->foreign; });
+    // then the other formats' files by name; of each, the main folder's
+    // before those of the rest of the collection.
+    if (sort == OverviewSort::List) {
+        const auto rank = [](const ShownRow& s) {
+            return (s.row->foreign ? 2 : 0) + (IsPathName(s.row->name) ? 1 : 0);
+        };
+        std::stable_sort(shown.begin(), shown.end(),
+                         [&](const ShownRow& x, const ShownRow& y) { return rank(x) < rank(y); });
+    }
     if (sort == OverviewSort::Name) {
         std::stable_sort(shown.begin(), shown.end(), [](const ShownRow& x, const ShownRow& y) {
             return x.row->SortKey() < y.row->SortKey();

@@ -79,7 +79,7 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
                 .arg(row.swatches.size());
         return row.text;
     case Qt::AccessibleTextRole: {
-        QString name = PaletteName(row.name);
+        QString name = PaletteName(row.Place());
         if (row.favourite)
             name += QStringLiteral(", Favorit");
         if (shown.group > 0)

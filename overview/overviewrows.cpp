@@ -265,8 +265,10 @@ double OverviewRow::SmallestSeen(const Vision& vision) const {
 std::unique_ptr<OverviewRow> OverviewRows::makeRow(QByteArrayView name) {
     auto row = std::make_unique<OverviewRow>();
     row->name = name.toByteArray();
-    if (IsPathName(name))
-        row->place = ShownPlace(name, m_places);
+    // The main folder's own in a subfolder of the first show that too.
+    if (IsPathName(name) || (!m_places.roots.empty() && m_places.mainFolder != m_places.roots.front()))
+        if (QByteArray place = ShownPlace(name, m_places); place != row->name)
+            row->place = std::move(place);
     row->text = QFile::decodeName(row->Place());
     row->ticket = ++m_nextTicket;
     const std::string_view bytes(row->name.constData(), std::size_t(row->name.size()));

@@ -526,7 +526,7 @@ void OverviewWindow::showMenu(const QModelIndex& index, QPoint globalAt) {
     const QByteArray name = m_model->NameAt(index.row());
     const bool colours = m_model->At(index.row()).row->Count() != 0;
     QMenu menu(this);
-    menu.setAccessibleName(PaletteName(name));
+    menu.setAccessibleName(PaletteName(m_model->At(index.row()).row->Place()));
     QAction* copy = menu.addAction(QStringLiteral("Farbwerte kopieren"));
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(colours);

@@ -40,8 +40,13 @@ FolderEntries ListFolderEntries(const QByteArray& folder,
             continue; // a dot folder, or a hidden file not asked for
         // What a link points at, and a folder's identity: one look each.
         struct stat st {};
-        if (::fstatat(::dirfd(dir), name, &st, 0) != 0)
-            continue; // dangling, or gone meanwhile
+        if (::fstatat(::dirfd(dir), name, &st, 0) != 0) {
+            // A dangling link is listed, as a folder's listing lists it:
+            // the row says it cannot be read.
+            if (type == DT_LNK && wanted(bytes))
+                entries.files.push_back(bytes.toByteArray());
+            continue;
+        }
         if (S_ISDIR(st.st_mode) && !dotName)
             entries.folders.push_back(
                 {bytes.toByteArray(), {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)}});

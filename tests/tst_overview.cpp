@@ -5,6 +5,10 @@
 #include "colourcheck/visionchoice.h"
 #include "compare/comparechooser.h"
 #include "compare/comparewindow.h"
+#include "overview/collectionfolders.h"
+#include "overview/overview.h"
+#include "collection/collection.h"
+#include "platform/treewatch.h"
 #include "overview/morecount.h"
 #include "overview/overviewmodel.h"
 #include "overview/overviewwindow.h"
@@ -91,6 +95,10 @@ private slots:
     void alikeAndCompared();
     void otherFormats();
     void otherFormatOpenedFromOutside();
+    void collectionTree();
+    void collectionFurtherFolders();
+    void showInMainWindowFromSubfolder();
+    void collectionWatchLimit();
 
 private:
     QByteArray path(const QByteArray& name) const { return m_dir->bytePath(name); }
@@ -1207,4 +1215,145 @@ void TestOverview::otherFormatOpenedFromOutside() {
     QVERIFY2(error.startsWith(m_dir->filePath("notiz.txt") +
                               QStringLiteral(" ist keine lesbare Palette: beschädigt")),
              qPrintable(error));
+}
+
+namespace {
+
+QByteArray gimpPalette(const char* colour) {
+    return QByteArray("GIMP Palette\nName: x\n") + colour + "\tFarbe\n";
+}
+
+} // namespace
+
+// Subfolders at every depth: each palette's row shows its place, the folder
+// part found by the search; a subfolder made and removed while the window
+// is open comes and goes; "Unterordner einbeziehen" switches them and is
+// kept.
+void TestOverview::collectionTree() {
+    QVERIFY(::mkdir(path("DawnBringer").constData(), 0755) == 0);
+    QVERIFY(::mkdir(path("BEHR_2020").constData(), 0755) == 0);
+    QVERIFY(::mkdir(path("BEHR_2020/ASE").constData(), 0755) == 0);
+    writeFileBytes(path("DawnBringer/db16.gpl"), gimpPalette("20 12 28"));
+    writeFileBytes(path("BEHR_2020/ASE/Sand.gpl"), gimpPalette("230 200 150"));
+    writeFileBytes(path("BEHR_2020/Kalk.qvp"), paletteText({{1, colourValue(250, 250, 240)}}));
+    open();
+    QTRY_COMPARE_WITH_TIMEOUT(window()->Count()->text(), QStringLiteral("10 von 10 Paletten"),
+                              kLater);
+    QVERIFY(rows().contains("DawnBringer/db16.gpl"));
+    QVERIFY(rows().contains("BEHR_2020/ASE/Sand.gpl"));
+    QCOMPARE(m_form->ListBox1->Items().count(), 7); // the main list: its own folder's alone
+    const int db16 = model()->RowOf(path("DawnBringer/db16.gpl"));
+    QVERIFY(db16 >= 0);
+    QCOMPARE(model()->index(db16).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("DawnBringer/db16, GPL, 1 Farbe"));
+    window()->Search()->setText("behr");
+    QCOMPARE(rows(), (QStringList{"BEHR_2020/Kalk.qvp", "BEHR_2020/ASE/Sand.gpl"}));
+    window()->Search()->setText("#14 0C 1C");
+    window()->Search()->setText("#140C1C");
+    QCOMPARE(rows(), QStringList{"DawnBringer/db16.gpl"});
+    window()->Search()->clear();
+
+    QVERIFY(::mkdir(path("Neu").constData(), 0755) == 0);
+    QVERIFY(::mkdir(path("Neu/Tief").constData(), 0755) == 0);
+    writeFileBytes(path("Neu/Tief/Abend.gpl"), gimpPalette("255 255 0"));
+    QTRY_VERIFY_WITH_TIMEOUT(rows().contains("Neu/Tief/Abend.gpl"), kLater);
+    QVERIFY(::unlink(path("Neu/Tief/Abend.gpl").constData()) == 0);
+    QVERIFY(::rmdir(path("Neu/Tief").constData()) == 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!rows().contains("Neu/Tief/Abend.gpl"), kLater);
+
+    activate();
+    QTest::keyClick(window(), Qt::Key_U, Qt::AltModifier);
+    QTRY_VERIFY(!window()->Subfolders()->isChecked()); // a mnemonic clicks as a click shows
+    QCOMPARE(rows(), entries(*m_form));
+    window()->close();
+    QCOMPARE(TIniFile(SettingsPath()).ReadString("Uebersicht", "Unterordner", {}), "0");
+    QTest::keyClick(m_form.get(), Qt::Key_U, Qt::ControlModifier);
+    QVERIFY(!window()->Subfolders()->isChecked());
+    window()->Subfolders()->setChecked(true);
+    QTRY_COMPARE_WITH_TIMEOUT(rows().size(), 10, kLater);
+}
+
+// Further folders chosen in "Ordner der Sammlung…": kept in [Sammlung]
+// with [Data] as it was, their rows named from their own folders; a
+// folder missing now is marked and comes when it does; removed, its rows go.
+void TestOverview::collectionFurtherFolders() {
+    const ScratchDir other;
+    QVERIFY(other.isValid());
+    const QByteArray second = other.bytePath("Zweiter Ort");
+    QVERIFY(::mkdir(second.constData(), 0755) == 0);
+    writeFileBytes(second + "/Dort dr\xC3\xBC" "ben.gpl", gimpPalette("1 2 3"));
+    SaveSettings(SettingsPath(), {Verzeichnis, "/usr/bin/editor"}); // as the main window writes it
+    const QByteArray data = readFile(QString::fromUtf8(SettingsPath()));
+    QVERIFY(data.contains("Verzeichnis="));
+    open();
+    activate();
+    QTest::keyClick(window(), Qt::Key_O, Qt::AltModifier);
+    Overview* overview = m_form->findChild<Overview*>();
+    QVERIFY(overview != nullptr);
+    QTRY_VERIFY(overview->FoldersDialog() != nullptr && overview->FoldersDialog()->isVisible());
+    CollectionFoldersDialog* dialog = overview->FoldersDialog();
+    QCOMPARE(dialog->List()->count(), 0);
+    dialog->Add(second);
+    dialog->Add(other.bytePath("kommt noch"));
+    QCOMPARE(dialog->List()->count(), 2);
+    QCOMPARE(TIniFile(SettingsPath()).ReadString("Sammlung", "Ordner1", {}), second);
+    QVERIFY(readFile(QString::fromUtf8(SettingsPath())).startsWith(data));
+    QTRY_VERIFY_WITH_TIMEOUT(rows().contains(QStringLiteral("Zweiter Ort/Dort drüben.gpl")), kLater);
+    QTRY_VERIFY_WITH_TIMEOUT(overview->Folders()->IsMissing(other.bytePath("kommt noch")), kLater);
+
+    QVERIFY(::mkdir(other.bytePath("kommt noch").constData(), 0755) == 0);
+    writeFileBytes(other.bytePath("kommt noch/Spät.gpl"), gimpPalette("9 9 9"));
+    QTRY_VERIFY_WITH_TIMEOUT(rows().contains(QStringLiteral("kommt noch/Spät.gpl")), kLater);
+
+    dialog->List()->setCurrentRow(0);
+    QTest::keyClick(dialog->List(), Qt::Key_Delete);
+    QCOMPARE(dialog->List()->count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!rows().contains(QStringLiteral("Zweiter Ort/Dort drüben.gpl")), kLater);
+    QCOMPARE(TIniFile(SettingsPath()).ReadString("Sammlung", "Ordner1", {}),
+             other.bytePath("kommt noch"));
+    dialog->close();
+}
+
+// "Im Hauptfenster zeigen" on a row of a subfolder: the main window goes
+// to that folder, as its chooser would, and selects the palette; the
+// overview keeps the whole collection.
+void TestOverview::showInMainWindowFromSubfolder() {
+    QVERIFY(::mkdir(path("Kunde").constData(), 0755) == 0);
+    writeFileBytes(path("Kunde/Marke.qvp"), paletteText({{2, colourValue(10, 200, 30)}}));
+    writeFileBytes(path("Kunde/Andere.qvp"), paletteText({{1, colourValue(0, 0, 0)}}));
+    open();
+    QTRY_VERIFY_WITH_TIMEOUT(rows().contains("Kunde/Marke.qvp"), kLater);
+    window()->View()->setCurrentIndex(model()->index(model()->RowOf(path("Kunde/Marke.qvp"))));
+    QTest::keyClick(window()->View(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(Verzeichnis, path("Kunde"), kLater);
+    QTRY_COMPARE_WITH_TIMEOUT(PalettenDatei, QByteArray("Marke.qvp"), kLater);
+    QCOMPARE(m_form->ListBox1->Items().count(), 2);
+    // The collection stays: the first folder's own palettes by their places.
+    QTRY_COMPARE_WITH_TIMEOUT(rows().size(), 9, kLater);
+    QVERIFY(rows().contains("Herbst.qvp"));
+    QVERIFY(rows().contains("Kunde/Marke.qvp")); // the main folder's, named by its own name
+    QVERIFY(model()->RowOf("Marke.qvp") >= 0);
+    m_form->FormClose(m_form.get());
+    QCOMPARE(TIniFile(SettingsPath()).ReadString("Data", "Verzeichnis", {}), path("Kunde"));
+}
+
+// Past the system's limit of watches the count line says so; F5 lists again.
+void TestOverview::collectionWatchLimit() {
+    QVERIFY(::mkdir(path("a").constData(), 0755) == 0);
+    QVERIFY(::mkdir(path("b").constData(), 0755) == 0);
+    {
+        TreeWatch::LimitForTesting(1);
+        open();
+        Overview* overview = m_form->findChild<Overview*>();
+        QTRY_VERIFY_WITH_TIMEOUT(overview->Folders()->Settled(), kLater);
+        TreeWatch::LimitForTesting(-1);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(window()->Count()->text().contains(
+                                 QStringLiteral("Änderungen werden nicht mehr verfolgt")),
+                             kLater);
+    QTest::keyClick(window()->Search(), Qt::Key_F5);
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->Count()->text().contains(QStringLiteral("verfolgt")),
+                             kLater);
+    writeFileBytes(path("b/spaet.gpl"), gimpPalette("1 1 1"));
+    QTRY_VERIFY_WITH_TIMEOUT(rows().contains("b/spaet.gpl"), kLater);
 }

@@ -1,7 +1,9 @@
 #include "colour/colourdistance.h"
 #include "colour/palettejudgement.h"
 #include "colour/srgb.h"
+#include "collection/collection.h"
 #include "colourcheck/colourcheckwindow.h"
+#include "overview/overview.h"
 #include "overview/overviewmodel.h"
 #include "overview/overviewwindow.h"
 #include "palette/foreignwrite.h"
@@ -25,6 +27,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -37,6 +40,7 @@
 #include <ctime>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -1168,6 +1172,139 @@ void BM_CheckPlanGreyRamp256(benchmark::State& state) {
     state.counters["longest_pause_ms"] = longest;
 }
 BENCHMARK(BM_CheckPlanGreyRamp256)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A tree of palettes: `levels` of ten folders each below the top, ten
+// palettes of 16 colours in each folder of the last level; the top holds
+// none. 3 levels: 10,000 palettes in 1,000 folders (1,111 with those above).
+QByteArray paletteTree(int levels) {
+    static std::map<int, std::unique_ptr<QTemporaryDir>> made;
+    auto& dir = made[levels];
+    if (dir)
+        return QFile::encodeName(dir->path());
+    dir = std::make_unique<QTemporaryDir>();
+    const QByteArray top = QFile::encodeName(dir->path());
+    int leaves = 1;
+    for (int level = 0; level < levels; ++level)
+        leaves *= 10;
+    int number = 0;
+    for (int leaf = 0; leaf < leaves; ++leaf) {
+        QByteArray folder = top;
+        for (int level = 0, rest = leaf; level < levels; ++level, rest /= 10) {
+            folder += "/d" + QByteArray::number(rest % 10);
+            ::mkdir(folder.constData(), 0755);
+        }
+        for (int i = 0; i < 10; ++i, ++number) {
+            QFile file(QFile::decodeName(folder + "/p" + QByteArray::number(i) + ".qvp"));
+            const QByteArray content = sixteenSlotPalette(number * 0x010307);
+            if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+                qFatal("cannot write a palette");
+        }
+    }
+    return top;
+}
+
+// The bare walk the collection is measured against: each folder opened and
+// read to its end (entries' types as the file system gives them, folders
+// gone into), each palette file opened, read whole and closed.
+int bareWalk(const QByteArray& folder, std::vector<char>& buffer) {
+    DIR* dir = ::opendir(folder.constData());
+    if (dir == nullptr)
+        return 0;
+    int files = 0;
+    std::vector<QByteArray> below;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const QByteArray path = folder + '/' + entry->d_name;
+        if (entry->d_type == DT_DIR) {
+            below.push_back(path);
+        } else if (entry->d_type == DT_REG && NameEndsWith(path, ".qvp")) {
+            const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+            while (::read(fd, buffer.data(), buffer.size()) > 0) {
+            }
+            ::close(fd);
+            ++files;
+        }
+    }
+    ::closedir(dir);
+    for (const QByteArray& path : below)
+        files += bareWalk(path, buffer);
+    return files;
+}
+
+Overview* overviewObject(TForm1& form) {
+    return form.findChild<Overview*>();
+}
+
+// The overview of a tree of 10,000 palettes in 1,000 folders, up to 4 deep,
+// its main folder the tree's top: from opening until every palette is
+// listed and read, the longest pause meanwhile, against a bare walk and
+// read of the same files (best of three).
+void BM_OverviewTree10000(benchmark::State& state) {
+    const QByteArray top = paletteTree(3);
+    std::vector<char> buffer(1 << 16);
+    double bare = std::numeric_limits<double>::infinity();
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        if (bareWalk(top, buffer) != 10000)
+            qFatal("the tree is not whole");
+        bare = std::min(bare, timer.nsecsElapsed() / 1e6);
+    }
+    double reading = 0, longest = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        TForm1 form;
+        showForm(form);
+        Verzeichnis = top;
+        form.Verzeichnisladen();
+        QElapsedTimer readTime;
+        readTime.start();
+        OverviewWindow* window = overviewOf(form);
+        OverviewModel* model = window->Model();
+        Overview* overview = overviewObject(form);
+        const auto done = [&] {
+            return overview->Folders()->Settled() && model->Total() == 10000 && model->AllRead();
+        };
+        longest = std::max(longest, longestPauseUntil(window, done));
+        reading = std::max(reading, readTime.nsecsElapsed() / 1e6);
+        rows = model->rowCount();
+        window->close();
+    }
+    state.counters["reading_ms"] = reading;
+    state.counters["bare_walk_ms"] = bare;
+    state.counters["ratio"] = reading / bare;
+    state.counters["longest_pause_ms"] = longest;
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_OverviewTree10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The memory of 100,000 rows in 10,000 folders (4 levels below the top),
+// all listed and read, above the process before the overview opened.
+void BM_OverviewTreeMemory100000(benchmark::State& state) {
+    const QByteArray top = paletteTree(4);
+    double memory = 0, reading = 0;
+    for (auto _ : state) {
+        TForm1 form;
+        showForm(form);
+        Verzeichnis = top;
+        form.Verzeichnisladen();
+        const long before = residentKb();
+        QElapsedTimer readTime;
+        readTime.start();
+        OverviewWindow* window = overviewOf(form);
+        OverviewModel* model = window->Model();
+        Overview* overview = overviewObject(form);
+        while (!(overview->Folders()->Settled() && model->Total() == 100000 && model->AllRead()))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        reading = std::max(reading, readTime.nsecsElapsed() / 1e6);
+        memory = std::max(memory, (residentKb() - before) / 1024.0);
+        window->close();
+    }
+    state.counters["memory_mb"] = memory;
+    state.counters["reading_ms"] = reading;
+}
+BENCHMARK(BM_OverviewTreeMemory100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -1251,27 +1251,43 @@ void BM_OverviewTree10000(benchmark::State& state) {
             qFatal("the tree is not whole");
         bare = std::min(bare, timer.nsecsElapsed() / 1e6);
     }
-    double reading = 0, longest = 0;
+    double reading = 0, longest = 0, walk = 0;
     int rows = 0;
     for (auto _ : state) {
-        TForm1 form;
-        showForm(form);
-        Verzeichnis = top;
-        form.Verzeichnisladen();
-        QElapsedTimer readTime;
-        readTime.start();
-        OverviewWindow* window = overviewOf(form);
-        OverviewModel* model = window->Model();
-        Overview* overview = overviewObject(form);
-        const auto done = [&] {
-            return overview->Folders()->Settled() && model->Total() == 10000 && model->AllRead();
-        };
-        longest = std::max(longest, longestPauseUntil(window, done));
-        reading = std::max(reading, readTime.nsecsElapsed() / 1e6);
-        rows = model->rowCount();
-        window->close();
+        // Opened, and every palette listed and read: measured once with the
+        // event loop pinged for its pauses, once idle but for the answers
+        // (pinging keeps a core busy).
+        for (const bool pinged : {true, false}) {
+            TForm1 form;
+            showForm(form);
+            Verzeichnis = top;
+            form.Verzeichnisladen();
+            QElapsedTimer clock;
+            clock.start();
+            OverviewWindow* window = overviewOf(form);
+            OverviewModel* model = window->Model();
+            Overview* overview = overviewObject(form);
+            double listed = 0;
+            const auto done = [&] {
+                const bool all = overview->Folders()->Settled() && model->Total() == 10000;
+                if (all && listed == 0)
+                    listed = clock.nsecsElapsed() / 1e6;
+                return all && model->AllRead();
+            };
+            if (pinged) {
+                longest = std::max(longest, longestPauseUntil(window, done));
+            } else {
+                while (!done())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                reading = std::max(reading, clock.nsecsElapsed() / 1e6);
+                walk = std::max(walk, listed);
+            }
+            rows = model->rowCount();
+            window->close();
+        }
     }
     state.counters["reading_ms"] = reading;
+    state.counters["listed_ms"] = walk;
     state.counters["bare_walk_ms"] = bare;
     state.counters["ratio"] = reading / bare;
     state.counters["longest_pause_ms"] = longest;

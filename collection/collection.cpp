@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 
 // One folder of the collection as last listed.
@@ -29,6 +30,10 @@ namespace {
 
 // The coalescing of changes: an editor's save is several events.
 constexpr int kQuiet = 100;
+// A listing this quick came from storage that answers at once (a local
+// disk, the cache); subfolders are listed along for this long at most.
+constexpr std::chrono::milliseconds kAtOnce{2};
+constexpr std::chrono::milliseconds kAlongBudget{20};
 
 QPair<quint64, quint64> keyOf(const FolderIdentity& id) {
     return {id.device, id.node};
@@ -69,10 +74,53 @@ Collection::Listing Collection::list(const Job& job) {
         listing.watched = true;
         listing.watch = job.adder.Add(job.path);
     }
+    const auto start = std::chrono::steady_clock::now();
     listing.entries = ListFolderEntries(job.path, &IsPaletteFileName);
     if (!listing.entries.readable)
         listing.missing = PathIsMissing(job.path);
+    // Storage that answered at once lists the subfolders along, within a
+    // budget; slow storage lists each folder in an ask of its own, so that
+    // one that hangs holds up no other.
+    if (listing.entries.readable && std::chrono::steady_clock::now() - start < kAtOnce) {
+        QSet<QPair<quint64, quint64>> seen{keyOf(listing.entries.identity)};
+        listAlong(listing, job, job.deeper, start + kAlongBudget, seen);
+    }
     return listing;
+}
+
+void Collection::listAlong(Listing& listing, const Job& job, int deeper,
+                           std::chrono::steady_clock::time_point until,
+                           QSet<QPair<quint64, quint64>>& seen) {
+    if (deeper <= 0)
+        return;
+    for (const SubfolderEntry& sub : listing.entries.folders) {
+        const auto start = std::chrono::steady_clock::now();
+        if (start > until)
+            return;
+        if (seen.contains(keyOf(sub.identity)))
+            continue; // a link back up, or a second link: taken once
+        seen.insert(keyOf(sub.identity));
+        Listing along;
+        along.path = JoinPath(listing.path, sub.name);
+        along.watched = true;
+        along.watch = job.adder.Add(along.path);
+        along.entries = ListFolderEntries(along.path, &IsPaletteFileName);
+        if (!along.entries.readable || along.entries.identity != sub.identity)
+            continue; // gone or replaced meanwhile: its own ask tells
+        if (std::chrono::steady_clock::now() - start < kAtOnce)
+            listAlong(along, job, deeper - 1, until, seen);
+        listing.along.push_back(std::move(along));
+        if (std::chrono::steady_clock::now() - start >= kAtOnce)
+            return;
+    }
+}
+
+void Collection::dropAlong(const Listing& listing) {
+    for (const Listing& along : listing.along) {
+        if (along.watch.watch >= 0 && !m_watches.contains(along.watch.watch))
+            m_watch.Remove(along.watch.watch);
+        dropAlong(along);
+    }
 }
 
 void Collection::SetFolders(const QByteArray& first, const QByteArray& main) {
@@ -225,6 +273,7 @@ void Collection::ask(Folder& folder) {
     job.serial = folder.serial;
     job.watch = folder.watch < 0 && m_watch.Valid();
     job.adder = m_watch.AdderOf();
+    job.deeper = m_subfolders ? m_bounds.depth - folder.depth : 0;
     m_pool.Front({std::move(job)});
 }
 
@@ -238,14 +287,14 @@ void Collection::takeIn(std::vector<Listing>& listings) {
     for (Listing& listing : listings) {
         --m_listing;
         const auto it = m_folders.find(listing.path);
-        if (it == m_folders.end()) {
-            if (listing.watched && listing.watch.watch >= 0 &&
+        if (it == m_folders.end() || it->second->serial != listing.serial) {
+            // Its folder left meanwhile (or left and came back, asked anew).
+            if (it == m_folders.end() && listing.watched && listing.watch.watch >= 0 &&
                 !m_watches.contains(listing.watch.watch))
-                m_watch.Remove(listing.watch.watch); // its folder left meanwhile
+                m_watch.Remove(listing.watch.watch);
+            dropAlong(listing);
             continue;
         }
-        if (it->second->serial != listing.serial)
-            continue; // asked before the folder left and came back
         Folder& folder = *it->second;
         folder.asking = false;
         apply(folder, listing);
@@ -371,9 +420,26 @@ void Collection::apply(Folder& folder, Listing& listing) {
             Folder* made = addFolder(path, folder.root, folder.depth + 1, folder.path);
             made->identity = sub.identity;
             children.push_back(path);
-            ask(*made);
+            const auto along =
+                std::find_if(listing.along.begin(), listing.along.end(),
+                             [&](const Listing& l) { return l.path == path && !l.taken; });
+            if (along == listing.along.end()) {
+                ask(*made);
+                continue;
+            }
+            along->taken = true;
+            apply(*made, *along);
+            if (made->dirty)
+                ask(*made);
         }
     }
+    // Those listed along but not taken (reached before) keep no watch.
+    for (const Listing& along : listing.along)
+        if (!along.taken) {
+            if (along.watch.watch >= 0 && !m_watches.contains(along.watch.watch))
+                m_watch.Remove(along.watch.watch);
+            dropAlong(along);
+        }
     folder.children = std::move(children);
 }
 

@@ -93,6 +93,7 @@ private:
         std::uint64_t serial = 0;
         bool watch = false;
         TreeWatch::Adder adder;
+        int deeper = 0; // levels of subfolders that may be listed along
     };
     struct Listing {
         QByteArray name;
@@ -102,8 +103,16 @@ private:
         bool missing = false;
         TreeWatch::Adder::Added watch;
         bool watched = false; // a watch was asked for
+        // Subfolders listed along while the storage answered at once: one
+        // ask for a local tree, not one a level.
+        std::vector<Listing> along;
+        bool taken = false; // listed along and taken in
     };
     static Listing list(const Job& job);
+    static void listAlong(Listing& listing, const Job& job, int deeper,
+                          std::chrono::steady_clock::time_point until,
+                          QSet<QPair<quint64, quint64>>& seen);
+    void dropAlong(const Listing& listing);
 
     void addRoot(const QByteArray& path, int root);
     Folder* addFolder(const QByteArray& path, int root, int depth, const QByteArray& parent);

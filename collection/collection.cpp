@@ -23,6 +23,8 @@ struct Collection::Folder {
     int watch = -1;
     std::uint64_t serial = 0; // of the ask whose answer counts
     bool asking = false;
+    bool along = false; // its subfolders may be listed in the same ask
+    std::chrono::steady_clock::time_point askedAt;
     bool dirty = false; // changed since its listing began: listed again
 };
 
@@ -34,6 +36,20 @@ constexpr int kQuiet = 100;
 // disk, the cache); subfolders are listed along for this long at most.
 constexpr std::chrono::milliseconds kAtOnce{2};
 constexpr std::chrono::milliseconds kAlongBudget{20};
+// A listing with subfolders along that takes longer may hang in one of
+// them: the folder is asked again alone, so that the others come.
+constexpr std::chrono::milliseconds kStuck{250};
+
+std::function<void(const QByteArray&)>& listingGate() {
+    static std::function<void(const QByteArray&)> gate;
+    return gate;
+}
+
+FolderEntries listEntries(const QByteArray& folder) {
+    if (const auto& gate = listingGate())
+        gate(folder);
+    return ListFolderEntries(folder, &IsPaletteFileName);
+}
 
 QPair<quint64, quint64> keyOf(const FolderIdentity& id) {
     return {id.device, id.node};
@@ -54,6 +70,8 @@ Collection::Collection(Bounds bounds, QObject* parent)
                 ask(*folder);
         flush();
     });
+    m_stuck.setInterval(kStuck);
+    connect(&m_stuck, &QTimer::timeout, this, &Collection::askStuckAlone);
     connect(&m_watch, &TreeWatch::EntryChanged, this, &Collection::entryChanged);
     connect(&m_watch, &TreeWatch::FolderGone, this, &Collection::folderGone);
     connect(&m_watch, &TreeWatch::Overflowed, this, [this] {
@@ -75,7 +93,7 @@ Collection::Listing Collection::list(const Job& job) {
         listing.watch = job.adder.Add(job.path);
     }
     const auto start = std::chrono::steady_clock::now();
-    listing.entries = ListFolderEntries(job.path, &IsPaletteFileName);
+    listing.entries = listEntries(job.path);
     if (!listing.entries.readable)
         listing.missing = PathIsMissing(job.path);
     // Storage that answered at once lists the subfolders along, within a
@@ -104,7 +122,7 @@ void Collection::listAlong(Listing& listing, const Job& job, int deeper,
         along.path = JoinPath(listing.path, sub.name);
         along.watched = true;
         along.watch = job.adder.Add(along.path);
-        along.entries = ListFolderEntries(along.path, &IsPaletteFileName);
+        along.entries = listEntries(along.path);
         if (!along.entries.readable || along.entries.identity != sub.identity)
             continue; // gone or replaced meanwhile: its own ask tells
         if (std::chrono::steady_clock::now() - start < kAtOnce)
@@ -258,12 +276,28 @@ void Collection::removeFolder(const QByteArray& path) {
         m_identities.remove(keyOf(*folder->identity));
 }
 
-void Collection::ask(Folder& folder) {
+void Collection::SetListingGateForTesting(std::function<void(const QByteArray&)> gate) {
+    listingGate() = std::move(gate);
+}
+
+void Collection::askStuckAlone() {
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& [path, folder] : m_folders)
+        if (folder->asking && folder->along && now - folder->askedAt > kStuck) {
+            folder->asking = false; // the answer of the ask that hangs is dropped
+            ask(*folder, false);
+        }
+    if (m_listing == 0)
+        m_stuck.stop();
+}
+
+void Collection::ask(Folder& folder, bool along) {
     if (folder.asking) {
         folder.dirty = true; // listed again once this answer is in
         return;
     }
     folder.asking = true;
+    folder.askedAt = std::chrono::steady_clock::now();
     folder.dirty = false;
     folder.serial = ++m_serial;
     ++m_listing;
@@ -273,7 +307,10 @@ void Collection::ask(Folder& folder) {
     job.serial = folder.serial;
     job.watch = folder.watch < 0 && m_watch.Valid();
     job.adder = m_watch.AdderOf();
-    job.deeper = m_subfolders ? m_bounds.depth - folder.depth : 0;
+    job.deeper = along && m_subfolders ? m_bounds.depth - folder.depth : 0;
+    folder.along = job.deeper > 0;
+    if (folder.along && !m_stuck.isActive())
+        m_stuck.start();
     m_pool.Front({std::move(job)});
 }
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -74,6 +75,10 @@ public:
     QList<QByteArray> Unreadable() const;
     bool IsMissing(const QByteArray& furtherFolder) const;
 
+    // For tests: a step run beside before each folder is listed, which may
+    // block as a folder on stalled storage does; none restores plain listing.
+    static void SetListingGateForTesting(std::function<void(const QByteArray& folder)> gate);
+
 signals:
     // Names taken away and added, one batch at a time.
     void Updated(const QList<QByteArray>& removed, const QList<QByteArray>& added);
@@ -118,7 +123,8 @@ private:
     Folder* addFolder(const QByteArray& path, int root, int depth, const QByteArray& parent);
     bool handsUp(const Folder& folder) const;
     void removeFolder(const QByteArray& path);
-    void ask(Folder& folder);
+    void ask(Folder& folder, bool along = true);
+    void askStuckAlone();
     void takeIn(std::vector<Listing>& listings);
     void apply(Folder& folder, Listing& listing);
     void entryChanged(int watch, const QByteArray& name, bool isFolder, bool listChanged,
@@ -146,6 +152,7 @@ private:
     bool m_watchLimit = false;
     QList<QByteArray> m_removed, m_added, m_changed; // what the next flush tells
     QTimer m_relist; // coalesces changes
+    QTimer m_stuck;  // looks for listings that may hang with subfolders along
     std::map<QByteArray, std::unique_ptr<MissingFolderWatch>> m_missing;
     TreeWatch m_watch;
     ReadPool<Job, Listing> m_pool;

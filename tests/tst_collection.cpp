@@ -67,6 +67,7 @@ private slots:
     void subfoldersSwitched();
     void followsChanges();
     void furtherFolders();
+    void hungSubfolderHoldsUpNoOther();
     void unreadableFolderNamed();
     void watchLimitSaid();
     void places_data();
@@ -253,6 +254,36 @@ void TestCollection::furtherFolders() {
     palette("haupt/c.gpl");
     settle(collection);
     QVERIFY(namesOf(collection).isEmpty());
+}
+
+// A subfolder whose listing hangs (a share's server stops answering for
+// it) holds up no other folder, also when it would be listed along with
+// them; once it answers, its palettes come too.
+void TestCollection::hungSubfolderHoldsUpNoOther() {
+    make("haengt");
+    palette("haengt/a.gpl");
+    make("geht");
+    palette("geht/b.gpl");
+    make("geht/tiefer");
+    palette("geht/tiefer/c.gpl");
+    const Gate gate;
+    const QByteArray held = path("haengt");
+    struct Restore {
+        ~Restore() { Collection::SetListingGateForTesting({}); }
+    } restore;
+    Collection::SetListingGateForTesting([gate, held](const QByteArray& folder) {
+        if (folder == held)
+            gate.Wait();
+    });
+    Collection collection;
+    collection.SetFolders(path(""), path(""));
+    QTRY_COMPARE_WITH_TIMEOUT(namesOf(collection),
+                              sorted({text("geht/b.gpl"), text("geht/tiefer/c.gpl")}), kLater);
+    QVERIFY(gate.Waiting() > 0);
+    QVERIFY(!collection.Settled());
+    gate.Open();
+    QTRY_COMPARE_WITH_TIMEOUT(namesOf(collection).size(), 3, kLater);
+    settle(collection);
 }
 
 // A folder that cannot be read is named, and lists nothing.

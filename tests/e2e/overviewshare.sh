@@ -2,7 +2,9 @@
 # The overview of a folder on a share (FUSE, every request 20 ms, entry
 # types in the listing, as network shares give them), 300 palettes: Ctrl+U,
 # then a search for a colour that only the last palette holds, which is read
-# last. It is found, and the overview answers pings all the while.
+# last. It is found, and the overview answers pings all the while. Its
+# subfolders are in the overview too: one whose listing hangs holds up no
+# other, and comes once the server answers for it.
 set -euo pipefail
 program="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -18,6 +20,12 @@ done
 [ "$(ls "$work/source" | wc -l)" = 299 ] || fail "the palettes were not all written"
 # #12AB34, as the file holds it: blue, green, red from the top byte down.
 printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=%d\r\n' $((0x34AB12)) > "$work/source/z-letzte.qvp"
+# A tree beside them: #56CD78 in a subfolder that answers, #9A1B2C in one
+# whose listing the server holds.
+mkdir -p "$work/source/Baum/geht/tiefer" "$work/source/Baum/haengt"
+printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=%d\r\n' $((0x78CD56)) > "$work/source/Baum/geht/tiefer/g.qvp"
+printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=%d\r\n' $((0x2C1B9A)) > "$work/source/Baum/haengt/h.qvp"
+echo /Baum/haengt > "$work/control/hold-folder"
 mount_slowfs 0.02
 start_xvfb
 printf '[Data]\r\nVerzeichnis=%s\r\n' "$work/Farben" > "$work/app/tintaroviewer.ini"
@@ -30,4 +38,12 @@ timeout 60 "$python" "$here/xping.py" "$wid" 0.5 10 >/dev/null || fail "the wind
 found=$(timeout 60 "$python" "$here/findcolour.py" "$wid" "Übersicht – Farben" 12AB34 30) ||
   fail "the last palette's colour was not found while the overview answered"
 echo "found in ${found% *} s, longest ping ${found#* } ms"
+found=$(timeout 60 "$python" "$here/findcolour.py" "$wid" "Übersicht – Farben" 56CD78 30) ||
+  fail "a subfolder's palette was not found while another subfolder hangs"
+echo "beside a hung subfolder: found in ${found% *} s, longest ping ${found#* } ms"
+for _ in $(seq 100); do [ -e "$work/control/folder-held" ] && break; sleep 0.1; done
+[ -e "$work/control/folder-held" ] || fail "the subfolder held was never listed"
+rm "$work/control/hold-folder"
+found=$(timeout 60 "$python" "$here/findcolour.py" "$wid" "Übersicht – Farben" 9A1B2C 30) ||
+  fail "the hung subfolder's palette did not come once the server answered"
 echo "overview on a share: passed"

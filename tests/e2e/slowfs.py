@@ -3,7 +3,9 @@
 every request waits DELAY seconds, as on a share over a slow link. While the
 file CONTROL/hold-list exists, listing the folder waits; while CONTROL/hold-read
 exists, opening a file waits; while CONTROL/hold-stat exists, looking up a
-name waits (a server that stops answering, then comes back).
+name waits (a server that stops answering, then comes back); while
+CONTROL/hold-folder exists, listing the folder it names ("/Baum/haengt")
+waits, and no other (CONTROL/folder-held tells that one waited).
 With --no-types the listing gives no entry types, so that each listed name
 costs a request of its own, as some FUSE file systems do.
 
@@ -43,12 +45,26 @@ class SlowFolder(fusepy.Operations):
             "st_mode", "st_size", "st_nlink", "st_uid", "st_gid",
             "st_atime", "st_mtime", "st_ctime")}
 
+    def _wait_folder(self, path):
+        held = os.path.join(self.control, "hold-folder")
+        while True:
+            try:
+                with open(held, encoding="utf-8") as f:
+                    if f.read().strip() != path:
+                        return
+            except FileNotFoundError:
+                return
+            open(os.path.join(self.control, "folder-held"), "w").close()
+            time.sleep(0.01)
+
     def opendir(self, path):
         self._wait("hold-list")
+        self._wait_folder(path)
         return 0
 
     def readdir(self, path, fh):
         self._wait("hold-list")
+        self._wait_folder(path)
         names = [".", ".."] + os.listdir(self._path(path))
         if not self.types:
             return names

@@ -1,6 +1,7 @@
 #include "colourcheck/colourcheck.h"
 
 #include "colourcheck/colourcheckwindow.h"
+#include "colourcheck/colourorderchoice.h"
 #include "colourcheck/visionchoice.h"
 #include "palette/paletteswatches.h"
 #include "palette/palettetext.h"
@@ -32,6 +33,8 @@ void ColourCheck::make() {
     connect(m_window, &ColourCheckWindow::QuitWanted, this, &ColourCheck::QuitWanted);
     if (m_vision)
         m_window->Choice()->Share(m_vision);
+    if (m_order)
+        m_window->OrderChoice()->Share(m_order);
     if (const std::optional<QRect> place = KeptWindowPlace(kSection))
         m_window->Apply(*place, *m_mainWindow);
     else

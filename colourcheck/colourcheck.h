@@ -11,6 +11,7 @@
 
 class ColourCheckWindow;
 class QWidget;
+class SharedColourOrder;
 class SharedVision;
 
 // "Farben prüfen…": a window of its own, made when first opened, that
@@ -46,6 +47,8 @@ public:
 
     // The vision its window shows palettes as, shared with the other windows.
     void ShareVision(SharedVision* vision) { m_vision = vision; }
+    // The order its swatches show in, shared with the other windows.
+    void ShareColourOrder(SharedColourOrder* order) { m_order = order; }
 
 signals:
     // The user asked to end the program.
@@ -59,6 +62,7 @@ private:
     QWidget* m_mainWindow;
     std::function<const QWidget*()> m_neighbour;
     SharedVision* m_vision = nullptr;
+    SharedColourOrder* m_order = nullptr;
     QPointer<ColourCheckWindow> m_window;
     Source m_source = Source::MainWindow;
     QByteArray m_name;   // the palette judged

@@ -1,6 +1,8 @@
 #include "colourcheck/colourcheckwindow.h"
 
 #include "colour/colourdistance.h"
+#include "colour/contrast.h"
+#include "colourcheck/colourorderchoice.h"
 #include "colourcheck/visionchoice.h"
 
 #include <QClipboard>
@@ -55,11 +57,13 @@ QString hexOf(QRgb colour) {
 }
 
 // One slot as the chosen vision sees it, named for screen readers with
-// both colours; framed, so that white shows on a light window too.
+// both colours; framed, so that white shows on a light window too, and
+// numbered with the number the verdict cites, in whatever order it stands.
 class SeenSwatch : public QWidget {
 public:
     static constexpr int kSide = 32;
-    SeenSwatch(QWidget* parent, const Swatch& swatch, QRgb seen) : QWidget(parent), m_seen(seen) {
+    SeenSwatch(QWidget* parent, const Swatch& swatch, QRgb seen)
+        : QWidget(parent), m_seen(seen), m_slot(swatch.slot) {
         setFixedSize(kSide, kSide);
         setAccessibleName(QStringLiteral("Farbe %1: %2, wie gesehen; echt %3")
                               .arg(swatch.slot)
@@ -72,10 +76,19 @@ protected:
         painter.fillRect(rect(), QColor(m_seen));
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        // The number in black or white, whichever stands out more.
+        QFont small = font();
+        small.setPixelSize(11);
+        painter.setFont(small);
+        painter.setPen(ContrastRatio(m_seen, qRgb(0, 0, 0)) >= ContrastRatio(m_seen, qRgb(255, 255, 255))
+                           ? Qt::black
+                           : Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, QString::number(m_slot));
     }
 
 private:
     QRgb m_seen;
+    int m_slot;
 };
 
 // The slots in use as the chosen vision sees them, side by side, each an
@@ -129,6 +142,8 @@ ColourCheckWindow::ColourCheckWindow(QWidget* parent) : SideWindow(parent) {
     auto* layout = new QVBoxLayout(this);
     m_vision = new VisionChoice(this);
     layout->addWidget(m_vision);
+    m_order = new ColourOrderChoice(this);
+    layout->addWidget(m_order);
     m_swatchRow = new SeenSwatches(this);
     layout->addWidget(m_swatchRow);
     m_matrix = new QTableWidget(this);
@@ -148,6 +163,10 @@ ColourCheckWindow::ColourCheckWindow(QWidget* parent) : SideWindow(parent) {
     m_verdict->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_verdict);
     connect(m_vision, &VisionChoice::Changed, this, [this] { refresh(); });
+    connect(m_order, &ColourOrderChoice::Changed, this, [this] {
+        static_cast<SeenSwatches*>(m_swatchRow)
+            ->Set(OrderedSwatches(m_swatches, m_order->Chosen()), ChosenVision());
+    });
     // A plan that could not be worked out (memory ran out) says so where
     // it would have stood.
     connect(&m_planner, &ReadLane::Failed, this, [this](const QString& what) {
@@ -216,7 +235,8 @@ Vision ColourCheckWindow::ChosenVision() const {
 void ColourCheckWindow::refresh() {
     const Vision vision = ChosenVision();
     askPlan(); // may come within, and refresh first
-    static_cast<SeenSwatches*>(m_swatchRow)->Set(m_swatches, vision);
+    static_cast<SeenSwatches*>(m_swatchRow)->Set(OrderedSwatches(m_swatches, m_order->Chosen()),
+                                                 vision);
     const bool matrix = m_swatches.size() <= kMostInMatrix;
     m_matrix->setVisible(matrix);
     fillMatrix(matrix ? JudgePairs(m_swatches, vision) : std::vector<PairVerdict>());

@@ -16,6 +16,7 @@
 class QComboBox;
 class QTableWidget;
 class QTextEdit;
+class ColourOrderChoice;
 class VisionChoice;
 
 // A palette judged: its colours as the chosen vision sees them, every pair
@@ -55,6 +56,7 @@ public:
     QWidget* SeenColours() const { return m_swatchRow; }
     QComboBox* VisionCombo() const;
     VisionChoice* Choice() const { return m_vision; }
+    ColourOrderChoice* OrderChoice() const { return m_order; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -75,6 +77,7 @@ private:
     QString remedyText(int first, int second) const;
 
     VisionChoice* m_vision = nullptr;
+    ColourOrderChoice* m_order = nullptr;
     QWidget* m_swatchRow = nullptr;
     QTableWidget* m_matrix = nullptr;
     QTextEdit* m_verdict = nullptr;

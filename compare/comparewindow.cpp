@@ -81,8 +81,33 @@ void CompareWindow::Show(const Side& first, const Side& second) {
     m_pairs->setColumnCount(3);
     m_pairs->setHorizontalHeaderLabels({first.name, second.name, QStringLiteral("Abstand")});
     m_pairs->setRowCount(int(m_match.pairs.size()));
+    // The rows in the order chosen: by the first palette's colours, then
+    // by the second's for colours without a partner.
+    std::vector<int> rank(m_match.pairs.size());
+    {
+        const std::vector<OkLab> firstLab = lab(first);
+        const std::vector<OkLab> secondLab = lab(second);
+        std::vector<int> firstAt(firstLab.size()), secondAt(secondLab.size());
+        const std::vector<int> firstOrder = OrderedPlaces(firstLab, m_order);
+        const std::vector<int> secondOrder = OrderedPlaces(secondLab, m_order);
+        for (std::size_t i = 0; i < firstOrder.size(); ++i)
+            firstAt[std::size_t(firstOrder[i])] = int(i);
+        for (std::size_t i = 0; i < secondOrder.size(); ++i)
+            secondAt[std::size_t(secondOrder[i])] = int(i);
+        std::vector<std::pair<std::pair<int, int>, int>> keyed;
+        for (std::size_t i = 0; i < m_match.pairs.size(); ++i) {
+            const ColourPair& pair = m_match.pairs[i];
+            keyed.push_back({pair.first >= 0 ? std::pair{0, firstAt[std::size_t(pair.first)]}
+                                             : std::pair{1, secondAt[std::size_t(pair.second)]},
+                             int(i)});
+        }
+        if (m_order != ColourOrder::Stored)
+            std::stable_sort(keyed.begin(), keyed.end());
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            rank[i] = keyed[i].second;
+    }
     for (int row = 0; row < int(m_match.pairs.size()); ++row) {
-        const ColourPair& pair = m_match.pairs[std::size_t(row)];
+        const ColourPair& pair = m_match.pairs[std::size_t(rank[std::size_t(row)])];
         const auto cell = [](const Side& side, int at) -> std::pair<QTableWidgetItem*, QString> {
             if (at < 0)
                 return {new QTableWidgetItem(QStringLiteral("ohne Partner")), QString()};
@@ -114,6 +139,14 @@ void CompareWindow::Show(const Side& first, const Side& second) {
         m_pairs->setItem(row, 2, distance);
     }
     m_pairs->resizeColumnsToContents();
+}
+
+void CompareWindow::SetColourOrder(ColourOrder order) {
+    if (order == m_order)
+        return;
+    m_order = order;
+    if (m_pairs->rowCount() > 0)
+        Show(m_first, m_second);
 }
 
 QString CompareWindow::PairsText() const {

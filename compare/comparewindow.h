@@ -1,5 +1,7 @@
 #pragma once
 
+#include "colour/colourorder.h"
+
 #include "colour/palettejudgement.h"
 #include "colour/palettematch.h"
 
@@ -29,6 +31,9 @@ public:
     explicit CompareWindow(QWidget* parent = nullptr);
 
     void Show(const Side& first, const Side& second);
+    // The pairs in the order of the first palette's colours (each pair's
+    // numbers stay the files'); those without a first colour last.
+    void SetColourOrder(ColourOrder order);
     // One line a matched pair: both colours as #RRGGBB and their distance,
     // tab-separated.
     QString PairsText() const;
@@ -42,4 +47,5 @@ private:
     Side m_first;
     Side m_second;
     PaletteMatch m_match;
+    ColourOrder m_order = ColourOrder::Stored;
 };

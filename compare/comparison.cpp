@@ -1,5 +1,6 @@
 #include "compare/comparison.h"
 
+#include "colourcheck/colourorderchoice.h"
 #include "compare/comparewindow.h"
 #include "palette/paletteswatches.h"
 #include "palette/palettetext.h"
@@ -19,10 +20,20 @@ CompareWindow* Comparison::Window() const {
     return m_window;
 }
 
+void Comparison::ShareColourOrder(SharedColourOrder* order) {
+    m_order = order;
+    connect(order, &SharedColourOrder::Changed, this, [this] {
+        if (m_window)
+            m_window->SetColourOrder(m_order->Order());
+    });
+}
+
 void Comparison::Open(const QByteArray& firstName, const std::vector<Swatch>& first,
                       const QByteArray& secondName, const std::vector<Swatch>& second) {
     if (!m_window) {
         m_window = new CompareWindow(m_mainWindow);
+        if (m_order)
+            m_window->SetColourOrder(m_order->Order());
         connect(m_window, &CompareWindow::Closing, this, &Comparison::closing);
         connect(m_window, &CompareWindow::QuitWanted, this, &Comparison::QuitWanted);
         if (const std::optional<QRect> place = KeptWindowPlace(kSection))

@@ -12,6 +12,7 @@
 #include <array>
 
 class CompareWindow;
+class SharedColourOrder;
 class QWidget;
 
 // "Vergleichen mit…": two palettes side by side in a window of its own,
@@ -35,6 +36,8 @@ public:
     CompareWindow* Window() const;
 
     // The window it first opens beside, with the main window (when it shows).
+    // The order its pairs show in, shared with the other windows.
+    void ShareColourOrder(SharedColourOrder* order);
     void KeepBeside(std::function<const QWidget*()> neighbour) {
         m_neighbour = std::move(neighbour);
     }
@@ -57,5 +60,6 @@ private:
     QWidget* m_mainWindow;
     std::function<const QWidget*()> m_neighbour;
     QPointer<CompareWindow> m_window;
+    SharedColourOrder* m_order = nullptr;
     std::array<Side, 2> m_sides;
 };

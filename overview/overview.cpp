@@ -2,6 +2,7 @@
 
 #include "collection/collection.h"
 #include "collection/collectionnames.h"
+#include "colourcheck/colourorderchoice.h"
 #include "colourcheck/visionchoice.h"
 #include "overview/collectionfolders.h"
 #include "platform/paths.h"
@@ -86,6 +87,8 @@ void Overview::make() {
     window->Apply(ReadOverviewSettings(SettingsPath()), *m_mainWindow);
     if (m_vision)
         window->Seeing()->Share(m_vision);
+    if (m_colourOrder)
+        window->ColoursOrder()->Share(m_colourOrder);
     window->Model()->SetFavourites(m_favourites);
     makeCollection();
     placeCollection();

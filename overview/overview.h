@@ -22,6 +22,7 @@ struct OverviewRow;
 class OverviewWindow;
 class TListBox;
 class QWidget;
+class SharedColourOrder;
 class SharedVision;
 
 // The collection at a glance: a window of its own beside the main window,
@@ -73,6 +74,8 @@ public:
 
     // The vision its window shows palettes as, shared with the other windows.
     void ShareVision(SharedVision* vision) { m_vision = vision; }
+    // The order its strips show colours in, shared with the other windows.
+    void ShareColourOrder(SharedColourOrder* order) { m_colourOrder = order; }
 
 signals:
     // The user chose the palette of that name.
@@ -131,6 +134,7 @@ private:
     QByteArray m_folder;
     NameList m_others; // the folder's files of other palette formats
     SharedVision* m_vision = nullptr;
+    SharedColourOrder* m_colourOrder = nullptr;
     QPointer<OverviewWindow> m_window;
     // The current row's palette as last told.
     QByteArray m_currentName;

@@ -194,6 +194,14 @@ void OverviewModel::wantRowsInView(std::vector<OverviewReader::Wanted>& wanted) 
             wanted.push_back(wantedOf(shown));
 }
 
+void OverviewModel::SetColourOrder(ColourOrder order) {
+    if (order == m_colourOrder)
+        return;
+    m_colourOrder = order;
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1)); // the strips drawn anew
+}
+
 void OverviewModel::SetQuery(const QString& text) {
     if (text == m_queryText)
         return;

@@ -57,6 +57,9 @@ public:
     // judges for.
     void SetVision(const Vision& vision);
     const Vision& SeenAs() const { return m_order.vision; }
+    // The order the strips show each palette's colours in.
+    void SetColourOrder(ColourOrder order);
+    ColourOrder ColoursOrdered() const { return m_colourOrder; }
     // The palette a sort by likeness compares with (the main window's);
     // an empty name for none.
     void SetLike(const QByteArray& name, const LabPalette& colours);
@@ -129,6 +132,7 @@ private:
     std::uint64_t m_likeGeneration = 0;
     const Favourites* m_favourites = nullptr;
     bool m_duplicates = false;
+    ColourOrder m_colourOrder = ColourOrder::Stored;
     AlikeGroups m_groups;
     QTimer m_regroup;
     ReadLane m_grouper; // one search at a time; the newest ask waits

@@ -96,6 +96,8 @@ namespace {
 // Takes the colours and what they give.
 void take(OverviewRow& row, RowColours&& colours) {
     row.smallestSeen = -1;
+    row.cells.clear();
+    row.cellsFor = ColourOrder::Stored;
     row.alikeTo = 0;
     row.swatches = std::move(colours.swatches);
     row.lab = std::move(colours.lab);
@@ -193,6 +195,8 @@ void OverviewRow::SetUnreadable(const FileKey& fileKey, std::string why) {
     readablePairs = 0;
     smallestSeen = -1;
     alikeTo = 0;
+    cells.clear();
+    cellsFor = ColourOrder::Stored;
 }
 
 const Swatch* OverviewRow::AtSlot(int slot) const {
@@ -225,9 +229,31 @@ int MoreThanStrip(const OverviewRow& row) {
 }
 
 std::optional<TColor> StripColour(const OverviewRow& row, int slot) {
-    if (slot < 1 || slot > PaletteSlots || (slot == PaletteSlots && MoreThanStrip(row) > 0))
-        return std::nullopt;
-    const Swatch* swatch = row.AtSlot(slot);
+    return StripColourAt(row, slot, ColourOrder::Stored);
+}
+
+const std::vector<int>& OverviewRow::CellsIn(ColourOrder order) const {
+    if (cellsFor != order || cells.empty()) {
+        const std::size_t shown = MoreThanStrip(*this) > 0 ? PaletteSlots - 1 : PaletteSlots;
+        cells = OrderedPlaces(lab, order, shown);
+        cellsFor = order;
+    }
+    return cells;
+}
+
+int CellSlot(const OverviewRow& row, int cell, ColourOrder order) {
+    if (cell < 1 || cell > PaletteSlots || (cell == PaletteSlots && MoreThanStrip(row) > 0))
+        return 0;
+    if (order == ColourOrder::Stored)
+        return row.AtSlot(cell) != nullptr ? cell : 0;
+    const std::vector<int>& places = row.CellsIn(order);
+    return cell <= int(places.size()) ? row.swatches[std::size_t(places[std::size_t(cell - 1)])].slot
+                                      : 0;
+}
+
+std::optional<TColor> StripColourAt(const OverviewRow& row, int cell, ColourOrder order) {
+    const int slot = CellSlot(row, cell, order);
+    const Swatch* swatch = slot > 0 ? row.AtSlot(slot) : nullptr;
     if (swatch == nullptr)
         return std::nullopt;
     if (!row.foreign)

@@ -2,6 +2,7 @@
 
 #include "collection/collectionnames.h"
 #include "colour/colourdistance.h"
+#include "colour/colourorder.h"
 #include "colour/colourvision.h"
 #include "colour/palettejudgement.h"
 #include "colour/palettematch.h"
@@ -98,6 +99,11 @@ struct OverviewRow {
     mutable double smallestSeen = -1;  // -1: not worked out under seenUnder
     mutable std::uint64_t alikeTo = 0; // the generation `alike` was worked out for; 0: none
     mutable double alike = 0;
+    // The places of the colours the strip shows, in an order other than
+    // the file's, worked out when first drawn so.
+    mutable std::vector<int> cells;
+    mutable ColourOrder cellsFor = ColourOrder::Stored;
+    const std::vector<int>& CellsIn(ColourOrder order) const;
 
     // The smallest distance between two slots in use as that vision sees
     // them, infinite for fewer than two; worked out when first asked for
@@ -179,6 +185,11 @@ int MoreThanStrip(const OverviewRow& row);
 // The colour the strip shows at that cell (from 1), as a colour value of
 // the editor's (a system colour as such); none for an empty cell or "+N".
 std::optional<TColor> StripColour(const OverviewRow& row, int slot);
+// The slot (from 1) that a cell of the strip shows with the colours in
+// that order (the cell's own in the file's order); 0 for an empty cell or
+// "+N". And its colour, as StripColour gives it.
+int CellSlot(const OverviewRow& row, int cell, ColourOrder order);
+std::optional<TColor> StripColourAt(const OverviewRow& row, int cell, ColourOrder order);
 
 // A name as a search by name compares it: letter case and accents ignored,
 // ß as ss; where it differs, after a line break the same with ä, ö, ü

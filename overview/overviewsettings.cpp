@@ -1,5 +1,6 @@
 #include "overview/overviewsettings.h"
 
+#include "colourcheck/colourorderchoice.h"
 #include "colourcheck/visionchoice.h"
 #include "settings/viewersettings.h"
 #include "settings/windowplace.h"
@@ -22,6 +23,7 @@ constexpr QByteArrayView kOnlyFavourites = "NurFavoriten";
 constexpr QByteArrayView kFavouritesFirst = "FavoritenZuerst";
 constexpr QByteArrayView kFormats = "Formate"; // "Alle" or "Farbschemas"
 constexpr QByteArrayView kSubfolders = "Unterordner";
+constexpr QByteArrayView kColourOrder = "FarbenOrdnen";
 
 struct SortName {
     OverviewSort sort;
@@ -62,6 +64,7 @@ OverviewSettings ReadOverviewSettings(const QByteArray& path) {
         file.ReadString(kSection, kFormats, "Alle").compare("Farbschemas", Qt::CaseInsensitive) ==
         0;
     settings.subfolders = file.ReadInteger(kSection, kSubfolders, 1) != 0;
+    settings.colourOrder = ColourOrderChoice::OfKey(file.ReadString(kSection, kColourOrder, {}));
     return settings;
 }
 
@@ -80,6 +83,12 @@ void SaveOverviewSettings(const QByteArray& path, const OverviewSettings& settin
     file.WriteString(kSection, kFavouritesFirst, settings.favouritesFirst ? "1" : "0");
     file.WriteString(kSection, kFormats, settings.editorOnly ? "Farbschemas" : "Alle");
     file.WriteString(kSection, kSubfolders, settings.subfolders ? "1" : "0");
+    file.WriteString(kSection, kColourOrder, ColourOrderChoice::Key(settings.colourOrder));
+}
+
+void SaveColourOrder(const QByteArray& path, ColourOrder order) {
+    MakeSettingsFolder(path);
+    TIniFile(path).WriteString(kSection, kColourOrder, ColourOrderChoice::Key(order));
 }
 
 void SaveVision(const QByteArray& path, int form, int strength) {

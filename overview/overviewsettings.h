@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colour/colourorder.h"
 #include "overview/overviewfind.h"
 
 #include <QByteArray>
@@ -22,6 +23,7 @@ struct OverviewSettings {
     bool favouritesFirst = false;
     bool editorOnly = false; // "Formate": only the editor's palettes
     bool subfolders = true;  // "Unterordner einbeziehen"
+    ColourOrder colourOrder = ColourOrder::Stored; // "Farben ordnen"
     bool operator==(const OverviewSettings&) const = default;
 };
 
@@ -33,3 +35,5 @@ OverviewSettings ReadOverviewSettings(const QByteArray& path);
 void SaveOverviewSettings(const QByteArray& path, const OverviewSettings& settings);
 // The vision alone, as every window shares it; the same error.
 void SaveVision(const QByteArray& path, int form, int strength);
+// The colours' order alone, as every window shares it; the same error.
+void SaveColourOrder(const QByteArray& path, ColourOrder order);

@@ -3,6 +3,7 @@
 #include "widgets/sidewindow.h"
 
 #include "collection/collectionnames.h"
+#include "colourcheck/colourorderchoice.h"
 #include "colourcheck/visionchoice.h"
 #include "overview/morecount.h"
 #include "overview/overviewmodel.h"
@@ -180,7 +181,10 @@ public:
                     DrawMoreCount(*painter, cell, more, text, option.font);
                     break;
                 }
-                const Swatch* swatch = row.AtSlot(slot);
+                // The cell's colour in the order chosen; its slot, for the
+                // search's frame, stays the file's.
+                const int shownSlot = CellSlot(row, slot, m_model.ColoursOrdered());
+                const Swatch* swatch = shownSlot > 0 ? row.AtSlot(shownSlot) : nullptr;
                 if (swatch == nullptr)
                     continue; // as the main grid, a slot not in use shows nothing
                 QColor colour = QColor::fromRgb(Simulate(swatch->colour, vision));
@@ -199,7 +203,7 @@ public:
                 painter->fillRect(cell, colour);
                 painter->setPen(QColor(0, 0, 0, 96));
                 painter->drawRect(cell);
-                if (shown.match == slot) {
+                if (shown.match == shownSlot) {
                     painter->setPen(QPen(text, 2));
                     painter->drawRect(cell.adjusted(-2, -2, 2, 2));
                 }
@@ -248,7 +252,8 @@ bool OverviewView::viewportEvent(QEvent* event) {
     if (const int more = MoreThanStrip(row); slot == PaletteSlots && more > 0) {
         QToolTip::showText(help->globalPos(), QStringLiteral("und %1 weitere Farben").arg(more),
                            viewport(), m_delegate->CellRect(visualRect(index), slot));
-    } else if (const std::optional<TColor> colour = StripColour(row, slot)) {
+    } else if (const std::optional<TColor> colour =
+                   StripColourAt(row, slot, overviewModel().ColoursOrdered())) {
         QToolTip::showText(help->globalPos(),
                            ColourValue(*colour) + QLatin1Char('\n') + ColourDescription(*colour),
                            viewport(), m_delegate->CellRect(visualRect(index), slot));
@@ -304,7 +309,8 @@ void OverviewView::mouseMoveEvent(QMouseEvent* event) {
     if (shown < 0)
         return;
     const OverviewRow& row = *overviewModel().At(shown).row;
-    if (const std::optional<TColor> colour = StripColour(row, slot))
+    if (const std::optional<TColor> colour =
+            StripColourAt(row, slot, overviewModel().ColoursOrdered()))
         DragColour(this, *colour); // as the main grid's slots
 }
 
@@ -381,6 +387,9 @@ void OverviewWindow::makeControls() {
     m_vision = new VisionChoice(this);
     connect(m_vision, &VisionChoice::Changed, this,
             [this] { m_model->SetVision(m_vision->Chosen()); });
+    m_colourOrder = new ColourOrderChoice(this);
+    connect(m_colourOrder, &ColourOrderChoice::Changed, this,
+            [this] { m_model->SetColourOrder(m_colourOrder->Chosen()); });
     m_onlyFavourites = new QCheckBox(QStringLiteral("&Nur Favoriten"), this);
     m_favouritesFirst = new QCheckBox(QStringLiteral("Favoriten &zuerst"), this);
     connect(m_onlyFavourites, &QCheckBox::toggled, m_model, &OverviewModel::SetFavouritesOnly);
@@ -439,6 +448,7 @@ void OverviewWindow::layOut() {
     auto* favourites = new QHBoxLayout;
     favourites->addWidget(m_onlyFavourites);
     favourites->addWidget(m_favouritesFirst);
+    favourites->addWidget(m_colourOrder);
     favourites->addStretch(1);
     layout->addLayout(favourites);
     // A row of its own: beside the favourites it would widen the window
@@ -462,7 +472,8 @@ void OverviewWindow::layOut() {
     setTabOrder(m_vision->Forms(), m_vision->StrengthBox());
     setTabOrder(m_vision->StrengthBox(), m_onlyFavourites);
     setTabOrder(m_onlyFavourites, m_favouritesFirst);
-    setTabOrder(m_favouritesFirst, m_formats);
+    setTabOrder(m_favouritesFirst, m_colourOrder->Box());
+    setTabOrder(m_colourOrder->Box(), m_formats);
     setTabOrder(m_formats, m_subfolders);
     setTabOrder(m_subfolders, m_collectionFolders);
     setTabOrder(m_collectionFolders, m_duplicates);
@@ -688,6 +699,7 @@ OverviewSettings OverviewWindow::Settings() const {
     settings.favouritesFirst = m_favouritesFirst->isChecked();
     settings.editorOnly = m_formats->currentIndex() == 1;
     settings.subfolders = m_subfolders->isChecked();
+    settings.colourOrder = m_colourOrder->Chosen();
     return settings;
 }
 
@@ -702,6 +714,7 @@ void OverviewWindow::Apply(const OverviewSettings& settings, const QWidget& main
     m_favouritesFirst->setChecked(settings.favouritesFirst);
     m_formats->setCurrentIndex(settings.editorOnly ? 1 : 0);
     m_subfolders->setChecked(settings.subfolders);
+    m_colourOrder->Choose(settings.colourOrder);
     m_delegate->Choose(settings.cellSize);
     if (settings.place) {
         for (const QScreen* screen : QGuiApplication::screens())

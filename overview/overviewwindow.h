@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class StripDelegate;
+class ColourOrderChoice;
 class VisionChoice;
 
 // The overview's rows: a palette's name and its 16 slots as cells. A cell
@@ -59,6 +60,7 @@ public:
     QComboBox* SortChoice() const { return m_sort; }
     QLabel* Count() const { return m_count; }
     VisionChoice* Seeing() const { return m_vision; }
+    ColourOrderChoice* ColoursOrder() const { return m_colourOrder; }
     QCheckBox* OnlyFavourites() const { return m_onlyFavourites; }
     QCheckBox* FavouritesFirst() const { return m_favouritesFirst; }
     QComboBox* Formats() const { return m_formats; }
@@ -122,6 +124,7 @@ private:
     QLineEdit* m_search = nullptr;
     QComboBox* m_sort = nullptr;
     VisionChoice* m_vision = nullptr;
+    ColourOrderChoice* m_colourOrder = nullptr;
     QCheckBox* m_onlyFavourites = nullptr;
     QComboBox* m_formats = nullptr; // all formats, or only the editor's palettes
     QCheckBox* m_favouritesFirst = nullptr;

@@ -2,6 +2,7 @@
 
 #include "collection/collectionnames.h"
 #include "colourcheck/colourcheck.h"
+#include "colourcheck/colourorderchoice.h"
 #include "colourcheck/visionchoice.h"
 #include "compare/comparechooser.h"
 #include "compare/comparison.h"
@@ -38,6 +39,18 @@ SideWindows::SideWindows(QWidget* mainWindow, TListBox* list, ColourActions* col
     m_vision = new SharedVision(kept.visionForm, kept.visionStrength, this);
     m_overview->ShareVision(m_vision);
     m_check->ShareVision(m_vision);
+    // One order of the colours too, kept as soon as it is chosen.
+    auto* order = new SharedColourOrder(kept.colourOrder, this);
+    m_overview->ShareColourOrder(order);
+    m_check->ShareColourOrder(order);
+    m_comparison->ShareColourOrder(order);
+    connect(order, &SharedColourOrder::Changed, this, [order] {
+        try {
+            SaveColourOrder(SettingsPath(), order->Order());
+        } catch (const EIniFileException&) {
+            // kept for the run, as the vision
+        }
+    });
     m_visionSave.setSingleShot(true);
     m_visionSave.setInterval(400);
     connect(&m_visionSave, &QTimer::timeout, this, &SideWindows::saveVision);

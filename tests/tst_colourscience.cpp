@@ -4,6 +4,7 @@
 // pairs, and the judgement of palettes built on them.
 #include "colour/ciede2000.h"
 #include "colour/colourdistance.h"
+#include "colour/colourorder.h"
 #include "colour/colourvision.h"
 #include "colour/contrast.h"
 #include "colour/palettejudgement.h"
@@ -70,6 +71,8 @@ Q_DECLARE_METATYPE(Lab)
 class TestColourScience : public QObject {
     Q_OBJECT
 private slots:
+    void colourOrders_data();
+    void colourOrders();
     void contrast_data();
     void contrast();
     void levels_data();
@@ -625,6 +628,50 @@ void TestColourScience::ciede2000() {
     const CieLab y{second.l, second.a, second.b};
     QCOMPARE(std::round(Ciede2000(x, y) * 1e4) / 1e4, expected);
     QCOMPARE(std::round(Ciede2000(y, x) * 1e4) / 1e4, expected);
+}
+
+// The orders by OKLab's published coordinates of the sRGB primaries and
+// secondaries (Ottosson 2020): hue angles red 29°, yellow 110°, green 142°,
+// cyan 195°, blue 264°, magenta 328°; lightness blue 0.452 < red 0.628 <
+// magenta 0.702 < green 0.866 < cyan 0.905 < yellow 0.968. Greys have no
+// hue: last, dark to light. Equal keys keep the file's order.
+void TestColourScience::colourOrders_data() {
+    QTest::addColumn<QList<QRgb>>("colours");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<std::size_t>("first");
+    QTest::addColumn<QList<int>>("places");
+    const QList<QRgb> mixed{0xFFFFFFFF, 0xFF0000FF, 0xFFFFFF00, 0xFF808080, 0xFFFF0000,
+                            0xFF00FFFF, 0xFF000000, 0xFFFF00FF, 0xFF00FF00};
+    // clang-format off
+    QTest::newRow("as stored")      << mixed << int(ColourOrder::Stored)    << std::size_t(0) << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8};
+    QTest::newRow("by hue")         << mixed << int(ColourOrder::Hue)       << std::size_t(0) << QList<int>{4, 2, 8, 5, 1, 7, 6, 3, 0};
+    QTest::newRow("by lightness")   << mixed << int(ColourOrder::Lightness) << std::size_t(0) << QList<int>{6, 1, 3, 4, 7, 8, 5, 2, 0};
+    QTest::newRow("first three")    << mixed << int(ColourOrder::Lightness) << std::size_t(3) << QList<int>{6, 1, 3};
+    QTest::newRow("ties stay")      << QList<QRgb>{0xFF336699, 0xFF000000, 0xFF336699} << int(ColourOrder::Hue) << std::size_t(0) << QList<int>{0, 2, 1};
+    QTest::newRow("nothing")        << QList<QRgb>{} << int(ColourOrder::Hue) << std::size_t(0) << QList<int>{};
+    // clang-format on
+}
+
+void TestColourScience::colourOrders() {
+    QFETCH(QList<QRgb>, colours);
+    QFETCH(int, order);
+    QFETCH(std::size_t, first);
+    QFETCH(QList<int>, places);
+    std::vector<OkLab> lab;
+    std::vector<Swatch> swatches;
+    for (const QRgb colour : colours) {
+        lab.push_back(ToOkLab(colour));
+        swatches.push_back({int(swatches.size()) + 1, colour});
+    }
+    const std::vector<int> got = OrderedPlaces(lab, ColourOrder(order), first);
+    QCOMPARE(QList<int>(got.begin(), got.end()), places);
+    if (first == 0) {
+        // The swatches keep their numbers in any order.
+        const std::vector<Swatch> ordered = OrderedSwatches(swatches, ColourOrder(order));
+        QCOMPARE(ordered.size(), swatches.size());
+        for (std::size_t i = 0; i < ordered.size(); ++i)
+            QCOMPARE(ordered[i], swatches[std::size_t(places[qsizetype(i)])]);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestColourScience)

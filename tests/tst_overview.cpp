@@ -2,6 +2,7 @@
 // the folder changes, the palettes it keeps, the selection both ways, its
 // keys and menu, what it keeps between runs and what screen readers hear.
 #include "colourcheck/colourcheckwindow.h"
+#include "colourcheck/colourorderchoice.h"
 #include "colourcheck/visionchoice.h"
 #include "compare/comparechooser.h"
 #include "compare/comparewindow.h"
@@ -99,6 +100,7 @@ private slots:
     void collectionFurtherFolders();
     void showInMainWindowFromSubfolder();
     void collectionWatchLimit();
+    void coloursOrdered();
 
 private:
     QByteArray path(const QByteArray& name) const { return m_dir->bytePath(name); }
@@ -1244,11 +1246,11 @@ void TestOverview::collectionTree() {
     QCOMPARE(m_form->ListBox1->Items().count(), 7); // the main list: its own folder's alone
     const int db16 = model()->RowOf(path("DawnBringer/db16.gpl"));
     QVERIFY(db16 >= 0);
-    QCOMPARE(model()->index(db16).data(Qt::AccessibleTextRole).toString(),
-             QStringLiteral("DawnBringer/db16, GPL, 1 Farbe"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        model()->index(model()->RowOf(path("DawnBringer/db16.gpl"))).data(Qt::AccessibleTextRole).toString(),
+        QStringLiteral("DawnBringer/db16, GPL, 1 Farbe"), kLater);
     window()->Search()->setText("behr");
     QCOMPARE(rows(), (QStringList{"BEHR_2020/Kalk.qvp", "BEHR_2020/ASE/Sand.gpl"}));
-    window()->Search()->setText("#14 0C 1C");
     window()->Search()->setText("#140C1C");
     QCOMPARE(rows(), QStringList{"DawnBringer/db16.gpl"});
     window()->Search()->clear();
@@ -1356,4 +1358,38 @@ void TestOverview::collectionWatchLimit() {
                              kLater);
     writeFileBytes(path("b/spaet.gpl"), gimpPalette("1 1 1"));
     QTRY_VERIFY_WITH_TIMEOUT(rows().contains("b/spaet.gpl"), kLater);
+}
+
+// "Farben ordnen": the strips, the check's swatches and the comparison
+// show the colours by lightness (or hue); the numbers stay the file's, the
+// check's pairs and the copy keep the file's order; the choice is kept.
+void TestOverview::coloursOrdered() {
+    open();
+    const OverviewRow* meer = model()->At(model()->RowOf("Meer.qvp")).row;
+    QCOMPARE(CellSlot(*meer, 1, model()->ColoursOrdered()), 0); // slot 1 not in use
+    QCOMPARE(CellSlot(*meer, 3, model()->ColoursOrdered()), 3);
+    window()->ColoursOrder()->Choose(ColourOrder::Lightness);
+    QCOMPARE(model()->ColoursOrdered(), ColourOrder::Lightness);
+    // Navy (slot 5) before blue (slot 3), packed from the first cell.
+    QCOMPARE(CellSlot(*meer, 1, model()->ColoursOrdered()), 5);
+    QCOMPARE(CellSlot(*meer, 2, model()->ColoursOrdered()), 3);
+    QCOMPARE(CellSlot(*meer, 3, model()->ColoursOrdered()), 0);
+    QCOMPARE(StripColourAt(*meer, 1, model()->ColoursOrdered()), std::optional<TColor>(0x800000));
+    activate();
+    window()->SetCurrentName("Meer.qvp");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(shownCheck());
+    QCOMPARE(shownCheck()->OrderChoice()->Chosen(), ColourOrder::Lightness);
+    QStringList swatches;
+    for (QWidget* swatch : shownCheck()->findChildren<QWidget*>())
+        if (swatch->accessibleName().startsWith(QStringLiteral("Farbe ")))
+            swatches << swatch->accessibleName().section(QLatin1Char(':'), 0, 0);
+    QCOMPARE(swatches, (QStringList{"Farbe 5", "Farbe 3"}));
+    QVERIFY(shownCheck()->PairsText().section('\n', 1).startsWith(QStringLiteral("3\t5\t")));
+    // Chosen in the check, the overview follows.
+    shownCheck()->OrderChoice()->Choose(ColourOrder::Stored);
+    QCOMPARE(model()->ColoursOrdered(), ColourOrder::Stored);
+    shownCheck()->OrderChoice()->Choose(ColourOrder::Hue);
+    QCOMPARE(TIniFile(SettingsPath()).ReadString("Uebersicht", "FarbenOrdnen", {}), "Farbton");
+    shownCheck()->close();
 }

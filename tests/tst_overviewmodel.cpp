@@ -3,6 +3,7 @@
 // reading and the folder's changes cross each other.
 #include "overview/overviewmodel.h"
 #include "overview/overviewsettings.h"
+#include "overview/placetext.h"
 #include "platform/color.h"
 #include "platform/inifile.h"
 #include "platform/readlane.h"
@@ -61,6 +62,9 @@ class TestOverviewModel : public QObject {
     Q_OBJECT
 private slots:
     void cleanup();
+
+    void placeFitted_data();
+    void placeFitted();
 
     void sortsByName_data();
     void sortsByName();
@@ -553,6 +557,41 @@ void TestOverviewModel::groupedBeside() {
     QCOMPARE(model.NameAt(0), QByteArray("A.qvp"));
     QCOMPARE(model.NameAt(1), QByteArray("A2.qvp"));
     QCOMPARE(model.rowCount(), 2);
+}
+
+void TestOverviewModel::placeFitted_data() {
+    QTest::addColumn<int>("extra"); // pixels of room beside the name's own width; -1: half the name
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("nameWhole");
+    const QFontMetrics metrics(QApplication::font());
+    const int folderWidth = metrics.horizontalAdvance(QStringLiteral("DawnBringer/Alt/"));
+    QTest::newRow("room for all") << folderWidth + 2 << "DawnBringer/Alt/" << true;
+    QTest::newRow("the folder part shortened first")
+        << folderWidth / 2 << "shortened" << true;
+    QTest::newRow("the folder part gone before the name") << 0 << "" << true;
+    QTest::newRow("the name shortened last") << -1 << "" << false;
+}
+
+// A row's place in a narrow row: the folder part is shortened first, the
+// name last.
+void TestOverviewModel::placeFitted() {
+    QFETCH(int, extra);
+    QFETCH(QString, folder);
+    QFETCH(bool, nameWhole);
+    const QFontMetrics metrics(QApplication::font());
+    const QString name = QStringLiteral("db16-Farben.gpl");
+    const int nameWidth = metrics.horizontalAdvance(name);
+    const PlaceTexts fitted = FitPlace(metrics, QStringLiteral("DawnBringer/Alt/") + name,
+                                       extra < 0 ? nameWidth / 2 : nameWidth + extra);
+    if (folder == QStringLiteral("shortened")) {
+        QVERIFY2(fitted.folder.contains(QChar(0x2026)) && fitted.folder.size() < 16,
+                 qPrintable(fitted.folder));
+    } else {
+        QCOMPARE(fitted.folder, folder);
+    }
+    QCOMPARE(fitted.name == name, nameWhole);
+    QVERIFY(metrics.horizontalAdvance(fitted.folder) + metrics.horizontalAdvance(fitted.name) <=
+            (extra < 0 ? nameWidth / 2 : nameWidth + extra));
 }
 
 QTEST_MAIN(TestOverviewModel)

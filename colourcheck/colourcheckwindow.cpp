@@ -143,7 +143,10 @@ ColourCheckWindow::ColourCheckWindow(QWidget* parent) : SideWindow(parent) {
     m_vision = new VisionChoice(this);
     layout->addWidget(m_vision);
     m_order = new ColourOrderChoice(this);
-    layout->addWidget(m_order);
+    auto* orderRow = new QHBoxLayout;
+    orderRow->addWidget(m_order);
+    orderRow->addStretch(1);
+    layout->addLayout(orderRow);
     m_swatchRow = new SeenSwatches(this);
     layout->addWidget(m_swatchRow);
     m_matrix = new QTableWidget(this);

@@ -4,8 +4,9 @@
 # searching a colour, and docs/colourcheck.png: the colour check of a
 # traffic light as deuteranopes see it (arg: the program, default
 # build/tintaroviewer); then docs/duplicates.png and docs/compare.png: the
-# overview finding near-copies, and one set beside its original; last
-# docs/formats.png: the overview with palettes of other programs' formats.
+# overview finding near-copies, and one set beside its original;
+# docs/formats.png: the overview with palettes of other programs' formats;
+# last docs/collection.png: the overview of a tree and a further folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program="$(realpath "${1:-build/tintaroviewer}")"
@@ -112,3 +113,21 @@ xdotool windowsize --sync "$overview" 620 560
 sleep 1
 import -window "$overview" -depth 8 docs/formats.png
 echo "docs/formats.png remade"
+
+# The whole collection: subfolders of the folder and a further folder, as
+# "Ordner der Sammlung…" keeps it.
+mkdir -p "$work/Farben/Kunden/Bäckerei Korn" "$work/Farben/Kunden/Stadtwerke" "$work/Zweiter Ort/Herbst 2026"
+printf 'GIMP Palette\nName: Korn\n222 184 135\tWeizen\n139  90  43\tKruste\n245 222 179\tMehl\n 92  64  51\tRoggen\n' \
+  > "$work/Farben/Kunden/Bäckerei Korn/Hausfarben.gpl"
+palette 'Kunden/Stadtwerke/Netz.qvp' 005A9C 00A0E1 F39200 FFFFFF 3C3C3B
+printf 'GIMP Palette\nName: Laub\n178  34  34\tAhorn\n218 165  32\tBirke\n107 142  35\tMoos\n139  69  19\tEiche\n' \
+  > "$work/Zweiter Ort/Herbst 2026/Laub.gpl"
+kill "$viewer_pid"; wait "$viewer_pid" 2>/dev/null || true
+printf '[Sammlung]\r\nOrdner1=%s\r\n' "$work/Zweiter Ort" >> "$work/app/tintaroviewer.ini"
+XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORMTHEME= "$work/app/tintaroviewer" --overview >/dev/null 2>&1 &
+viewer_pid=$!
+overview=$(find_window "Übersicht – Farben")
+xdotool windowsize --sync "$overview" 620 600
+sleep 2
+import -window "$overview" -depth 8 docs/collection.png
+echo "docs/collection.png remade"

@@ -1,18 +1,18 @@
+#include "collection/collection.h"
 #include "colour/colourdistance.h"
 #include "colour/palettejudgement.h"
 #include "colour/srgb.h"
-#include "collection/collection.h"
 #include "colourcheck/colourcheckwindow.h"
 #include "overview/overview.h"
 #include "overview/overviewmodel.h"
 #include "overview/overviewwindow.h"
 #include "palette/foreignwrite.h"
+#include "palette/palettefiles.h"
 #include "palette/paletteformat.h"
 #include "platform/dirsearch.h"
 #include "platform/inifile.h"
 #include "platform/readpool.h"
 #include "shell/app.h"
-#include "palette/palettefiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,8 +27,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>

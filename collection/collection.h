@@ -35,7 +35,7 @@ class Collection : public QObject {
     Q_OBJECT
 public:
     struct Bounds {
-        int depth = 32;            // subfolders below a folder of the collection
+        int depth = 32;             // subfolders below a folder of the collection
         std::size_t files = 100000; // palette files handed up
     };
     explicit Collection(QObject* parent = nullptr);
@@ -151,8 +151,8 @@ private:
     bool m_countReached = false;
     bool m_watchLimit = false;
     QList<QByteArray> m_removed, m_added, m_changed; // what the next flush tells
-    QTimer m_relist; // coalesces changes
-    QTimer m_stuck;  // looks for listings that may hang with subfolders along
+    QTimer m_relist;                                 // coalesces changes
+    QTimer m_stuck; // looks for listings that may hang with subfolders along
     std::map<QByteArray, std::unique_ptr<MissingFolderWatch>> m_missing;
     TreeWatch m_watch;
     ReadPool<Job, Listing> m_pool;

@@ -35,8 +35,7 @@ QByteArray PlainFolder(QByteArray folder) {
 bool IsWithin(QByteArrayView path, QByteArrayView folder) {
     if (folder == "/")
         return path.startsWith('/');
-    return path.startsWith(folder) &&
-           (path.size() == folder.size() || path[folder.size()] == '/');
+    return path.startsWith(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
 QByteArray ShownPlace(QByteArrayView name, const CollectionPlaces& places) {

@@ -80,7 +80,8 @@ protected:
         QFont small = font();
         small.setPixelSize(11);
         painter.setFont(small);
-        painter.setPen(ContrastRatio(m_seen, qRgb(0, 0, 0)) >= ContrastRatio(m_seen, qRgb(255, 255, 255))
+        painter.setPen(ContrastRatio(m_seen, qRgb(0, 0, 0)) >=
+                               ContrastRatio(m_seen, qRgb(255, 255, 255))
                            ? Qt::black
                            : Qt::white);
         painter.drawText(rect(), Qt::AlignCenter, QString::number(m_slot));
@@ -238,8 +239,8 @@ Vision ColourCheckWindow::ChosenVision() const {
 void ColourCheckWindow::refresh() {
     const Vision vision = ChosenVision();
     askPlan(); // may come within, and refresh first
-    static_cast<SeenSwatches*>(m_swatchRow)->Set(OrderedSwatches(m_swatches, m_order->Chosen()),
-                                                 vision);
+    static_cast<SeenSwatches*>(m_swatchRow)
+        ->Set(OrderedSwatches(m_swatches, m_order->Chosen()), vision);
     const bool matrix = m_swatches.size() <= kMostInMatrix;
     m_matrix->setVisible(matrix);
     fillMatrix(matrix ? JudgePairs(m_swatches, vision) : std::vector<PairVerdict>());

@@ -18,8 +18,7 @@
 #include <memory>
 
 CollectionFoldersDialog::CollectionFoldersDialog(QWidget* parent, const QByteArray& mainFolder,
-                                                 std::vector<QByteArray> folders,
-                                                 IsMissing missing)
+                                                 std::vector<QByteArray> folders, IsMissing missing)
     : QDialog(parent), m_main(mainFolder), m_folders(std::move(folders)),
       m_missing(std::move(missing)) {
     setWindowTitle(QStringLiteral("Ordner der Sammlung"));
@@ -71,7 +70,8 @@ void CollectionFoldersDialog::fill(int current) {
                                                   "Paletten erscheinen, sobald er wieder da ist.")
                                  : QString());
     }
-    m_list->setCurrentRow(m_folders.empty() ? -1 : std::clamp(current, 0, int(m_folders.size()) - 1));
+    m_list->setCurrentRow(m_folders.empty() ? -1
+                                            : std::clamp(current, 0, int(m_folders.size()) - 1));
     m_remove->setEnabled(m_list->currentRow() >= 0);
 }
 

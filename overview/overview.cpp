@@ -151,7 +151,8 @@ void Overview::showCollectionState() {
     constexpr qsizetype kNamed = 20; // a tooltip stays on the screen
     QString tooltip;
     if (!unreadable.isEmpty()) {
-        tooltip = QStringLiteral("Nicht lesbar:\n") + unreadable.first(std::min(kNamed, unreadable.size())).join(QLatin1Char('\n'));
+        tooltip = QStringLiteral("Nicht lesbar:\n") +
+                  unreadable.first(std::min(kNamed, unreadable.size())).join(QLatin1Char('\n'));
         if (unreadable.size() > kNamed)
             tooltip += QStringLiteral("\nund %1 weitere").arg(unreadable.size() - kNamed);
     }

@@ -247,8 +247,9 @@ int CellSlot(const OverviewRow& row, int cell, ColourOrder order) {
     if (order == ColourOrder::Stored)
         return row.AtSlot(cell) != nullptr ? cell : 0;
     const std::vector<int>& places = row.CellsIn(order);
-    return cell <= int(places.size()) ? row.swatches[std::size_t(places[std::size_t(cell - 1)])].slot
-                                      : 0;
+    return cell <= int(places.size())
+               ? row.swatches[std::size_t(places[std::size_t(cell - 1)])].slot
+               : 0;
 }
 
 std::optional<TColor> StripColourAt(const OverviewRow& row, int cell, ColourOrder order) {
@@ -292,7 +293,8 @@ std::unique_ptr<OverviewRow> OverviewRows::makeRow(QByteArrayView name) {
     auto row = std::make_unique<OverviewRow>();
     row->name = name.toByteArray();
     // The main folder's own in a subfolder of the first show that too.
-    if (IsPathName(name) || (!m_places.roots.empty() && m_places.mainFolder != m_places.roots.front()))
+    if (IsPathName(name) ||
+        (!m_places.roots.empty() && m_places.mainFolder != m_places.roots.front()))
         if (QByteArray place = ShownPlace(name, m_places); place != row->name)
             row->place = std::move(place);
     row->text = QFile::decodeName(row->Place());

@@ -21,8 +21,8 @@ struct OverviewSettings {
     int visionStrength = 100;
     bool favouritesOnly = false;
     bool favouritesFirst = false;
-    bool editorOnly = false; // "Formate": only the editor's palettes
-    bool subfolders = true;  // "Unterordner einbeziehen"
+    bool editorOnly = false;                       // "Formate": only the editor's palettes
+    bool subfolders = true;                        // "Unterordner einbeziehen"
     ColourOrder colourOrder = ColourOrder::Stored; // "Farben ordnen"
     bool operator==(const OverviewSettings&) const = default;
 };

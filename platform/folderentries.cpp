@@ -10,8 +10,8 @@
 FolderEntries ListFolderEntries(const QByteArray& folder,
                                 const std::function<bool(QByteArrayView)>& wanted) {
     FolderEntries entries;
-    const int fd = ::open(folder.isEmpty() ? "." : folder.constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return entries;
     struct stat own {};

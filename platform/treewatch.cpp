@@ -21,8 +21,8 @@ constexpr std::uint32_t kSelfEvents = IN_DELETE_SELF | IN_MOVE_SELF;
 } // namespace
 
 TreeWatch::TreeWatch(QObject* parent)
-    : QObject(parent), m_events(std::make_shared<FileDescriptor>(
-                           ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))) {
+    : QObject(parent),
+      m_events(std::make_shared<FileDescriptor>(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))) {
     if (!m_events->valid())
         return;
     m_notifier = std::make_unique<QSocketNotifier>(m_events->get(), QSocketNotifier::Read);
@@ -87,8 +87,8 @@ void TreeWatch::readEvents() {
             else if (event->mask & (kSelfEvents | IN_IGNORED))
                 emit FolderGone(event->wd);
             else if (event->len > 0)
-                emit EntryChanged(event->wd, QByteArray(event->name),
-                                  (event->mask & IN_ISDIR) != 0, (event->mask & kListEvents) != 0,
+                emit EntryChanged(event->wd, QByteArray(event->name), (event->mask & IN_ISDIR) != 0,
+                                  (event->mask & kListEvents) != 0,
                                   (event->mask & (IN_CLOSE_WRITE | IN_ATTRIB | IN_MOVED_TO)) != 0);
         }
     }

@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include "handoff/editorhandoff.h"
+#include "palette/palettefiles.h"
 #include "palette/paletteformat.h"
 #include "palette/palettetext.h"
 #include "platform/dirsearch.h"
@@ -13,7 +14,6 @@
 #include "shell/commandline.h"
 #include "shell/folderfollower.h"
 #include "shell/formaccessibility.h"
-#include "palette/palettefiles.h"
 #include "shell/sidewindows.h"
 #include "shell/startup.h"
 #include "shell/storagereader.h"

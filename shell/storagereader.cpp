@@ -1,8 +1,8 @@
 #include "shell/storagereader.h"
 
+#include "palette/palettefiles.h"
 #include "platform/nativefile.h"
 #include "platform/paths.h"
-#include "palette/palettefiles.h"
 #include "widgets/application.h"
 
 #include <QScopedValueRollback>

@@ -47,9 +47,8 @@ struct ReadersUnprivileged {
         ReadPoolPolicy::SetGateForTesting([] { UnprivilegedFiles::become(65534, 65534); });
     }
     ~ReadersUnprivileged() {
-        ReadPoolPolicy::SetGateForTesting([] {
-            UnprivilegedFiles::become(::geteuid(), ::getegid());
-        });
+        ReadPoolPolicy::SetGateForTesting(
+            [] { UnprivilegedFiles::become(::geteuid(), ::getegid()); });
     }
     ReadersUnprivileged(const ReadersUnprivileged&) = delete;
     ReadersUnprivileged& operator=(const ReadersUnprivileged&) = delete;

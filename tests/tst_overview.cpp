@@ -1,22 +1,22 @@
 // The overview of the folder's palettes: what the search finds, its rows as
 // the folder changes, the palettes it keeps, the selection both ways, its
 // keys and menu, what it keeps between runs and what screen readers hear.
+#include "collection/collection.h"
 #include "colourcheck/colourcheckwindow.h"
 #include "colourcheck/colourorderchoice.h"
 #include "colourcheck/visionchoice.h"
 #include "compare/comparechooser.h"
 #include "compare/comparewindow.h"
 #include "overview/collectionfolders.h"
-#include "overview/overview.h"
-#include "collection/collection.h"
-#include "platform/treewatch.h"
 #include "overview/morecount.h"
+#include "overview/overview.h"
 #include "overview/overviewmodel.h"
 #include "overview/overviewwindow.h"
 #include "palette/foreignwrite.h"
 #include "palette/palettetext.h"
 #include "platform/exception.h"
 #include "platform/inifile.h"
+#include "platform/treewatch.h"
 #include "settings/favourites.h"
 #include "settings/viewersettings.h"
 #include "support/window.h"
@@ -1246,9 +1246,11 @@ void TestOverview::collectionTree() {
     QCOMPARE(m_form->ListBox1->Items().count(), 7); // the main list: its own folder's alone
     const int db16 = model()->RowOf(path("DawnBringer/db16.gpl"));
     QVERIFY(db16 >= 0);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        model()->index(model()->RowOf(path("DawnBringer/db16.gpl"))).data(Qt::AccessibleTextRole).toString(),
-        QStringLiteral("DawnBringer/db16, GPL, 1 Farbe"), kLater);
+    QTRY_COMPARE_WITH_TIMEOUT(model()
+                                  ->index(model()->RowOf(path("DawnBringer/db16.gpl")))
+                                  .data(Qt::AccessibleTextRole)
+                                  .toString(),
+                              QStringLiteral("DawnBringer/db16, GPL, 1 Farbe"), kLater);
     window()->Search()->setText("behr");
     QCOMPARE(rows(), (QStringList{"BEHR_2020/Kalk.qvp", "BEHR_2020/ASE/Sand.gpl"}));
     window()->Search()->setText("#140C1C");
@@ -1283,7 +1285,9 @@ void TestOverview::collectionFurtherFolders() {
     QVERIFY(other.isValid());
     const QByteArray second = other.bytePath("Zweiter Ort");
     QVERIFY(::mkdir(second.constData(), 0755) == 0);
-    writeFileBytes(second + "/Dort dr\xC3\xBC" "ben.gpl", gimpPalette("1 2 3"));
+    writeFileBytes(second + "/Dort dr\xC3\xBC"
+                            "ben.gpl",
+                   gimpPalette("1 2 3"));
     SaveSettings(SettingsPath(), {Verzeichnis, "/usr/bin/editor"}); // as the main window writes it
     const QByteArray data = readFile(QString::fromUtf8(SettingsPath()));
     QVERIFY(data.contains("Verzeichnis="));
@@ -1300,7 +1304,8 @@ void TestOverview::collectionFurtherFolders() {
     QCOMPARE(dialog->List()->count(), 2);
     QCOMPARE(TIniFile(SettingsPath()).ReadString("Sammlung", "Ordner1", {}), second);
     QVERIFY(readFile(QString::fromUtf8(SettingsPath())).startsWith(data));
-    QTRY_VERIFY_WITH_TIMEOUT(rows().contains(QStringLiteral("Zweiter Ort/Dort drüben.gpl")), kLater);
+    QTRY_VERIFY_WITH_TIMEOUT(rows().contains(QStringLiteral("Zweiter Ort/Dort drüben.gpl")),
+                             kLater);
     QTRY_VERIFY_WITH_TIMEOUT(overview->Folders()->IsMissing(other.bytePath("kommt noch")), kLater);
 
     QVERIFY(::mkdir(other.bytePath("kommt noch").constData(), 0755) == 0);
@@ -1310,7 +1315,8 @@ void TestOverview::collectionFurtherFolders() {
     dialog->List()->setCurrentRow(0);
     QTest::keyClick(dialog->List(), Qt::Key_Delete);
     QCOMPARE(dialog->List()->count(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!rows().contains(QStringLiteral("Zweiter Ort/Dort drüben.gpl")), kLater);
+    QTRY_VERIFY_WITH_TIMEOUT(!rows().contains(QStringLiteral("Zweiter Ort/Dort drüben.gpl")),
+                             kLater);
     QCOMPARE(TIniFile(SettingsPath()).ReadString("Sammlung", "Ordner1", {}),
              other.bytePath("kommt noch"));
     dialog->close();
@@ -1350,9 +1356,9 @@ void TestOverview::collectionWatchLimit() {
         QTRY_VERIFY_WITH_TIMEOUT(overview->Folders()->Settled(), kLater);
         TreeWatch::LimitForTesting(-1);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(window()->Count()->text().contains(
-                                 QStringLiteral("Änderungen werden nicht mehr verfolgt")),
-                             kLater);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        window()->Count()->text().contains(QStringLiteral("Änderungen werden nicht mehr verfolgt")),
+        kLater);
     QTest::keyClick(window()->Search(), Qt::Key_F5);
     QTRY_VERIFY_WITH_TIMEOUT(!window()->Count()->text().contains(QStringLiteral("verfolgt")),
                              kLater);

@@ -566,8 +566,7 @@ void TestOverviewModel::placeFitted_data() {
     const QFontMetrics metrics(QApplication::font());
     const int folderWidth = metrics.horizontalAdvance(QStringLiteral("DawnBringer/Alt/"));
     QTest::newRow("room for all") << folderWidth + 2 << "DawnBringer/Alt/" << true;
-    QTest::newRow("the folder part shortened first")
-        << folderWidth / 2 << "shortened" << true;
+    QTest::newRow("the folder part shortened first") << folderWidth / 2 << "shortened" << true;
     QTest::newRow("the folder part gone before the name") << 0 << "" << true;
     QTest::newRow("the name shortened last") << -1 << "" << false;
 }

@@ -45,10 +45,22 @@ std::function<void(const QByteArray&)>& listingGate() {
     return gate;
 }
 
-FolderEntries listEntries(const QByteArray& folder) {
+FolderEntries listEntries(const QByteArray& folder, bool files = true) {
     if (const auto& gate = listingGate())
         gate(folder);
-    return ListFolderEntries(folder, &IsPaletteFileName);
+    return ListFolderEntries(
+        folder, files ? std::function<bool(QByteArrayView)>(&IsPaletteFileName)
+                      : [](QByteArrayView) { return false; });
+}
+
+std::vector<QByteArray> sortedPaths(const QByteArray& folder,
+                                    const std::vector<QByteArray>& files) {
+    std::vector<QByteArray> paths;
+    paths.reserve(files.size());
+    for (const QByteArray& file : files)
+        paths.push_back(JoinPath(folder, file));
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 QPair<quint64, quint64> keyOf(const FolderIdentity& id) {
@@ -93,7 +105,7 @@ Collection::Listing Collection::list(const Job& job) {
         listing.watch = job.adder.Add(job.path);
     }
     const auto start = std::chrono::steady_clock::now();
-    listing.entries = listEntries(job.path);
+    listing.entries = listEntries(job.path, job.files);
     if (!listing.entries.readable)
         listing.missing = PathIsMissing(job.path);
     // Storage that answered at once lists the subfolders along, within a
@@ -103,6 +115,7 @@ Collection::Listing Collection::list(const Job& job) {
         QSet<QPair<quint64, quint64>> seen{keyOf(listing.entries.identity)};
         listAlong(listing, job, job.deeper, start + kAlongBudget, seen);
     }
+    listing.paths = sortedPaths(job.path, listing.entries.files);
     return listing;
 }
 
@@ -123,13 +136,15 @@ void Collection::listAlong(Listing& listing, const Job& job, int deeper,
         along.watched = true;
         along.watch = job.adder.Add(along.path);
         along.entries = listEntries(along.path);
-        if (!along.entries.readable || along.entries.identity != sub.identity)
-            continue; // gone or replaced meanwhile: its own ask tells
-        if (std::chrono::steady_clock::now() - start < kAtOnce)
+        // One gone or replaced meanwhile is taken in as it was found.
+        const bool atOnce = along.entries.readable && along.entries.identity == sub.identity &&
+                            std::chrono::steady_clock::now() - start < kAtOnce;
+        if (atOnce)
             listAlong(along, job, deeper - 1, until, seen);
+        along.paths = sortedPaths(along.path, along.entries.files);
         listing.along.push_back(std::move(along));
-        if (std::chrono::steady_clock::now() - start >= kAtOnce)
-            return;
+        if (!atOnce)
+            return; // slow storage: the rest each in an ask of its own
     }
 }
 
@@ -143,7 +158,17 @@ void Collection::dropAlong(const Listing& listing) {
 
 void Collection::SetFolders(const QByteArray& first, const QByteArray& main) {
     const QByteArray plainFirst = PlainFolder(first);
-    m_main = PlainFolder(main);
+    const QByteArray before = std::exchange(m_main, PlainFolder(main));
+    if (before != m_main) {
+        // The main window lists its folder's files: the collection lists
+        // them for the folder it left.
+        if (const auto it = m_folders.find(before); it != m_folders.end())
+            markDirty(*it->second);
+        if (const auto it = m_folders.find(m_main); it != m_folders.end()) {
+            m_count -= it->second->names.size();
+            it->second->names.clear();
+        }
+    }
     if (plainFirst != m_first) {
         if (std::find(m_further.begin(), m_further.end(), m_first) == m_further.end())
             removeFolder(m_first);
@@ -308,6 +333,7 @@ void Collection::ask(Folder& folder, bool along) {
     job.watch = folder.watch < 0 && m_watch.Valid();
     job.adder = m_watch.AdderOf();
     job.deeper = along && m_subfolders ? m_bounds.depth - folder.depth : 0;
+    job.files = folder.path != m_main;
     folder.along = job.deeper > 0;
     if (folder.along && !m_stuck.isActive())
         m_stuck.start();
@@ -394,11 +420,7 @@ void Collection::apply(Folder& folder, Listing& listing) {
         return; // taken where it was reached first
     m_missing.erase(folder.path);
     // Its files, by path: those gone go, new ones come while the bound allows.
-    std::vector<QByteArray> now;
-    now.reserve(entries.files.size());
-    for (const QByteArray& file : entries.files)
-        now.push_back(JoinPath(folder.path, file));
-    std::sort(now.begin(), now.end());
+    std::vector<QByteArray>& now = listing.paths; // sorted beside the window's thread
     const bool told = handsUp(folder);
     std::vector<QByteArray> kept;
     std::set_intersection(folder.names.begin(), folder.names.end(), now.begin(), now.end(),

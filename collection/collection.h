@@ -98,13 +98,15 @@ private:
         std::uint64_t serial = 0;
         bool watch = false;
         TreeWatch::Adder adder;
-        int deeper = 0; // levels of subfolders that may be listed along
+        int deeper = 0;    // levels of subfolders that may be listed along
+        bool files = true; // its files too: the main window lists its own
     };
     struct Listing {
         QByteArray name;
         QByteArray path;
         std::uint64_t serial = 0;
         FolderEntries entries;
+        std::vector<QByteArray> paths; // its files' paths, sorted (beside the window's thread)
         bool missing = false;
         TreeWatch::Adder::Added watch;
         bool watched = false; // a watch was asked for

@@ -1,6 +1,7 @@
 #include "overview/overviewfind.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <thread>
 
@@ -188,11 +189,21 @@ std::vector<ShownRow> arrange(const OverviewRows& rows, const OverviewQuery& que
     // then the other formats' files by name; of each, the main folder's
     // before those of the rest of the collection.
     if (sort == OverviewSort::List) {
+        // Four groups in one pass: a folder of 100,000 is ordered at each change.
         const auto rank = [](const ShownRow& s) {
             return (s.row->foreign ? 2 : 0) + (IsPathName(s.row->name) ? 1 : 0);
         };
-        std::stable_sort(shown.begin(), shown.end(),
-                         [&](const ShownRow& x, const ShownRow& y) { return rank(x) < rank(y); });
+        std::array<std::size_t, 5> start{};
+        for (const ShownRow& s : shown)
+            ++start[std::size_t(rank(s)) + 1];
+        for (std::size_t group = 1; group < start.size(); ++group)
+            start[group] += start[group - 1];
+        if (start[1] != shown.size()) {
+            std::vector<ShownRow> grouped(shown.size());
+            for (const ShownRow& s : shown)
+                grouped[start[std::size_t(rank(s))]++] = s;
+            shown = std::move(grouped);
+        }
     }
     if (sort == OverviewSort::Name) {
         std::stable_sort(shown.begin(), shown.end(), [](const ShownRow& x, const ShownRow& y) {

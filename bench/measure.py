@@ -343,6 +343,16 @@ def main():
              f"{bench['BM_OverviewBurst100000/iterations:3']['longest_pause_ms']:.1f} ms", "", None, "<= 50 ms"),
             ("overview of 10,000 palettes: memory they add, all read",
              f"+{bench['BM_Overview10000/iterations:3']['memory_mb']:.1f} MB", "", None, "<= +20 MB"),
+            ("overview of a tree of 10,000 palettes in 1,000 folders, up to 4 deep, from opening to all listed and read",
+             f"{bench['BM_OverviewTree10000/iterations:3']['reading_ms']:.0f} ms "
+             f"(all listed at {bench['BM_OverviewTree10000/iterations:3']['listed_ms']:.0f} ms)",
+             f"bare recursive walk and read {bench['BM_OverviewTree10000/iterations:3']['bare_walk_ms']:.0f} ms",
+             bench['BM_OverviewTree10000/iterations:3']['ratio'], "<= 1.2"),
+            ("the same: longest pause while it fills",
+             f"{bench['BM_OverviewTree10000/iterations:3']['longest_pause_ms']:.1f} ms", "", None, "<= 50 ms"),
+            ("overview of 100,000 palettes in 10,000 folders (4 deep), all listed and read: memory they add",
+             f"+{bench['BM_OverviewTreeMemory100000/iterations:1']['memory_mb']:.0f} MB "
+             f"(in {bench['BM_OverviewTreeMemory100000/iterations:1']['reading_ms']:.0f} ms)", "", None, ""),
             ("one 256 px thumbnail, whole process", f"{thumb_ours:.1f} ms",
              f"gdk-pixbuf-thumbnailer {thumb_theirs:.1f} ms", thumb_ratio,
              f"<= 1.0 (runs {thumb_low:.2f}-{thumb_high:.2f})"),

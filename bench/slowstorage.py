@@ -26,13 +26,22 @@ here = os.path.dirname(os.path.abspath(__file__))
 slowfs = os.path.join(here, "..", "tests", "e2e", "slowfs.py")
 
 
-def mount(work, name, delay, types, last=None):
+def mount(work, name, delay, types, last=None, tree=False):
     source = os.path.join(work, name + "-source")
     mountpoint = os.path.join(work, name)
     control = os.path.join(work, name + "-control")
     for folder in (source, mountpoint, control):
         os.mkdir(folder)
-    for i in range(300):
+    if tree:
+        # 1,000 palettes in 100 folders, two levels below the top; the
+        # last of them holds the colour searched for.
+        for i in range(1000):
+            folder = os.path.join(source, f"d{i // 100}", f"e{i // 10 % 10}")
+            os.makedirs(folder, exist_ok=True)
+            colour = 0x34AB12 if i == 999 else (255 if i % 2 else 16711680)
+            with open(os.path.join(folder, f"p{i % 10}.qvp"), "wb") as f:
+                f.write(b"[Palette]\r\nFarbeGes1=1\r\nFarbe1=%d\r\n" % colour)
+    for i in range(0 if tree else 300):
         colour = 255 if i % 2 else 16711680
         with open(os.path.join(source, f"p{i:03d}.qvp"), "wb") as f:
             if i == 299 and last is not None:
@@ -48,6 +57,32 @@ def mount(work, name, delay, types, last=None):
             raise RuntimeError("the FUSE folder was not mounted")
         time.sleep(0.05)
     return mountpoint, control, server
+
+
+def tree_floor(mountpoint, readers=24):
+    """The share's own floor for a tree: each folder listed (entry types as
+    the share gives them), each palette opened, read whole and closed, by as
+    many readers at once as the viewer's pool has at most."""
+    from concurrent.futures import ThreadPoolExecutor
+    start = time.perf_counter()
+    with ThreadPoolExecutor(readers) as pool:
+        def read(path):
+            with open(path, "rb") as f:
+                f.read()
+
+        def walk(folder):
+            reads, below = [], []
+            with os.scandir(folder) as entries:
+                for entry in entries:
+                    if entry.is_dir(follow_symlinks=False):
+                        below.append(pool.submit(walk, entry.path))
+                    elif entry.name.endswith(".qvp"):
+                        reads.append(pool.submit(read, entry.path))
+            return reads + [f for b in below for f in b.result()]
+
+        for future in walk(mountpoint):
+            future.result()
+    return time.perf_counter() - start
 
 
 def unmount(mountpoint, control, server):
@@ -161,6 +196,19 @@ def main():
             overview[run] = find(window.id, "Übersicht – share", "12AB34", timeout=120)
             end(process, d)
 
+        # A tree on the share: the overview from Ctrl+U until the last
+        # palette's colour is found, against the share's own floor for the
+        # same walk and reads, measured on the same mount right after.
+        tree = mount(work, "tree", 0.02, types=True, tree=True)
+        mounts.append(tree)
+        command = place(work, program, "tree", tree[0])
+        process, d, window = start_with_window(command, os.path.dirname(command[0]))
+        started.append(process)
+        Pinger(d, window).longest(1.0, timeout=60)  # listed
+        tree_found = find(window.id, "Übersicht – tree", "12AB34", timeout=600)
+        end(process, d)
+        floor = tree_floor(tree[0])
+
         rows = [
             ("start-up to the first full picture, 300 palettes at 20 ms per request, no entry types",
              f"{first_slow:.1f} ms", f"empty start {first_empty:.1f} ms", statistics.median(ratios),
@@ -176,6 +224,12 @@ def main():
             ("the same, names looked up before", f"{overview['known'][0]:.2f} s", "", None, "<= 3 s"),
             ("longest pause of the overview meanwhile",
              f"{max(overview['fresh'][1], overview['known'][1]) * 1000:.1f} ms", "", None, "<= 50 ms"),
+            ("overview of a tree on that share, 1,000 palettes in 100 folders: Ctrl+U to the last "
+             "palette's colour found", f"{tree_found[0]:.2f} s",
+             f"the share's floor (walked and read by 24 readers) {floor:.2f} s", tree_found[0] / floor,
+             "<= 1.2"),
+            ("the same: longest pause of the overview while it fills", f"{tree_found[1] * 1000:.1f} ms",
+             "", None, "<= 50 ms"),
         ]
         for figure, value, yardstick, ratio, target in rows:
             shown = f"{ratio:.2f}" if ratio is not None else ""

@@ -32,6 +32,7 @@ QByteArrayView FilePart(QByteArrayView name);
 struct CollectionPlaces {
     QByteArray mainFolder;
     std::vector<QByteArray> roots; // the first, then the further folders
+    bool operator==(const CollectionPlaces&) const = default;
 };
 // The name as a row shows it: its place from the folder of the collection
 // that holds it ("DawnBringer/db16.gpl"), a further folder's with that

@@ -292,17 +292,32 @@ double OverviewRow::SmallestSeen(const Vision& vision) const {
 std::unique_ptr<OverviewRow> OverviewRows::makeRow(QByteArrayView name) {
     auto row = std::make_unique<OverviewRow>();
     row->name = name.toByteArray();
-    // The main folder's own in a subfolder of the first show that too.
-    if (IsPathName(name) ||
-        (!m_places.roots.empty() && m_places.mainFolder != m_places.roots.front()))
-        if (QByteArray place = ShownPlace(name, m_places); place != row->name)
-            row->place = std::move(place);
-    row->text = QFile::decodeName(row->Place());
+    placeRow(*row);
     row->ticket = ++m_nextTicket;
     const std::string_view bytes(row->name.constData(), std::size_t(row->name.size()));
     row->foreign = MayBeForeignPalette(bytes);
     row->claimed = !row->foreign || EndingClaimsPalette(bytes);
     return row;
+}
+
+void OverviewRows::placeRow(OverviewRow& row) const {
+    row.place.clear();
+    // The main folder's own in a subfolder of the first show that too.
+    if (IsPathName(row.name) ||
+        (!m_places.roots.empty() && m_places.mainFolder != m_places.roots.front()))
+        if (QByteArray place = ShownPlace(row.name, m_places); place != row.name)
+            row.place = std::move(place);
+    row.text = QFile::decodeName(row.Place());
+    row.folded.clear();
+    row.sortKey.clear();
+}
+
+void OverviewRows::SetPlaces(CollectionPlaces places) {
+    if (places == m_places)
+        return;
+    m_places = std::move(places);
+    for (auto& row : m_rows)
+        placeRow(*row);
 }
 
 OverviewRow* OverviewRows::Find(QByteArrayView name) const {

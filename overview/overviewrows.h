@@ -147,9 +147,9 @@ public:
     // The read row of that file (device and node), whatever its name now.
     const OverviewRow* FindFile(const FileKey& key) const;
 
-    // The folders of the collection: what the rows made from now on show
-    // as their places.
-    void SetPlaces(CollectionPlaces places) { m_places = std::move(places); }
+    // The folders of the collection, by which the rows show their places
+    // (those listed already anew, where the folders changed).
+    void SetPlaces(CollectionPlaces places);
 
     // Every row new, for another folder.
     Removed Reset(const NameList& names);
@@ -169,6 +169,7 @@ public:
 
 private:
     std::unique_ptr<OverviewRow> makeRow(QByteArrayView name);
+    void placeRow(OverviewRow& row) const;
     void rebuild(NameList names); // rows for names, kept where known
 
     CollectionPlaces m_places;

@@ -2,6 +2,7 @@
 // the folder changes, the palettes it keeps, the selection both ways, its
 // keys and menu, what it keeps between runs and what screen readers hear.
 #include "collection/collection.h"
+#include "collection/collectionnames.h"
 #include "colourcheck/colourcheckwindow.h"
 #include "colourcheck/colourorderchoice.h"
 #include "colourcheck/visionchoice.h"
@@ -17,6 +18,7 @@
 #include "platform/exception.h"
 #include "platform/inifile.h"
 #include "platform/treewatch.h"
+#include "settings/collectionsettings.h"
 #include "settings/favourites.h"
 #include "settings/viewersettings.h"
 #include "support/window.h"
@@ -101,6 +103,7 @@ private slots:
     void showInMainWindowFromSubfolder();
     void collectionWatchLimit();
     void coloursOrdered();
+    void collectionStarsAndDuplicates();
 
 private:
     QByteArray path(const QByteArray& name) const { return m_dir->bytePath(name); }
@@ -1343,6 +1346,10 @@ void TestOverview::showInMainWindowFromSubfolder() {
     QVERIFY(model()->RowOf("Marke.qvp") >= 0);
     m_form->FormClose(m_form.get());
     QCOMPARE(TIniFile(SettingsPath()).ReadString("Data", "Verzeichnis", {}), path("Kunde"));
+    // Without subfolders the collection starts at the main folder: its own
+    // rows by their own names again.
+    window()->Subfolders()->setChecked(false);
+    QTRY_COMPARE_WITH_TIMEOUT(rows(), entries(*m_form), kLater);
 }
 
 // Past the system's limit of watches the count line says so; F5 lists again.
@@ -1398,4 +1405,38 @@ void TestOverview::coloursOrdered() {
     shownCheck()->OrderChoice()->Choose(ColourOrder::Hue);
     QCOMPARE(TIniFile(SettingsPath()).ReadString("Uebersicht", "FarbenOrdnen", {}), "Farbton");
     shownCheck()->close();
+}
+
+// Across the collection: a star on a subfolder's palette is kept for that
+// folder by the file's own name, and the same palette as GIMP's in a
+// subfolder and as a hex list in a further folder is one group.
+void TestOverview::collectionStarsAndDuplicates() {
+    QVERIFY(::mkdir(path("Sub").constData(), 0755) == 0);
+    writeFileBytes(path("Sub/Marke.gpl"),
+                   "GIMP Palette\nName: Marke\n  0  71 171\tBlau\n227   0  41\tRot\n");
+    const ScratchDir other;
+    QVERIFY(other.isValid());
+    writeFileBytes(other.bytePath("Marke.hex"), "0047AB\nE30029\n");
+    SaveCollectionFolders(SettingsPath(), {PlainFolder(other.bytePath(""))});
+    open();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        rows().contains("Sub/Marke.gpl") &&
+            rows().contains(QFileInfo(other.path()).fileName() + QStringLiteral("/Marke.hex")),
+        kLater);
+    activate();
+    window()->SetCurrentName(path("Sub/Marke.gpl"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
+    QTRY_VERIFY(model()->At(model()->RowOf(path("Sub/Marke.gpl"))).row->favourite);
+    Favourites kept(SettingsPath());
+    kept.Load();
+    QCOMPARE(kept.Of(path("Sub")), std::set<QByteArray>{"Marke.gpl"});
+    QVERIFY(kept.Of(bytes(m_dir->path())).empty());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    QTRY_VERIFY(window()->FindDuplicates()->isChecked());
+    QTRY_COMPARE_WITH_TIMEOUT(window()->Count()->text(),
+                              QStringLiteral("1 Gruppe fast gleicher Paletten (2 Paletten)"),
+                              kLater);
+    QCOMPARE(rows().size(), 2);
+    QVERIFY(rows().contains("Sub/Marke.gpl"));
 }

@@ -8,6 +8,7 @@
 #include "settings/favourites.h"
 
 #include <QColor>
+#include <QFile>
 
 #include <algorithm>
 #include <bit>
@@ -79,7 +80,9 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
                 .arg(row.swatches.size());
         return row.text;
     case Qt::AccessibleTextRole: {
-        QString name = PaletteName(row.Place());
+        // Where it lies, then its name: "DawnBringer/db16".
+        QString name = QFile::decodeName(FolderPart(row.Place()).toByteArray()) +
+                       PaletteName(row.Place());
         if (row.favourite)
             name += QStringLiteral(", Favorit");
         if (shown.group > 0)

@@ -55,7 +55,10 @@ QString PaletteText(const ForeignPalette& palette) {
     return text;
 }
 
-QString PaletteName(const QByteArray& fileName) {
+QString PaletteName(const QByteArray& path) {
+    // A file of another folder of the collection goes by its path: its own
+    // name is the palette's.
+    const QByteArray fileName = path.mid(path.lastIndexOf('/') + 1);
     const qsizetype dot = fileName.lastIndexOf('.');
     // A name that is only an extension (".qvp") keeps it: it is the name.
     const QByteArray stem = dot > 0 ? fileName.left(dot) : fileName;

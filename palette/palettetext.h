@@ -34,8 +34,9 @@ QString PaletteText(const Palette& palette);
 QString PaletteText(const ForeignPalette& palette);
 
 // The palette's name as a palette file names it: the file name without its
-// extension, as valid UTF-8 (bytes that are no text replaced).
-QString PaletteName(const QByteArray& fileName);
+// extension (and without the folders of a path), as valid UTF-8 (bytes
+// that are no text replaced).
+QString PaletteName(const QByteArray& path);
 
 // A GIMP palette: the header "GIMP Palette", "Name: " the name, "Columns: 4",
 // then one line per slot in use, "R G B" right-aligned in three columns, a

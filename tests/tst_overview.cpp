@@ -1431,6 +1431,12 @@ void TestOverview::collectionStarsAndDuplicates() {
     kept.Load();
     QCOMPARE(kept.Of(path("Sub")), std::set<QByteArray>{"Marke.gpl"});
     QVERIFY(kept.Of(bytes(m_dir->path())).empty());
+    // Judged by its own name.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);
+    QTRY_VERIFY(shownCheck());
+    QCOMPARE(shownCheck()->windowTitle(), QStringLiteral("Farbprüfung – Marke"));
+    shownCheck()->close();
+    activate();
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
     QTRY_VERIFY(window()->FindDuplicates()->isChecked());

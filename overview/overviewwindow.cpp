@@ -448,7 +448,6 @@ void OverviewWindow::layOut() {
     auto* favourites = new QHBoxLayout;
     favourites->addWidget(m_onlyFavourites);
     favourites->addWidget(m_favouritesFirst);
-    favourites->addWidget(m_colourOrder);
     favourites->addStretch(1);
     layout->addLayout(favourites);
     // A row of its own: beside the favourites it would widen the window
@@ -458,12 +457,20 @@ void OverviewWindow::layOut() {
     auto* formats = new QHBoxLayout;
     formats->addWidget(formatsLabel);
     formats->addWidget(m_formats);
-    formats->addWidget(m_subfolders);
-    formats->addWidget(m_collectionFolders);
     formats->addStretch(1);
     layout->addLayout(formats);
+    // Each a row of its own too, for the same reason.
+    auto* order = new QHBoxLayout;
+    order->addWidget(m_colourOrder);
+    order->addStretch(1);
+    layout->addLayout(order);
+    auto* collection = new QHBoxLayout;
+    collection->addWidget(m_subfolders);
+    collection->addStretch(1);
+    layout->addLayout(collection);
     auto* count = new QHBoxLayout;
     count->addWidget(m_count, 1);
+    count->addWidget(m_collectionFolders);
     count->addWidget(m_duplicates);
     layout->addLayout(count);
     layout->addWidget(m_view, 1);
@@ -472,9 +479,9 @@ void OverviewWindow::layOut() {
     setTabOrder(m_vision->Forms(), m_vision->StrengthBox());
     setTabOrder(m_vision->StrengthBox(), m_onlyFavourites);
     setTabOrder(m_onlyFavourites, m_favouritesFirst);
-    setTabOrder(m_favouritesFirst, m_colourOrder->Box());
-    setTabOrder(m_colourOrder->Box(), m_formats);
-    setTabOrder(m_formats, m_subfolders);
+    setTabOrder(m_favouritesFirst, m_formats);
+    setTabOrder(m_formats, m_colourOrder->Box());
+    setTabOrder(m_colourOrder->Box(), m_subfolders);
     setTabOrder(m_subfolders, m_collectionFolders);
     setTabOrder(m_collectionFolders, m_duplicates);
     setTabOrder(m_duplicates, m_view);

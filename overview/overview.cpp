@@ -226,8 +226,10 @@ void Overview::FolderListed(const QByteArray& folder, const NameList& names,
     m_others = others;
     if (!m_window)
         return; // made from the list as it is when first opened
+    // A palette of another folder of the collection is the collection's to
+    // tell gone; the main window's listing never holds it.
     const auto listed = [&](const QByteArray& name) {
-        return names.find(name).has_value() || others.find(name).has_value();
+        return IsPathName(name) || names.find(name).has_value() || others.find(name).has_value();
     };
     noteGoing(sameFolder && !listed(m_currentName));
     if (sameFolder) {

@@ -1435,6 +1435,12 @@ void TestOverview::collectionStarsAndDuplicates() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);
     QTRY_VERIFY(shownCheck());
     QCOMPARE(shownCheck()->windowTitle(), QStringLiteral("Farbprüfung – Marke"));
+    // The main folder listed again: the subfolder's palette is not gone.
+    Overview* overview = m_form->findChild<Overview*>();
+    QSignalSpy gone(overview, &Overview::CurrentGone);
+    overview->FolderListed(Verzeichnis, m_form->ListBox1->Items().names());
+    QCOMPARE(gone.size(), 0);
+    QCOMPARE(shownCheck()->windowTitle(), QStringLiteral("Farbprüfung – Marke"));
     shownCheck()->close();
     activate();
 

@@ -1269,7 +1269,7 @@ void BM_OverviewTree10000(benchmark::State& state) {
             Overview* overview = overviewObject(form);
             double listed = 0;
             const auto done = [&] {
-                const bool all = overview->Folders()->Settled() && model->Total() == 10000;
+                const bool all = overview->Folders()->Settled() && model->Rows().size() == 10000;
                 if (all && listed == 0)
                     listed = clock.nsecsElapsed() / 1e6;
                 return all && model->AllRead();
@@ -1311,7 +1311,8 @@ void BM_OverviewTreeMemory100000(benchmark::State& state) {
         OverviewWindow* window = overviewOf(form);
         OverviewModel* model = window->Model();
         Overview* overview = overviewObject(form);
-        while (!(overview->Folders()->Settled() && model->Total() == 100000 && model->AllRead()))
+        while (
+            !(overview->Folders()->Settled() && model->Rows().size() == 100000 && model->AllRead()))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         reading = std::max(reading, readTime.nsecsElapsed() / 1e6);
         memory = std::max(memory, (residentKb() - before) / 1024.0);

@@ -101,6 +101,15 @@ void Overview::makeCollection() {
     m_collection->SetSubfolders(m_window->Subfolders()->isChecked());
     m_collection->SetFurtherFolders(ReadCollectionFolders(SettingsPath()));
     connect(m_collection, &Collection::Updated, this, &Overview::collectionUpdated);
+    // A walk's first news at once, the rest gathered for a twentieth of a second.
+    m_collectionBatch.setSingleShot(true);
+    m_collectionBatch.setInterval(50);
+    connect(&m_collectionBatch, &QTimer::timeout, this, [this] {
+        if (m_collectionNews.isEmpty())
+            return;
+        applyCollection();
+        m_collectionBatch.start(); // while news keep coming
+    });
     connect(m_collection, &Collection::FilesChanged, this,
             [this](const QList<QByteArray>& names) { m_window->Model()->FilesChanged(names); });
     connect(m_collection, &Collection::StateChanged, this, &Overview::showCollectionState);
@@ -114,6 +123,9 @@ void Overview::makeCollection() {
 }
 
 void Overview::placeCollection() {
+    // News of the collection before this are in what it holds now.
+    m_collectionNews.clear();
+    m_collectionBatch.stop();
     const QByteArray main = m_folder.isEmpty() ? QByteArray() : AbsolutePath(m_folder);
     const bool within = !m_collection->First().isEmpty() && m_collection->Holds(main);
     m_collection->SetFolders(within ? m_collection->First() : main, main);
@@ -125,7 +137,24 @@ void Overview::placeCollection() {
 }
 
 void Overview::collectionUpdated(const QList<QByteArray>& removed, const QList<QByteArray>& added) {
-    noteGoing(removed.contains(m_currentName) && !added.contains(m_currentName));
+    for (const QByteArray& name : removed)
+        m_collectionNews.insert(name, false);
+    for (const QByteArray& name : added)
+        m_collectionNews.insert(name, true);
+    if (m_collectionBatch.isActive())
+        return;
+    applyCollection();
+    m_collectionBatch.start();
+}
+
+void Overview::applyCollection() {
+    QList<QByteArray> removed, added;
+    for (auto news = m_collectionNews.cbegin(); news != m_collectionNews.cend(); ++news)
+        (news.value() ? added : removed).append(news.key());
+    m_collectionNews.clear();
+    if (removed.isEmpty() && added.isEmpty())
+        return;
+    noteGoing(removed.contains(m_currentName));
     noteComparedGoing(removed, added);
     m_window->Model()->UpdateNames(removed, added);
     noteBack(added);

@@ -7,9 +7,11 @@
 #include "platform/dirsearch.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <array>
 #include <optional>
@@ -126,6 +128,7 @@ private:
     // The collection's first folder: the main folder, or the one it lies in.
     void placeCollection();
     void collectionUpdated(const QList<QByteArray>& removed, const QList<QByteArray>& added);
+    void applyCollection();
     void showCollectionState();
     void furtherFoldersChosen(const std::vector<QByteArray>& folders);
 
@@ -159,5 +162,10 @@ private:
     Palette m_shownPalette{};
     const Favourites* m_favourites = nullptr;
     Collection* m_collection = nullptr;
+    // The collection's news gathered while a walk brings many batches: the
+    // rows change once a while, not once a folder. The last news of a
+    // name wins: there (true) or gone.
+    QHash<QByteArray, bool> m_collectionNews;
+    QTimer m_collectionBatch;
     QPointer<CollectionFoldersDialog> m_foldersDialog;
 };

@@ -1271,7 +1271,7 @@ void TestOverview::collectionTree() {
     activate();
     QTest::keyClick(window(), Qt::Key_U, Qt::AltModifier);
     QTRY_VERIFY(!window()->Subfolders()->isChecked()); // a mnemonic clicks as a click shows
-    QCOMPARE(rows(), entries(*m_form));
+    QTRY_COMPARE(rows(), entries(*m_form));
     window()->close();
     QCOMPARE(TIniFile(SettingsPath()).ReadString("Uebersicht", "Unterordner", {}), "0");
     QTest::keyClick(m_form.get(), Qt::Key_U, Qt::ControlModifier);

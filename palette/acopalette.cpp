@@ -19,7 +19,9 @@ std::optional<std::string> colourOf(unsigned space, const unsigned (&v)[4], Fore
     Rgb8 rgb;
     switch (space) {
     case 0:
-        rgb = {int(v[0] >> 8), int(v[1] >> 8), int(v[2] >> 8)};
+        // 16 bits to 8 by scale, rounded (the high byte alone darkens).
+        rgb = {int((v[0] * 255 + 32767) / 65535), int((v[1] * 255 + 32767) / 65535),
+               int((v[2] * 255 + 32767) / 65535)};
         break;
     case 1:
         rgb = RgbOfHsb(v[0] / 65535.0 * 360.0, v[1] / 65535.0, v[2] / 65535.0);

@@ -1,14 +1,23 @@
 // Adobe's colour table (.act): 256 colours of three bytes (red, green,
 // blue), then perhaps four more: the count in use and the transparent
-// colour's index (0xFFFF: none), big-endian.
+// colour's index (0xFFFF: none), big-endian. A longer file gives its
+// first 256 colours, as the program that made the format reads it.
 #include "palette/foreignpalette.h"
 #include "palette/foreignread.h"
 
 using namespace foreign;
 
 ForeignRead ReadAdobeTable(PaletteBytes bytes) {
-    if (bytes.size() != 768 && bytes.size() != 772)
+    if (bytes.size() < 768 || (bytes.size() > 768 && bytes.size() < 772))
         return Broken("768 oder 772 Bytes erwartet, " + std::to_string(bytes.size()) + " gelesen");
+    if (bytes.size() > 772) {
+        ForeignRead read = ReadAdobeTable(bytes.first(768));
+        read.palette->Note([&] {
+            return "nur die ersten 256 Farben gelesen, " + std::to_string(bytes.size() - 768) +
+                   " Bytes danach nicht";
+        });
+        return read;
+    }
     Cursor at(bytes);
     std::size_t count = 256;
     std::size_t transparent = 0xFFFF;

@@ -1,8 +1,11 @@
 #include "palette/foreignpalette.h"
 
 #include "palette/foreignread.h"
+#include "palette/xmlfront.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -31,102 +34,175 @@ bool endsWith(std::string_view name, std::string_view ending) {
                       });
 }
 
-constexpr std::string_view kEndings[] = {".gpl", ".ase", ".aco", ".act", ".pal", ".txt", ".hex"};
-constexpr std::size_t kClaiming = 4; // the first four say "palette" by themselves
+// The probes: whether the bytes are the format's, from their start.
+bool isGimp(PaletteBytes b) {
+    return textStartsWith(b, "GIMP Palette");
+}
+bool isJasc(PaletteBytes b) {
+    return textStartsWith(b, "JASC-PAL");
+}
+bool isRiff(PaletteBytes b) {
+    return startsWith(b, "RIFF") && b.size() >= 12 && std::memcmp(b.data() + 8, "PAL ", 4) == 0;
+}
+bool isAse(PaletteBytes b) {
+    return startsWith(b, "ASEF");
+}
+bool isColourBook(PaletteBytes b) {
+    return startsWith(b, "8BCB");
+}
+bool isSk1(PaletteBytes b) {
+    return textStartsWith(b, "##sK1 palette");
+}
+bool isSkencil(PaletteBytes b) {
+    return textStartsWith(b, "##Sketch RGBPalette");
+}
+bool isXara(PaletteBytes b) {
+    return startsWith(b, "JCW\x01");
+}
+bool isScribus(PaletteBytes b) {
+    return foreign::XmlRootName(b) == "SCRIBUSCOLORS";
+}
+bool isLibreOffice(PaletteBytes b) {
+    return foreign::LocalName(foreign::XmlRootName(b)) == "color-table";
+}
+bool isCorelXml(PaletteBytes b) {
+    return foreign::XmlRootName(b) == "palette";
+}
+bool isRawTable(PaletteBytes b) {
+    return b.size() == 768;
+}
+
+using Probe = bool (*)(PaletteBytes);
+using Reader = ForeignRead (*)(PaletteBytes);
+
+// One record a format. Detection asks the probes marked `alone` first (a
+// mark of the format's own at the start, whatever the name), then goes by
+// the name's ending, where a probe that is not alone must agree (the
+// endings other programs use too).
+struct Format {
+    PaletteKind kind;
+    std::string_view mark;
+    std::span<const std::string_view> endings;
+    bool claims; // the ending alone says "palette"
+    Probe probe;
+    bool alone;
+    Reader read;
+};
+
+constexpr std::string_view kGpl[] = {".gpl"};
+constexpr std::string_view kPal[] = {".pal"};
+constexpr std::string_view kAct[] = {".act"};
+constexpr std::string_view kAco[] = {".aco"};
+constexpr std::string_view kAse[] = {".ase"};
+constexpr std::string_view kTxt[] = {".txt"};
+constexpr std::string_view kHex[] = {".hex"};
+constexpr std::string_view kAcb[] = {".acb"};
+constexpr std::string_view kSoc[] = {".soc"};
+constexpr std::string_view kXml[] = {".xml"};
+constexpr std::string_view kCpl[] = {".cpl"};
+constexpr std::string_view kKpl[] = {".kpl"};
+constexpr std::string_view kSkp[] = {".skp"};
+constexpr std::string_view kJcw[] = {".jcw"};
+constexpr std::string_view kSketch[] = {".sketchpalette"};
+constexpr std::string_view kColors[] = {".colors"};
+constexpr std::string_view kSpl[] = {".spl"};
+constexpr std::string_view kTheme[] = {".theme"};
+constexpr std::string_view kStyle[] = {".css", ".scss", ".less"};
+constexpr std::span<const std::string_view> kNone;
+
+// clang-format off
+constexpr Format kFormats[] = {
+    {PaletteKind::Gimp,          "GPL",     kGpl,    true,  isGimp,        true,  ReadGimpPalette},
+    {PaletteKind::Jasc,          "JASC",    kNone,   false, isJasc,        true,  ReadJascPalette},
+    {PaletteKind::Riff,          "RIFF",    kNone,   false, isRiff,        true,  ReadRiffPalette},
+    {PaletteKind::AdobeExchange, "ASE",     kAse,    true,  isAse,         true,  ReadAdobeExchange},
+    {PaletteKind::ColourBook,    "ACB",     kAcb,    true,  isColourBook,  true,  ReadColourBook},
+    {PaletteKind::Sk1,           "SKP",     kSkp,    true,  isSk1,         true,  ReadSk1Palette},
+    {PaletteKind::Skencil,       "SPL",     kSpl,    true,  isSkencil,     true,  ReadSkencilPalette},
+    {PaletteKind::Xara,          "JCW",     kJcw,    true,  isXara,        true,  ReadXaraPalette},
+    {PaletteKind::Scribus,       "SCRIBUS", kXml,    false, isScribus,     true,  ReadScribusColours},
+    {PaletteKind::LibreOffice,   "SOC",     kSoc,    true,  isLibreOffice, true,  ReadLibreOfficePalette},
+    {PaletteKind::CorelXml,      "COREL",   kXml,    false, isCorelXml,    false, ReadCorelXmlPalette},
+    {PaletteKind::KdeColours,    "KDE",     kColors, true,  nullptr,       false, ReadKdeColours},
+    {PaletteKind::AdobeSwatch,   "ACO",     kAco,    true,  nullptr,       false, ReadAdobeSwatches},
+    {PaletteKind::AdobeTable,    "ACT",     kAct,    true,  nullptr,       false, ReadAdobeTable},
+    {PaletteKind::CorelBinary,   "CPL",     kCpl,    true,  nullptr,       false, ReadCorelPalette},
+    {PaletteKind::Krita,         "KPL",     kKpl,    true,  nullptr,       false, ReadKritaPalette},
+    {PaletteKind::Sketch,        "SKETCH",  kSketch, true,  nullptr,       false, ReadSketchPalette},
+    {PaletteKind::WindowsTheme,  "THEME",   kTheme,  true,  nullptr,       false, ReadWindowsTheme},
+    {PaletteKind::RawTable,      "PAL",     kPal,    false, isRawTable,    false, ReadRawTable},
+    {PaletteKind::PaintNet,      "PDN",     kTxt,    false, nullptr,       false, ReadPaintNetPalette},
+    {PaletteKind::HexList,       "HEX",     kHex,    false, nullptr,       false, ReadHexList},
+    {PaletteKind::StyleSheet,    "CSS",     kStyle,  false, nullptr,       false, ReadStyleSheetColours},
+};
+// clang-format on
+
+const Format* formatOf(PaletteKind kind) {
+    for (const Format& format : kFormats)
+        if (format.kind == kind)
+            return &format;
+    return nullptr;
+}
+
+bool endsInOneOf(std::string_view name, std::span<const std::string_view> endings) {
+    return std::any_of(endings.begin(), endings.end(),
+                       [&](std::string_view ending) { return endsWith(name, ending); });
+}
+
+// Every ending, once.
+const std::vector<std::string_view>& allEndings() {
+    static const std::vector<std::string_view> endings = [] {
+        std::vector<std::string_view> all;
+        for (const Format& format : kFormats)
+            for (const std::string_view ending : format.endings)
+                if (std::find(all.begin(), all.end(), ending) == all.end())
+                    all.push_back(ending);
+        return all;
+    }();
+    return endings;
+}
 
 } // namespace
 
 std::span<const std::string_view> ForeignPaletteEndings() {
-    return kEndings;
+    return allEndings();
 }
 
 bool MayBeForeignPalette(std::string_view fileName) {
-    return std::any_of(std::begin(kEndings), std::end(kEndings),
-                       [&](std::string_view ending) { return endsWith(fileName, ending); });
+    return endsInOneOf(fileName, allEndings());
 }
 
 bool EndingClaimsPalette(std::string_view fileName) {
-    return std::any_of(std::begin(kEndings), std::begin(kEndings) + kClaiming,
-                       [&](std::string_view ending) { return endsWith(fileName, ending); });
+    return std::any_of(std::begin(kFormats), std::end(kFormats), [&](const Format& format) {
+        return format.claims && endsInOneOf(fileName, format.endings);
+    });
 }
 
 std::string_view KindMark(PaletteKind kind) {
-    switch (kind) {
-    case PaletteKind::Gimp:
-        return "GPL";
-    case PaletteKind::Jasc:
-        return "JASC";
-    case PaletteKind::Riff:
-        return "RIFF";
-    case PaletteKind::AdobeTable:
-        return "ACT";
-    case PaletteKind::AdobeSwatch:
-        return "ACO";
-    case PaletteKind::AdobeExchange:
-        return "ASE";
-    case PaletteKind::PaintNet:
-        return "PDN";
-    case PaletteKind::HexList:
-        return "HEX";
-    }
-    return {};
+    const Format* format = formatOf(kind);
+    return format ? format->mark : std::string_view();
 }
 
 std::optional<PaletteKind> DetectPaletteKind(PaletteBytes bytes, std::string_view fileName) {
-    if (textStartsWith(bytes, "GIMP Palette"))
-        return PaletteKind::Gimp;
-    if (textStartsWith(bytes, "JASC-PAL"))
-        return PaletteKind::Jasc;
-    if (startsWith(bytes, "RIFF") && bytes.size() >= 12 &&
-        std::memcmp(bytes.data() + 8, "PAL ", 4) == 0)
-        return PaletteKind::Riff;
-    if (startsWith(bytes, "ASEF"))
-        return PaletteKind::AdobeExchange;
-    if (endsWith(fileName, ".gpl"))
-        return PaletteKind::Gimp;
-    if (endsWith(fileName, ".ase"))
-        return PaletteKind::AdobeExchange;
-    if (endsWith(fileName, ".aco"))
-        return PaletteKind::AdobeSwatch;
-    if (endsWith(fileName, ".act"))
-        return PaletteKind::AdobeTable;
-    if (endsWith(fileName, ".txt"))
-        return PaletteKind::PaintNet;
-    if (endsWith(fileName, ".hex"))
-        return PaletteKind::HexList;
-    return std::nullopt; // a .pal without either mark is not known to be one
+    for (const Format& format : kFormats)
+        if (format.alone && format.probe(bytes))
+            return format.kind;
+    // By the ending: where the format has a probe, it must agree, unless the
+    // ending is the format's own (a broken .acb is told as a colour book).
+    for (const Format& format : kFormats)
+        if (endsInOneOf(fileName, format.endings) &&
+            (!format.probe || (format.alone && format.claims) || format.probe(bytes)))
+            return format.kind;
+    return std::nullopt; // a .pal or .xml of another kind is not known to be one
 }
 
 ForeignRead ReadPaletteAs(PaletteKind kind, PaletteBytes bytes) {
     if (bytes.size() > kForeignMostBytes)
         return foreign::Refused("zu groß");
-    ForeignRead read;
-    switch (kind) {
-    case PaletteKind::Gimp:
-        read = ReadGimpPalette(bytes);
-        break;
-    case PaletteKind::Jasc:
-        read = ReadJascPalette(bytes);
-        break;
-    case PaletteKind::Riff:
-        read = ReadRiffPalette(bytes);
-        break;
-    case PaletteKind::AdobeTable:
-        read = ReadAdobeTable(bytes);
-        break;
-    case PaletteKind::AdobeSwatch:
-        read = ReadAdobeSwatches(bytes);
-        break;
-    case PaletteKind::AdobeExchange:
-        read = ReadAdobeExchange(bytes);
-        break;
-    case PaletteKind::PaintNet:
-        read = ReadPaintNetPalette(bytes);
-        break;
-    case PaletteKind::HexList:
-        read = ReadHexList(bytes);
-        break;
-    }
+    const Format* format = formatOf(kind);
+    if (!format)
+        return foreign::Refused("unbekanntes Format");
+    ForeignRead read = format->read(bytes);
     if (read.palette) {
         read.palette->kind = kind;
         if (read.palette->colours.size() > kForeignMostColours)
@@ -260,12 +336,42 @@ float Cursor::BigFloat() {
 }
 
 std::string_view Cursor::Chars(std::size_t count) {
+    if (count > Left()) {
+        Skip(count);
+        return {};
+    }
     const std::string_view chars(reinterpret_cast<const char*>(m_bytes.data() + m_at), count);
     m_at += count;
     return chars;
 }
 
 std::string Cursor::Utf16(std::size_t units) {
+    return Units(units, true);
+}
+
+std::string Cursor::Utf16Little(std::size_t units) {
+    return Units(units, false);
+}
+
+std::string Cursor::Latin1(std::size_t count) {
+    std::string text;
+    bool ended = false;
+    for (const char c : Chars(count)) {
+        ended = ended || c == 0;
+        if (ended)
+            continue;
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            text += c;
+        } else {
+            text += char(0xC0 | byte >> 6);
+            text += char(0x80 | (byte & 0x3F));
+        }
+    }
+    return text;
+}
+
+std::string Cursor::Units(std::size_t units, bool big) {
     std::string text;
     const auto put = [&text](std::uint32_t code) {
         if (code < 0x80) {
@@ -284,10 +390,11 @@ std::string Cursor::Utf16(std::size_t units) {
             text += char(0x80 | (code & 0x3F));
         }
     };
+    const auto next = [&] { return big ? Big16() : Little16(); };
     for (std::size_t i = 0; i < units; ++i) {
-        const unsigned unit = Big16();
+        const unsigned unit = next();
         if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units) {
-            const unsigned low = Big16();
+            const unsigned low = next();
             ++i;
             if (low >= 0xDC00 && low < 0xE000) {
                 put(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
@@ -302,6 +409,70 @@ std::string Cursor::Utf16(std::size_t units) {
         }
     }
     return text;
+}
+
+std::optional<double> Number(std::string_view word) {
+    if (!word.empty() && word.front() == '+')
+        word.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || word.empty() ||
+        !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::uint8_t Unit(double value) {
+    return std::uint8_t(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
+}
+
+ForeignColour ColourOf(const Rgb8& rgb, std::string name) {
+    ForeignColour colour;
+    colour.red = std::uint8_t(rgb[0]);
+    colour.green = std::uint8_t(rgb[1]);
+    colour.blue = std::uint8_t(rgb[2]);
+    colour.name = std::move(name);
+    return colour;
+}
+
+std::optional<ForeignColour> HexColour(std::string_view text, bool hashed) {
+    if (!text.empty() && text.front() == '#')
+        text.remove_prefix(1);
+    else if (hashed)
+        return std::nullopt;
+    const std::optional<unsigned> value =
+        text.size() == 3 || text.size() == 6 || text.size() == 8 ? Hex(text) : std::nullopt;
+    if (!value)
+        return std::nullopt;
+    ForeignColour colour;
+    if (text.size() == 3) {
+        colour.red = std::uint8_t((*value >> 8) * 17);
+        colour.green = std::uint8_t((*value >> 4 & 0xF) * 17);
+        colour.blue = std::uint8_t((*value & 0xF) * 17);
+        return colour;
+    }
+    const unsigned rgb = text.size() == 8 ? *value >> 8 : *value;
+    colour.red = std::uint8_t(rgb >> 16);
+    colour.green = std::uint8_t(rgb >> 8);
+    colour.blue = std::uint8_t(rgb);
+    if (text.size() == 8)
+        colour.alpha = std::uint8_t(*value);
+    return colour;
+}
+
+std::string Localised(std::string text) {
+    if (!text.starts_with("$$$/"))
+        return text;
+    const std::size_t equals = text.find('=');
+    return equals == std::string::npos ? text : text.substr(equals + 1);
+}
+
+ForeignRead Finished(ForeignPalette palette) {
+    if (palette.colours.size() > kForeignMostColours)
+        return Refused("zu groß");
+    if (palette.colours.empty())
+        return Refused(std::string(kNoPalette));
+    return Read(std::move(palette));
 }
 
 std::string LineNote(std::size_t line, std::string_view what) {
@@ -327,7 +498,7 @@ ForeignRead ColoursByLine(PaletteBytes bytes, std::size_t digits, char prefix, c
             // A text of other things (notes, a README) is no palette after
             // its first lines, not after all of them.
             if (palette.colours.empty() && palette.noted >= kLinesBeforeAColour)
-                return Broken("keine Farbe " + std::string(what));
+                return Refused(std::string(kNoPalette));
             palette.Note([&] { return LineNote(i + 1, "kein Farbwert " + std::string(what)); });
             continue;
         }
@@ -335,9 +506,7 @@ ForeignRead ColoursByLine(PaletteBytes bytes, std::size_t digits, char prefix, c
         if (palette.colours.size() > kForeignMostColours)
             return Refused("zu groß");
     }
-    if (palette.colours.empty())
-        return Broken("keine Farbe " + std::string(what));
-    return Read(std::move(palette));
+    return Finished(std::move(palette));
 }
 
 } // namespace foreign

@@ -21,6 +21,20 @@ enum class PaletteKind {
     AdobeExchange, // .ase
     PaintNet,      // .txt
     HexList,       // .hex
+    ColourBook,    // .acb, "8BCB"
+    LibreOffice,   // .soc (XML)
+    Scribus,       // .xml, SCRIBUSCOLORS
+    CorelXml,      // .xml, <palette>
+    CorelBinary,   // .cpl
+    Krita,         // .kpl (ZIP)
+    Sk1,           // .skp
+    Xara,          // .jcw
+    Sketch,        // .sketchpalette (JSON)
+    KdeColours,    // .colors
+    Skencil,       // .spl
+    WindowsTheme,  // .theme
+    RawTable,      // .pal of 768 bytes
+    StyleSheet,    // .css, .scss, .less
 };
 
 struct ForeignColour {
@@ -37,7 +51,7 @@ struct ForeignPalette {
     PaletteKind kind = PaletteKind::Gimp;
     std::string name; // the palette's own name, where the file gives one
     std::vector<ForeignColour> colours;
-    std::vector<std::string> groups; // in the file's order (ASE)
+    std::vector<std::string> groups; // in the file's order (ASE, Krita, KDE)
     // What the reading passed over (a line with a value out of range, a
     // count that disagrees), in words: the first kMostNotes of them, and
     // how many there were in all. None when the file was whole.
@@ -53,11 +67,15 @@ struct ForeignPalette {
 };
 
 // A palette, or the reason there is none ("beschädigt: …", "unbekanntes
-// Farbmodell …", "zu groß").
+// Farbmodell …", "zu groß", kNoPalette).
 struct ForeignRead {
     std::optional<ForeignPalette> palette;
     std::string reason;
 };
+
+// The reason of a file that is whole but holds no palette (a README among
+// palettes, a style sheet without colour variables).
+inline constexpr std::string_view kNoPalette = "keine Palette";
 
 inline constexpr std::size_t kForeignMostBytes = std::size_t(8) << 20;
 inline constexpr std::size_t kForeignMostColours = 65536;
@@ -65,13 +83,13 @@ inline constexpr std::size_t kForeignMostColours = 65536;
 using PaletteBytes = std::span<const unsigned char>;
 
 // The endings of the files that may hold a palette of another format, in
-// lower case. Those of ordinary text (.txt, .hex) and .pal, which other
-// programs use for other things too, say "palette" only with the file's
+// lower case. Those that other programs use for other things too (.txt,
+// .hex, .pal, .xml, .css, .scss, .less) say "palette" only with the file's
 // content read as one.
 std::span<const std::string_view> ForeignPaletteEndings();
 // Whether the name ends (in any letter case) in one of those endings.
 bool MayBeForeignPalette(std::string_view fileName);
-// Whether the name's ending alone says "palette" (.gpl, .ase, .aco, .act).
+// Whether the name's ending alone says "palette" (.gpl, .ase, .acb, …).
 bool EndingClaimsPalette(std::string_view fileName);
 // A format's short mark, as a list shows it ("GPL", "ASE", …).
 std::string_view KindMark(PaletteKind kind);
@@ -94,3 +112,17 @@ ForeignRead ReadAdobeSwatches(PaletteBytes bytes);
 ForeignRead ReadAdobeExchange(PaletteBytes bytes);
 ForeignRead ReadPaintNetPalette(PaletteBytes bytes);
 ForeignRead ReadHexList(PaletteBytes bytes);
+ForeignRead ReadColourBook(PaletteBytes bytes);
+ForeignRead ReadLibreOfficePalette(PaletteBytes bytes);
+ForeignRead ReadScribusColours(PaletteBytes bytes);
+ForeignRead ReadCorelXmlPalette(PaletteBytes bytes);
+ForeignRead ReadCorelPalette(PaletteBytes bytes);
+ForeignRead ReadKritaPalette(PaletteBytes bytes);
+ForeignRead ReadSk1Palette(PaletteBytes bytes);
+ForeignRead ReadXaraPalette(PaletteBytes bytes);
+ForeignRead ReadSketchPalette(PaletteBytes bytes);
+ForeignRead ReadKdeColours(PaletteBytes bytes);
+ForeignRead ReadSkencilPalette(PaletteBytes bytes);
+ForeignRead ReadWindowsTheme(PaletteBytes bytes);
+ForeignRead ReadRawTable(PaletteBytes bytes);
+ForeignRead ReadStyleSheetColours(PaletteBytes bytes);

@@ -2,6 +2,8 @@
 
 #include "palette/foreignpalette.h"
 
+#include "colour/colourmodels.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -26,15 +28,27 @@ std::vector<std::string_view> Words(std::string_view text);
 std::optional<long long> Integer(std::string_view word);
 std::optional<unsigned> Hex(std::string_view digits);
 
-// Reads fields from bytes without running past their end.
+// Reads fields from bytes without running past their end: a read past it
+// gives zeros and leaves the cursor Short(), so a reader that checked too
+// little still ends in "abgeschnitten", never in another file's memory.
 class Cursor {
 public:
     explicit Cursor(PaletteBytes bytes) : m_bytes(bytes) {}
     bool Has(std::size_t count) const { return m_bytes.size() - m_at >= count; }
     std::size_t Left() const { return m_bytes.size() - m_at; }
     std::size_t At() const { return m_at; }
-    void Skip(std::size_t count) { m_at += std::min(count, Left()); }
-    unsigned Byte() { return m_bytes[m_at++]; }
+    bool Short() const { return m_short; }
+    void Skip(std::size_t count) {
+        m_short = m_short || count > Left();
+        m_at += std::min(count, Left());
+    }
+    unsigned Byte() {
+        if (m_at >= m_bytes.size()) {
+            m_short = true;
+            return 0;
+        }
+        return m_bytes[m_at++];
+    }
     unsigned Big16();
     std::uint32_t Big32();
     unsigned Little16();
@@ -43,11 +57,34 @@ public:
     std::string_view Chars(std::size_t count);
     // UTF-16BE code units as UTF-8 (a lone surrogate as U+FFFD).
     std::string Utf16(std::size_t units);
+    // UTF-16LE code units as UTF-8, as Utf16.
+    std::string Utf16Little(std::size_t units);
+    // Latin-1 (Windows' western code page's letters) as UTF-8, up to the
+    // first NUL.
+    std::string Latin1(std::size_t count);
 
 private:
+    std::string Units(std::size_t units, bool big);
     PaletteBytes m_bytes;
     std::size_t m_at = 0;
+    bool m_short = false;
 };
+
+// A decimal number as programs write it ("0.5", "-1e-3", "1"), nothing
+// for anything else; never by the reader's locale.
+std::optional<double> Number(std::string_view word);
+// A channel of 0 to 1 as 0 to 255, rounded, clamped.
+std::uint8_t Unit(double value);
+ForeignColour ColourOf(const Rgb8& rgb, std::string name = {});
+// "#rgb", "#rrggbb" or "#rrggbbaa" (the hash optional when `hashed` is
+// false).
+std::optional<ForeignColour> HexColour(std::string_view text, bool hashed = true);
+// A name with Adobe's localisation key ("$$$/book/title=Text") shown as
+// its text; a key without one as it stands.
+std::string Localised(std::string text);
+// The shared end of every reader of a list of colours: none at all is "no
+// palette", more than the bound "zu groß".
+ForeignRead Finished(ForeignPalette palette);
 
 std::string LineNote(std::size_t line, std::string_view what);
 

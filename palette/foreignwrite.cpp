@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -130,6 +131,23 @@ std::vector<unsigned char> WriteAdobeSwatches(const ForeignPalette& palette) {
         }
     }
     return out;
+}
+
+std::string HexOf(const ForeignColour& colour) {
+    return format("#%02x%02x%02x", colour.red, colour.green, colour.blue);
+}
+
+std::vector<std::string> UniqueNames(const ForeignPalette& palette) {
+    std::vector<std::string> names;
+    std::set<std::string> given;
+    for (const ForeignColour& colour : palette.colours) {
+        const std::string base = colour.name.empty() ? HexOf(colour) : colour.name;
+        std::string name = base;
+        for (int n = 2; !given.insert(name).second; ++n)
+            name = base + " " + std::to_string(n);
+        names.push_back(std::move(name));
+    }
+    return names;
 }
 
 std::optional<std::string> WriteRefusal(PaletteKind kind, const ForeignPalette& palette) {

@@ -32,3 +32,15 @@ std::vector<unsigned char> WriteAdobeSwatches(const ForeignPalette& palette);
 std::vector<unsigned char> WriteJascPalette(const ForeignPalette& palette);
 std::vector<unsigned char> WriteHexList(const ForeignPalette& palette);
 std::vector<unsigned char> WritePaintNetPalette(const ForeignPalette& palette);
+// LibreOffice's colour table (.soc), as its palette folder takes it.
+std::vector<unsigned char> WriteLibreOfficePalette(const ForeignPalette& palette);
+// Scribus's colour set (.xml); names made unique, as Scribus needs them.
+std::vector<unsigned char> WriteScribusColours(const ForeignPalette& palette);
+// Krita's palette (.kpl): the archive with its type first, uncompressed.
+std::vector<unsigned char> WriteKritaPalette(const ForeignPalette& palette);
+
+// A colour as "#rrggbb".
+std::string HexOf(const ForeignColour& colour);
+// The colours' names, each once: an empty one as its value, one given
+// before with " 2", " 3", … after it.
+std::vector<std::string> UniqueNames(const ForeignPalette& palette);

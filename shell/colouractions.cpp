@@ -148,38 +148,23 @@ struct ExportType {
     const char* filter;
     const char* suffix;
     PaletteKind kind;
+    std::vector<unsigned char> (*write)(const ForeignPalette&);
 };
-constexpr ExportType kExportTypes[] = {
-    {"GIMP-Palette (*.gpl)", "gpl", PaletteKind::Gimp},
-    {"Adobe Swatch Exchange (*.ase)", "ase", PaletteKind::AdobeExchange},
-    {"Adobe-Farbfelder (*.aco)", "aco", PaletteKind::AdobeSwatch},
-    {"JASC-Palette (*.pal)", "pal", PaletteKind::Jasc},
-    {"Hex-Liste (*.hex)", "hex", PaletteKind::HexList},
-    {"Paint.NET-Palette (*.txt)", "txt", PaletteKind::PaintNet},
+const ExportType kExportTypes[] = {
+    {"GIMP-Palette (*.gpl)", "gpl", PaletteKind::Gimp, WriteGimpPalette},
+    {"Adobe Swatch Exchange (*.ase)", "ase", PaletteKind::AdobeExchange, WriteAdobeExchange},
+    {"Adobe-Farbfelder (*.aco)", "aco", PaletteKind::AdobeSwatch, WriteAdobeSwatches},
+    {"JASC-Palette (*.pal)", "pal", PaletteKind::Jasc, WriteJascPalette},
+    {"Hex-Liste (*.hex)", "hex", PaletteKind::HexList, WriteHexList},
+    {"Paint.NET-Palette (*.txt)", "txt", PaletteKind::PaintNet, WritePaintNetPalette},
+    {"LibreOffice-Palette (*.soc)", "soc", PaletteKind::LibreOffice, WriteLibreOfficePalette},
+    {"Scribus-Farben (*.xml)", "xml", PaletteKind::Scribus, WriteScribusColours},
+    {"Krita-Palette (*.kpl)", "kpl", PaletteKind::Krita, WriteKritaPalette},
 };
 
 QByteArray fileOfType(int type, const ForeignPalette& foreign) {
-    std::vector<unsigned char> bytes;
-    switch (type) {
-    case 0:
-        bytes = WriteGimpPalette(foreign);
-        break;
-    case 1:
-        bytes = WriteAdobeExchange(foreign);
-        break;
-    case 2:
-        bytes = WriteAdobeSwatches(foreign);
-        break;
-    case 3:
-        bytes = WriteJascPalette(foreign);
-        break;
-    case 4:
-        bytes = WriteHexList(foreign);
-        break;
-    default:
-        bytes = WritePaintNetPalette(foreign);
-        break;
-    }
+    const std::vector<unsigned char> bytes =
+        kExportTypes[std::clamp(type, 0, int(std::size(kExportTypes)) - 1)].write(foreign);
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 

@@ -79,8 +79,11 @@ OpenTarget otherFormat(const QByteArray& given, const QByteArray& path, const QB
     const std::optional<OpenFileFacts> facts = FactsOfOpenFile(file.get());
     const ForeignRead read = ForeignPaletteOfOpenFile(file.get(), facts ? facts->size : 0, name);
     if (!read.palette) {
-        target.error = QStringLiteral("%1 ist keine lesbare Palette: %2")
-                           .arg(QFile::decodeName(given), QString::fromStdString(read.reason));
+        target.error =
+            read.reason == kNoPalette
+                ? QStringLiteral("%1 ist keine Palette").arg(QFile::decodeName(given))
+                : QStringLiteral("%1 ist keine lesbare Palette: %2")
+                      .arg(QFile::decodeName(given), QString::fromStdString(read.reason));
         return target;
     }
     target.folder = FolderOf(path);

@@ -114,7 +114,7 @@ void TestCommandLine::open_data() {
     QTest::newRow("empty folder")        << QByteArray("leer")             << QStringList{}                        << ""          << "";
     QTest::newRow("missing path")        << QByteArray("fehlt.qvp")        << QStringList{"Alpha.qvp", "beta.QVP"} << ""          << "fehlt.qvp existiert nicht.";
     QTest::newRow("not a palette")       << QByteArray("Farben/notes.odt") << QStringList{"Alpha.qvp", "beta.QVP"} << ""          << "Farben/notes.odt ist kein Farbschema.";
-    QTest::newRow("text, no palette")    << QByteArray("Farben/notes.txt") << QStringList{"Alpha.qvp", "beta.QVP"} << ""          << "Farben/notes.txt ist keine lesbare Palette: beschädigt: keine Farbe AARRGGBB.";
+    QTest::newRow("text, no palette")    << QByteArray("Farben/notes.txt") << QStringList{"Alpha.qvp", "beta.QVP"} << ""          << "Farben/notes.txt ist keine Palette.";
     // clang-format on
 }
 

@@ -4,6 +4,7 @@
 #include "colour/colourmodels.h"
 #include "palette/foreignpalette.h"
 #include "palette/foreignwrite.h"
+#include "support/palettebytes.h"
 
 #include <QTest>
 
@@ -13,63 +14,6 @@
 #include <vector>
 
 namespace {
-
-using ByteList = std::vector<unsigned char>;
-
-ByteList text(std::string_view content) {
-    return ByteList(content.begin(), content.end());
-}
-
-// Fields as the binary formats store them.
-struct Writer {
-    ByteList bytes;
-    Writer& ascii(std::string_view chars) {
-        bytes.insert(bytes.end(), chars.begin(), chars.end());
-        return *this;
-    }
-    Writer& u8(unsigned value) {
-        bytes.push_back(static_cast<unsigned char>(value));
-        return *this;
-    }
-    Writer& big16(unsigned value) { return u8(value >> 8).u8(value & 0xFF); }
-    Writer& big32(std::uint32_t value) { return big16(value >> 16).big16(value & 0xFFFF); }
-    Writer& little16(unsigned value) { return u8(value & 0xFF).u8(value >> 8); }
-    Writer& little32(std::uint32_t value) { return little16(value & 0xFFFF).little16(value >> 16); }
-    Writer& bigFloat(float value) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        return big32(bits);
-    }
-    // UTF-16BE with its closing zero, the count of units first (16 or 32 bits).
-    Writer& utf16(std::u16string_view name, bool wide) {
-        wide ? big32(std::uint32_t(name.size() + 1)) : big16(unsigned(name.size() + 1));
-        for (const char16_t unit : name)
-            big16(unit);
-        return big16(0);
-    }
-};
-
-QString hexOf(const ForeignColour& colour) {
-    return QString::asprintf("%02X%02X%02X", colour.red, colour.green, colour.blue);
-}
-
-// "RRGGBB", "RRGGBB name", "RRGGBB/aa" (alpha), each colour of a palette.
-QStringList described(const ForeignRead& read) {
-    QStringList colours;
-    if (!read.palette)
-        return {QStringLiteral("reason: ") + QString::fromStdString(read.reason)};
-    for (const ForeignColour& colour : read.palette->colours)
-        colours << hexOf(colour) +
-                       (colour.alpha != 255 ? QString::asprintf("/%02x", colour.alpha)
-                                            : QString()) +
-                       (colour.name.empty() ? QString()
-                                            : " " + QString::fromStdString(colour.name));
-    return colours;
-}
-
-ForeignRead readNamed(const ByteList& bytes, const char* name) {
-    return ReadForeignPalette(PaletteBytes(bytes.data(), bytes.size()), name);
-}
 
 ByteList acoFixture() {
     Writer aco;
@@ -205,12 +149,14 @@ void TestForeignPalettes::textFormats_data() {
         << "a.gpl" << QStringList{"010203"} << 1000;
     QTest::newRow("a text of 40 other lines before a colour: no palette")
         << (QByteArray("Einkaufszettel\n").repeated(40) + "#112233\n")
-        << "a.hex" << QStringList{"reason: beschädigt: keine Farbe RRGGBB"} << 0;
+        << "a.hex" << QStringList{"reason: keine Palette"} << 0;
     QTest::newRow("a few other lines before the colours")
         << (QByteArray("Herbst\n").repeated(3) + "#112233\n")
         << "a.hex" << QStringList{"112233"} << 3;
     QTest::newRow("hex list of nothing")
-        << QByteArray("hallo\n") << "a.hex" << QStringList{"reason: beschädigt: keine Farbe RRGGBB"} << 1;
+        << QByteArray("hallo\n") << "a.hex" << QStringList{"reason: keine Palette"} << 1;
+    QTest::newRow("a README among palettes: no palette, not a broken one")
+        << QByteArray("Palettes of the autumn collection.\nSee the licence.\n") << "README.txt" << QStringList{"reason: keine Palette"} << 0;
     // clang-format on
 }
 
@@ -281,6 +227,10 @@ void TestForeignPalettes::binaryFormats_data() {
         .bigFloat(1)
         .big16(2);
     ByteList act = actFixture(false);
+    Writer scaled; // 16 bits a channel: scaled, not cut to the high byte (7C12FF)
+    scaled.big16(1).big16(1).big16(0).big16(0x7CFF).big16(0x1212).big16(0xFF00).big16(0);
+    ByteList longTable = actFixture(true);
+    longTable.resize(800, 0xEE);
     // clang-format off
     QTest::newRow("ACO: version 2's names")      << bytes(acoFixture()) << "a.aco" << QStringList{"FF8000 Orange", "000000 Schwärze"};
     QTest::newRow("ACO: version 1 alone")        << bytes(aco1)          << "a.aco" << QStringList{"FF8000", "000000"};
@@ -292,9 +242,11 @@ void TestForeignPalettes::binaryFormats_data() {
     QTest::newRow("ASE: an unknown model")       << bytes(aseOdd.bytes)  << "a.ase" << QStringList{"reason: unbekanntes Farbmodell HSV "};
     QTest::newRow("RIFF: every entry, the first") << bytes(riffFixture()) << "a.pal" << QStringList{"112233", "FF0000", "0000FF"};
     QTest::newRow("ACT: its trailer's count")    << bytes(actFixture(true)) << "a.act" << QStringList{"00FF00", "01FE00/00", "02FD01", "03FC01"};
+    QTest::newRow("ACO: 16 bits scaled, rounded") << bytes(scaled.bytes) << "a.aco" << QStringList{"7D12FE"};
     QTest::newRow("ACT: a size of neither")      << bytes(ByteList(769, 0)) << "a.act" << QStringList{"reason: beschädigt: 768 oder 772 Bytes erwartet, 769 gelesen"};
     // clang-format on
     QTest::newRow("ACT: 256 without a trailer") << bytes(act) << "a.act" << QStringList();
+    QTest::newRow("ACT: longer than its trailer: the first 256") << bytes(longTable) << "a.act" << QStringList();
 }
 
 void TestForeignPalettes::binaryFormats() {
@@ -307,6 +259,7 @@ void TestForeignPalettes::binaryFormats() {
         QVERIFY(read.palette);
         QCOMPARE(read.palette->colours.size(), std::size_t(256));
         QCOMPARE(hexOf(read.palette->colours[255]), QStringLiteral("FF007F"));
+        QCOMPARE(read.palette->noted, std::size_t(content.size() > 772 ? 1 : 0));
         return;
     }
     QCOMPARE(described(read), colours);

@@ -1,5 +1,8 @@
 # The Debian packages, by use; sourced by the scripts beside it.
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev zlib1g-dev)
+# pugixml, libzip and nlohmann-json: other programs' palettes in XML, ZIP
+# and JSON.
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev zlib1g-dev
+  libpugixml-dev libzip-dev nlohmann-json3-dev)
 # libqt6svg6: the SVG icon engine, for icons at sizes not drawn at build time;
 # qt6-translations-l10n: Qt's own dialogs and buttons in German
 RUN_PACKAGES=(qt6-qpa-plugins libqt6svg6 fonts-dejavu-core qt6-translations-l10n)

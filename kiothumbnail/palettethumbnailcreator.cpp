@@ -25,9 +25,9 @@ KIO::ThumbnailResult PaletteThumbnailCreator::create(const KIO::ThumbnailRequest
         return KIO::ThumbnailResult::fail();
     const QByteArray path = QFile::encodeName(request.url().toLocalFile());
     const ThumbnailRead read = ReadThumbnailFile(path.constData());
-    if (!read.palette)
+    if (!read.Drawable())
         return KIO::ThumbnailResult::fail();
-    const Picture picture = PaletteThumbnail(*read.palette, size);
+    const Picture picture = ThumbnailOf(read, size);
     // Qt's ARGB32 is the picture's own pixel: one copy, row by row.
     QImage image(size, size, QImage::Format_ARGB32);
     if (image.isNull())

@@ -245,6 +245,9 @@ void TestColours::exportTypes_data() {
     QTest::newRow("JASC")      << "JASC-Palette (*.pal)"          << "Grüne Töne.pal";
     QTest::newRow("hex list")  << "Hex-Liste (*.hex)"             << "Grüne Töne.hex";
     QTest::newRow("Paint.NET") << "Paint.NET-Palette (*.txt)"     << "Grüne Töne.txt";
+    QTest::newRow("LibreOffice") << "LibreOffice-Palette (*.soc)" << "Grüne Töne.soc";
+    QTest::newRow("Scribus")   << "Scribus-Farben (*.xml)"        << "Grüne Töne.xml";
+    QTest::newRow("Krita")     << "Krita-Palette (*.kpl)"         << "Grüne Töne.kpl";
     // clang-format on
 }
 

@@ -1106,6 +1106,13 @@ void writeOtherFormats(const ScratchDir& dir) {
     writeFileBytes(dir.bytePath("Pixel.pal"), "JASC-PAL\r\n0100\r\n1\r\n10 20 30\r\n");
     writeFileBytes(dir.bytePath("notiz.txt"), "Einkauf: Milch, Brot\n");
     writeFileBytes(dir.bytePath("Kaputt.ase"), QByteArray("ASEF\0\1\0\0\0\0\0\5", 12));
+    // Endings other files share: listed by their content alone.
+    writeFileBytes(dir.bytePath("Druck.xml"),
+                   "<SCRIBUSCOLORS Name=\"Druck\"><COLOR NAME=\"Rot\" RGB=\"#ff0000\"/>"
+                   "<COLOR NAME=\"Blau\" RGB=\"#0000ff\"/></SCRIBUSCOLORS>");
+    writeFileBytes(dir.bytePath("build.xml"), "<project name=\"x\"><target/></project>");
+    writeFileBytes(dir.bytePath("site.css"), "body { color: #333; }\n");
+    writeFileBytes(dir.bytePath("Buch.acb"), "<?xml version=\"1.0\"?><colorbook/>");
 }
 
 } // namespace
@@ -1121,9 +1128,10 @@ void TestOverview::otherFormats() {
     QTRY_COMPARE(m_form->ListBox1->Items().count(), 7); // the main list: the editor's alone
     open();
     const QStringList all =
-        entries(*m_form) + QStringList{"Kaputt.ase", "Marke.ase", "Pixel.pal", "Retro.act"};
+        entries(*m_form) + QStringList{"Buch.acb", "Druck.xml", "Kaputt.ase", "Marke.ase",
+                                       "Pixel.pal", "Retro.act"};
     QTRY_COMPARE(rows(), all);
-    QCOMPARE(window()->Count()->text(), QStringLiteral("11 von 11 Paletten"));
+    QCOMPARE(window()->Count()->text(), QStringLiteral("13 von 13 Paletten"));
     const auto row = [this](const char* name) { return model()->index(model()->RowOf(name)); };
     // A broken file of an ending that says "palette" is listed, with its reason.
     QVERIFY2(row("Kaputt.ase")
@@ -1131,8 +1139,12 @@ void TestOverview::otherFormats() {
                  .toString()
                  .startsWith(QStringLiteral("Kaputt, nicht lesbar: beschädigt")),
              qPrintable(row("Kaputt.ase").data(Qt::AccessibleTextRole).toString()));
+    QCOMPARE(row("Buch.acb").data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Buch, nicht lesbar: kein Farbbuch: XML einer anderen Anwendung"));
     QCOMPARE(row("Marke.ase").data(Qt::AccessibleTextRole).toString(),
              QStringLiteral("Marke, ASE, 2 Farben"));
+    QCOMPARE(row("Druck.xml").data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Druck, SCRIBUS, 2 Farben"));
     QCOMPARE(row("Retro.act").data(Qt::AccessibleTextRole).toString(),
              QStringLiteral("Retro, ACT, 20 Farben"));
     QVERIFY(row("Retro.act")
@@ -1217,8 +1229,7 @@ void TestOverview::otherFormatOpenedFromOutside() {
         }
         return QString();
     }();
-    QVERIFY2(error.startsWith(m_dir->filePath("notiz.txt") +
-                              QStringLiteral(" ist keine lesbare Palette: beschädigt")),
+    QVERIFY2(error.startsWith(m_dir->filePath("notiz.txt") + QStringLiteral(" ist keine Palette")),
              qPrintable(error));
 }
 

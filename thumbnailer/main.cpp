@@ -13,9 +13,10 @@ namespace {
 
 constexpr const char* kUsage = "Aufruf: tintaroviewer-thumbnailer -s GRÖSSE EINGABE AUSGABE\n"
                                "Zeichnet das Vorschaubild eines Farbschemas (.qvp) als PNG:\n"
-                               "das 4 x 4-Raster der Farben, GRÖSSE Pixel im Quadrat.\n"
+                               "das 4 x 4-Raster der Farben, GRÖSSE Pixel im Quadrat; von der\n"
+                               "Palette eines anderen Programms (.gpl, .ase, .soc, …) ihre Farben.\n"
                                "Endet mit einem Fehlerstatus und schreibt nichts, wenn EINGABE\n"
-                               "kein Farbschema ist, und sagt, warum.\n";
+                               "keine Palette ist, und sagt, warum.\n";
 
 int refuse(const char* why, const char* input = nullptr) {
     if (input)
@@ -41,9 +42,9 @@ int main(int argc, char** argv) {
     if (end == argv[2] || *end != '\0' || size < 1 || size > kLargestThumbnail)
         return refuse("ungültige Größe");
     const ThumbnailRead read = ReadThumbnailFile(argv[3]);
-    if (!read.palette)
+    if (!read.Drawable())
         return refuse(RefusalText(read.refusal), argv[3]);
-    if (!WriteFileAtomically(PngBytes(PaletteThumbnail(*read.palette, int(size))), argv[4]))
+    if (!WriteFileAtomically(PngBytes(ThumbnailOf(read, int(size))), argv[4]))
         return refuse("das Bild kann nicht geschrieben werden");
     return 0;
 }

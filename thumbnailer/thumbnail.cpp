@@ -1,9 +1,12 @@
 #include "thumbnailer/thumbnail.h"
 
+#include "palette/foreignpalette.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -71,6 +74,8 @@ const char* RefusalText(Refusal refusal) {
         return "zu groß";
     case Refusal::NoPalette:
         return "kein Farbschema";
+    case Refusal::OtherUnreadable:
+        return "keine lesbare Palette";
     case Refusal::None:
         break;
     }
@@ -105,9 +110,10 @@ ThumbnailRead ReadThumbnailFile(const char* path) {
     // by the path's bytes.
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return {std::nullopt, errno == ENOENT || errno == ENOTDIR || errno == ELOOP
-                                  ? Refusal::NotFound
-                                  : Refusal::Unreadable};
+        return {std::nullopt,
+                {},
+                errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? Refusal::NotFound
+                                                                      : Refusal::Unreadable};
     struct stat st {};
     Refusal refusal = Refusal::None;
     if (::fstat(fd, &st) != 0)
@@ -122,12 +128,26 @@ ThumbnailRead ReadThumbnailFile(const char* path) {
         refusal == Refusal::None ? readWhole(fd, std::size_t(st.st_size)) : std::string();
     ::close(fd);
     if (refusal != Refusal::None)
-        return {std::nullopt, refusal};
+        return {std::nullopt, {}, refusal};
     if (content.empty())
-        return {std::nullopt, Refusal::Unreadable};
+        return {std::nullopt, {}, Refusal::Unreadable};
+    const char* slash = std::strrchr(path, '/');
+    const std::string_view name = slash ? slash + 1 : path;
+    if (MayBeForeignPalette(name)) {
+        const ForeignRead other = ReadForeignPalette(
+            PaletteBytes(reinterpret_cast<const unsigned char*>(content.data()), content.size()),
+            name);
+        if (!other.palette || other.palette->colours.empty())
+            return {std::nullopt, {}, Refusal::OtherUnreadable};
+        std::vector<Argb> colours;
+        colours.reserve(other.palette->colours.size());
+        for (const ForeignColour& c : other.palette->colours)
+            colours.push_back(Argb(c.alpha) << 24 | Argb(c.red) << 16 | Argb(c.green) << 8 | c.blue);
+        return {std::nullopt, std::move(colours), Refusal::None};
+    }
     // The viewer's own reading, in one pass over the bytes read once.
     std::optional<Palette> palette = PaletteSectionOf(content);
-    return {palette, palette ? Refusal::None : Refusal::NoPalette};
+    return {palette, {}, palette ? Refusal::None : Refusal::NoPalette};
 }
 
 std::optional<Palette> ReadThumbnailPalette(const char* path) {
@@ -173,4 +193,29 @@ Picture PaletteThumbnail(const Palette& palette, int size) {
         }
     }
     return picture;
+}
+
+Picture ColoursThumbnail(const std::vector<Argb>& colours, int size) {
+    Picture picture;
+    picture.size = size;
+    picture.pixels.assign(std::size_t(size) * std::size_t(size), 0); // transparent
+    const std::size_t count = std::min<std::size_t>(colours.size(), 256);
+    if (count == 0)
+        return picture;
+    const int columns =
+        std::min(16, int(std::ceil(std::sqrt(double(count)) - 1e-9)));
+    const double cell = double(size) / columns;
+    const int gap = cell >= 4 ? std::max(1, int(std::lround(cell / 16))) : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int column = int(i) % columns;
+        const int row = int(i) / columns;
+        const int x0 = int(std::lround(column * cell)), y0 = int(std::lround(row * cell));
+        const int x1 = int(std::lround((column + 1) * cell)), y1 = int(std::lround((row + 1) * cell));
+        fill(picture, x0 + gap, y0 + gap, x1 - gap, y1 - gap, colours[i]);
+    }
+    return picture;
+}
+
+Picture ThumbnailOf(const ThumbnailRead& read, int size) {
+    return read.palette ? PaletteThumbnail(*read.palette, size) : ColoursThumbnail(read.colours, size);
 }

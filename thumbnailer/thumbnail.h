@@ -34,16 +34,25 @@ enum class Refusal {
     Empty,      // "leer"
     TooLarge,   // "zu groß"
     NoPalette,  // "kein Farbschema": no "[Palette]" section
+    OtherUnreadable, // "keine lesbare Palette": another program's, not read
 };
 const char* RefusalText(Refusal refusal);
 
+// A pixel as 0xAARRGGBB, not premultiplied (Qt's QRgb, either version).
+using Argb = std::uint32_t;
+
 struct ThumbnailRead {
     std::optional<Palette> palette;
+    // Another program's palette (by the file's ending): its colours, in
+    // its order.
+    std::vector<Argb> colours;
     Refusal refusal = Refusal::None;
+    bool Drawable() const { return palette || !colours.empty(); }
 };
 
 // The palette in the file (the path's bytes), read with the viewer's own
-// rules, or why not. Never waits on a named pipe or a device.
+// rules, or why not: an editor's palette, or one of any other format the
+// viewer reads. Never waits on a named pipe or a device.
 ThumbnailRead ReadThumbnailFile(const char* path);
 // The same, the palette alone.
 std::optional<Palette> ReadThumbnailPalette(const char* path);
@@ -51,9 +60,6 @@ std::optional<Palette> ReadThumbnailPalette(const char* path);
 // A system colour, which names a colour of the desktop, as Windows' standard
 // scheme shows it (there is no desktop here); every other colour as it is.
 TColor FixedSystemColour(TColor colour);
-
-// A pixel as 0xAARRGGBB, not premultiplied (Qt's QRgb, either version).
-using Argb = std::uint32_t;
 
 // Pixels, row by row.
 struct Picture {
@@ -66,3 +72,9 @@ struct Picture {
 
 // The picture at that size (pixels a side).
 Picture PaletteThumbnail(const Palette& palette, int size);
+// Another program's palette: its colours as squares in rows, as square a
+// grid as the count allows (16 a row at most; the first 256 colours), a
+// gap between them, from the top left.
+Picture ColoursThumbnail(const std::vector<Argb>& colours, int size);
+// Whichever of the two the file gave.
+Picture ThumbnailOf(const ThumbnailRead& read, int size);

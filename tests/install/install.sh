@@ -49,7 +49,7 @@ done
 desktop="$prefix/share/applications/$app_id.desktop"
 desktop-file-validate "$desktop" || fail "desktop entry"
 grep -qx "Exec=\"$prefix/bin/tintaroviewer\" %f" "$desktop" || fail "Exec names the launcher: $(grep Exec "$desktop")"
-grep -qx "MimeType=application/x-tintaro-palette;application/x-gimp-palette;application/x-adobe-swatch-exchange;application/x-adobe-color-swatch;application/x-adobe-color-table;application/x-jasc-palette;application/x-riff-palette;" "$desktop" ||
+grep -qx "MimeType=application/x-tintaro-palette;application/x-gimp-palette;application/x-adobe-swatch-exchange;application/x-adobe-color-swatch;application/x-adobe-color-table;application/x-jasc-palette;application/x-riff-palette;application/x-adobe-color-book;application/x-libreoffice-color-table;application/x-scribus-colors;application/x-coreldraw-palette+xml;application/x-coreldraw-palette;application/x-krita-palette;application/x-sk1-palette;application/x-xara-palette;application/x-sketch-palette;application/x-kde-colors;" "$desktop" ||
   fail "MimeType in the desktop entry: $(grep MimeType "$desktop")"
 # The launcher's right-click offers the overview.
 grep -qx "Actions=Uebersicht;" "$desktop" || fail "no actions in the desktop entry"
@@ -71,7 +71,8 @@ done
 [ "$(filetype "$work/typed/ohne-endung")" = "application/x-tintaro-palette" ] &&
   fail "a file without .qvp is typed as a palette"
 # Palettes of other programs: by name where the ending is theirs alone, by
-# content for .pal; ordinary text stays text whatever its ending.
+# content for .pal and .skp; ordinary text, XML and style sheets stay what
+# they are whatever their ending.
 printf 'GIMP Palette\nName: Herbst\n255 0 0 Rot\n' > "$work/typed/Herbst.gpl"
 printf 'ASEF\0\1\0\0\0\0\0\0' > "$work/typed/Marke.ase"
 printf 'JASC-PAL\r\n0100\r\n1\r\n255 0 0\r\n' > "$work/typed/Pixel.pal"
@@ -79,9 +80,15 @@ printf 'RIFF\20\0\0\0PAL data\10\0\0\0\0\3\1\0\377\0\0\0' > "$work/typed/Windows
 printf 'Einkauf: Milch\n' > "$work/typed/Liste.pal"
 printf 'ff0000\n' > "$work/typed/Farben.hex"
 printf 'Notiz\n' > "$work/typed/notiz.txt"
+printf '8BCB\0\1\0\0' > "$work/typed/Buch.acb"
+printf '<?xml version="1.0"?>\n<project name="x"/>\n' > "$work/typed/build.xml"
+printf 'Einkauf: Milch, Brot\n' > "$work/typed/Einkauf.txt"
+printf ':root { --rot: #f00; }\nbody { color: var(--rot); }\n' > "$work/typed/site.css"
+printf '##sK1 palette\npalette_end()\n' > "$work/typed/Druck.skp"
 for typed in Herbst.gpl=application/x-gimp-palette Marke.ase=application/x-adobe-swatch-exchange \
   Pixel.pal=application/x-jasc-palette Windows.pal=application/x-riff-palette \
-  notiz.txt=text/plain; do
+  notiz.txt=text/plain Einkauf.txt=text/plain build.xml=application/xml site.css=text/css \
+  Buch.acb=application/x-adobe-color-book Druck.skp=application/x-sk1-palette; do
   [ "$(filetype "$work/typed/${typed%%=*}")" = "${typed#*=}" ] ||
     fail "type of ${typed%%=*}: $(filetype "$work/typed/${typed%%=*}")"
 done

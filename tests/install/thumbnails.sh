@@ -18,11 +18,13 @@ program="$prefix/lib/tintaroviewer/tintaroviewer-thumbnailer"
 [ -x "$program" ] || fail "the thumbnailer is not installed beside the viewer"
 grep -qx '\[Thumbnailer Entry\]' "$entry" || fail "no thumbnailer entry"
 grep -qx "TryExec=$program" "$entry" || fail "TryExec: $(grep TryExec "$entry")"
-grep -qx 'MimeType=application/x-tintaro-palette;' "$entry" || fail "MimeType: $(grep MimeType "$entry")"
+grep -qx 'MimeType=application/x-tintaro-palette;application/x-gimp-palette;application/x-adobe-swatch-exchange;application/x-adobe-color-swatch;application/x-adobe-color-table;application/x-jasc-palette;application/x-riff-palette;application/x-adobe-color-book;application/x-libreoffice-color-table;application/x-scribus-colors;application/x-coreldraw-palette+xml;application/x-coreldraw-palette;application/x-krita-palette;application/x-sk1-palette;application/x-xara-palette;application/x-sketch-palette;application/x-kde-colors;' "$entry" || fail "MimeType: $(grep MimeType "$entry")"
 
 # A palette: slot 1 red, slot 16 blue.
 mkdir -p "$work/Farben"
 printf '[Palette]\r\nFarbeGes1=1\r\nFarbe1=255\r\nFarbeGes16=1\r\nFarbe16=16711680\r\n' > "$work/Farben/Herbst.qvp"
+# Another program's palette: its colours in rows, red first.
+printf 'GIMP Palette\nName: Herbst\n255 0 0 Rot\n0 0 255 Blau\n' > "$work/Farben/Herbst.gpl"
 pixel_of() { # png x y -> #RRGGBB (with alpha: #RRGGBBAA)
   convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6,8\}' | head -1
 }
@@ -66,8 +68,11 @@ export XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS=/usr/share XDG_CACHE_HOME="$w
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 update-mime-database "$prefix/share/mime" >/dev/null 2>&1 || true
-uri="file://$(/usr/bin/python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1]))' "$work/Farben/Herbst.qvp")"
+uri_of() { echo "file://$(/usr/bin/python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1]))' "$1")"; }
+uri="$(uri_of "$work/Farben/Herbst.qvp")"
+gimp_uri="$(uri_of "$work/Farben/Herbst.gpl")"
 expected="$XDG_CACHE_HOME/thumbnails/normal/$(printf '%s' "$uri" | md5sum | cut -d' ' -f1).png"
+gimp_expected="$XDG_CACHE_HOME/thumbnails/normal/$(printf '%s' "$gimp_uri" | md5sum | cut -d' ' -f1).png"
 # The service is asked once it owns its name (before, gdbus cannot read its
 # interface, guesses the arguments' types and the bus may start a second
 # copy), with every argument typed; each wait polls under the step's own
@@ -86,13 +91,17 @@ timeout 120 dbus-run-session -- bash -c '
   gdbus call --session --dest org.freedesktop.thumbnails.Thumbnailer1 \
     --object-path /org/freedesktop/thumbnails/Thumbnailer1 \
     --method org.freedesktop.thumbnails.Thumbnailer1.Queue \
-    "@as [\"$2\"]" "@as [\"application/x-tintaro-palette\"]" "\"normal\"" "\"foreground\"" "uint32 0" >/dev/null ||
+    "@as [\"$2\", \"$5\"]" "@as [\"application/x-tintaro-palette\", \"application/x-gimp-palette\"]" \
+    "\"normal\"" "\"foreground\"" "uint32 0" >/dev/null ||
     { echo "tumbler refused the request" >&2; exit 3; }
-  until [ -s "$3" ] || [ "$SECONDS" -ge 110 ]; do sleep 0.1; done
+  until { [ -s "$3" ] && [ -s "$6" ]; } || [ "$SECONDS" -ge 110 ]; do sleep 0.1; done
   kill $tumbler 2>/dev/null || true
-' tumbler "$tumblerd" "$uri" "$expected" "$work" || status=$?
+' tumbler "$tumblerd" "$uri" "$expected" "$work" "$gimp_uri" "$gimp_expected" || status=$?
 [ "$status" -ne 3 ] || { cat "$work/tumbler.log" 2>/dev/null; fail "tumbler could not be asked (see above)"; }
 [ -s "$expected" ] || { cat "$work/tumbler.log" 2>/dev/null; fail "tumbler made no thumbnail at $expected"; }
 # Normal size is 128 a side: slot 1 at 16,16.
 [ "$(pixel_of "$expected" 16 16)" = "#FF0000FF" ] || fail "tumbler's thumbnail: slot 1 is $(pixel_of "$expected" 16 16)"
+[ -s "$gimp_expected" ] || { cat "$work/tumbler.log" 2>/dev/null; fail "tumbler made no thumbnail of the GIMP palette"; }
+[ "$(pixel_of "$gimp_expected" 16 16)" = "#FF0000FF" ] || fail "the GIMP palette's thumbnail: its first colour is $(pixel_of "$gimp_expected" 16 16)"
+[ "$(pixel_of "$gimp_expected" 80 16)" = "#0000FFFF" ] || fail "the GIMP palette's thumbnail: its second colour is $(pixel_of "$gimp_expected" 80 16)"
 echo "thumbnails: passed"

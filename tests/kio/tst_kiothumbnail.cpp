@@ -120,6 +120,9 @@ void TestKioThumbnail::samePicture_data() {
     QTest::newRow("no colour: frames")    << QByteArray("[Palette]\r\nFarbeGes1=0\r\n") << 128 << QPoint(0, 16) << grey;
     QTest::newRow("system colour")        << paletteText({{1, "-2147483633"}}) << 128 << QPoint(16, 16) << QColor(0xF0, 0xF0, 0xF0);
     QTest::newRow("5 MB of filler")       << filled << 128 << QPoint(16, 16) << QColor(255, 0, 0);
+    // Other programs' palettes: their colours in rows (two: side by side).
+    QTest::newRow("GIMP.gpl")             << QByteArray("GIMP Palette\n255 0 0 Rot\n0 0 255 Blau\n") << 128 << QPoint(80, 16) << QColor(0, 0, 255);
+    QTest::newRow("LibreOffice.soc")      << QByteArray("<ooo:color-table xmlns:ooo=\"o\" xmlns:draw=\"d\"><draw:color draw:name=\"Rot\" draw:color=\"#ff0000\"/></ooo:color-table>") << 128 << QPoint(64, 64) << QColor(255, 0, 0);
     // clang-format on
 }
 
@@ -128,7 +131,8 @@ void TestKioThumbnail::samePicture() {
     QFETCH(int, size);
     QFETCH(QPoint, at);
     QFETCH(QColor, expected);
-    const QString file = m_files.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".qvp");
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    const QString file = m_files.filePath(tag.contains('.') ? tag : tag + ".qvp");
     QVERIFY(writeFile(file, content));
     const Preview got = preview(file, size);
     QVERIFY2(got.ended, "no answer from KIO in time");

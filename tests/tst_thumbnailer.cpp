@@ -38,6 +38,8 @@ class TestThumbnailer : public QObject {
 private slots:
     void picture_data();
     void picture();
+    void otherPrograms_data();
+    void otherPrograms();
     void refusals_data();
     void refusals();
     void writesWholePicture();
@@ -107,6 +109,51 @@ void TestThumbnailer::picture() {
         QCOMPARE(seen, expected);
 }
 
+void TestThumbnailer::otherPrograms_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QColor>("expected"); // invalid: transparent
+    const QByteArray two = "GIMP Palette\n255 0 0 Rot\n0 0 255 Blau\n";
+    QByteArray twenty, many;
+    for (int i = 0; i < 20; ++i)
+        twenty += QByteArray::number(i * 10, 16).rightJustified(2, '0') + "0000\n";
+    for (int i = 0; i < 300; ++i)
+        many += QByteArray::number(i < 255 ? 0 : i - 255, 16).rightJustified(2, '0') + "00" +
+                QByteArray::number(i < 255 ? i : 255, 16).rightJustified(2, '0') + "\n";
+    // clang-format off
+    QTest::newRow("two: side by side")          << two    << "a.gpl" << 128 << QPoint(16, 16)   << QColor(255, 0, 0);
+    QTest::newRow("two: the second")            << two    << "a.gpl" << 128 << QPoint(80, 16)   << QColor(0, 0, 255);
+    QTest::newRow("two: the gap")               << two    << "a.gpl" << 128 << QPoint(2, 2)     << QColor();
+    QTest::newRow("two: no second row")         << two    << "a.gpl" << 128 << QPoint(16, 80)   << QColor();
+    QTest::newRow("twenty: five a row, sixth")  << twenty << "a.hex" << 128 << QPoint(12, 38)   << QColor(0x32, 0, 0);
+    QTest::newRow("300: the 256th, last shown") << many   << "a.hex" << 128 << QPoint(124, 124) << QColor(0, 0, 255);
+    // clang-format on
+}
+
+// Another program's palette: its colours in rows, as many a row as make a
+// square, 16 at most.
+void TestThumbnailer::otherPrograms() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, name);
+    QFETCH(int, size);
+    QFETCH(QPoint, at);
+    QFETCH(QColor, expected);
+    ScratchDir dir;
+    const QByteArray file = dir.bytePath(name.toUtf8().constData());
+    writeFileBytes(file, content);
+    const ThumbnailRead read = ReadThumbnailFile(file.constData());
+    QVERIFY(read.Drawable() && !read.palette);
+    const Picture picture = ThumbnailOf(read, size);
+    QCOMPARE(picture.pixels.size(), std::size_t(size) * std::size_t(size));
+    const QColor seen = QColor::fromRgba(picture.at(at.x(), at.y()));
+    if (!expected.isValid())
+        QCOMPARE(seen.alpha(), 0);
+    else
+        QCOMPARE(seen, expected);
+}
+
 void TestThumbnailer::refusals_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("size");
@@ -124,6 +171,7 @@ void TestThumbnailer::refusals_data() {
     QTest::newRow("missing")                  << "missing.qvp"   << "128"  << true  << "nicht gefunden";
     QTest::newRow("no size")                  << "good.qvp"      << "null" << true  << "ungültige Größe";
     QTest::newRow("output folder missing")    << "good.qvp"      << "128"  << false << "das Bild kann nicht geschrieben werden";
+    QTest::newRow("another program's, broken") << "broken.ase"   << "128"  << true  << "keine lesbare Palette";
     // clang-format on
 }
 
@@ -138,6 +186,7 @@ void TestThumbnailer::refusals() {
     writeFileBytes(dir.bytePath("nosection.qvp"), "[Andere]\r\nFarbeGes1=1\r\nFarbe1=255\r\n");
     writeFileBytes(dir.bytePath("binary.qvp"), QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
     writeFileBytes(dir.bytePath("empty.qvp"), "");
+    writeFileBytes(dir.bytePath("broken.ase"), QByteArray("ASEF\0\1\0\0\0\0\0\5", 12));
     writeFileBytes(dir.bytePath("large.qvp"),
                    paletteText({{1, "255"}}) + QByteArray(kLargestPalette, ';'));
     QVERIFY(QDir(dir.path()).mkdir("folder.qvp"));

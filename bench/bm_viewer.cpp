@@ -352,23 +352,120 @@ void BM_BareReads10000(benchmark::State& state) {
 }
 BENCHMARK(BM_BareReads10000)->Unit(benchmark::kMillisecond);
 
+// A small file of each format the viewer reads, 16 colours as its program
+// writes it (a bare table holds 256: it has no count), made here.
+struct FormatSample {
+    PaletteKind kind;
+    std::vector<unsigned char> bytes;
+};
+std::vector<FormatSample> formatSamples() {
+    ForeignPalette palette;
+    palette.name = "Herbst";
+    for (int i = 0; i < 16; ++i)
+        palette.colours.push_back(ForeignColour{std::uint8_t(i * 16), std::uint8_t(255 - i), 40,
+                                                255, "Farbe " + std::to_string(i + 1), -1});
+    const auto text = [](const std::string& t) { return std::vector<unsigned char>(t.begin(), t.end()); };
+    const auto each = [&](const std::function<std::string(const ForeignColour&, int)>& line) {
+        std::string all;
+        for (int i = 0; i < 16; ++i)
+            all += line(palette.colours[std::size_t(i)], i);
+        return all;
+    };
+    const auto unit = [](int v) { return std::to_string(v / 255.0); };
+    std::vector<FormatSample> samples = {
+        {PaletteKind::AdobeExchange, WriteAdobeExchange(palette)},
+        {PaletteKind::AdobeSwatch, WriteAdobeSwatches(palette)},
+        {PaletteKind::Jasc, WriteJascPalette(palette)},
+        {PaletteKind::HexList, WriteHexList(palette)},
+        {PaletteKind::PaintNet, WritePaintNetPalette(palette)},
+        {PaletteKind::LibreOffice, WriteLibreOfficePalette(palette)},
+        {PaletteKind::Scribus, WriteScribusColours(palette)},
+        {PaletteKind::Krita, WriteKritaPalette(palette)},
+    };
+    // A colour book: "8BCB", version, vendor, four strings, count, page, model.
+    std::vector<unsigned char> acb{'8', 'B', 'C', 'B', 0, 1, 0x0B, 0xB8};
+    const auto big = [](std::vector<unsigned char>& out, std::uint32_t v, int bytes) {
+        for (int k = bytes - 1; k >= 0; --k)
+            out.push_back(std::uint8_t(v >> (8 * k)));
+    };
+    const auto string16 = [&](std::vector<unsigned char>& out, const std::string& t) {
+        big(out, std::uint32_t(t.size()), 4);
+        for (const char c : t)
+            big(out, std::uint8_t(c), 2);
+    };
+    for (const char* t : {"Herbst", "", "", ""})
+        string16(acb, t);
+    big(acb, 16, 2), big(acb, 8, 2), big(acb, 0, 2), big(acb, 0, 2);
+    for (const ForeignColour& c : palette.colours) {
+        string16(acb, c.name);
+        acb.insert(acb.end(), {'C', 'O', 'D', 'E', '0', '1', c.red, c.green, c.blue});
+    }
+    samples.push_back({PaletteKind::ColourBook, acb});
+    std::vector<unsigned char> cpl{0xCC, 0xDC, 16, 0};
+    for (const ForeignColour& c : palette.colours) {
+        cpl.insert(cpl.end(), {5, 0, 0, 0, 0, 0, 0, 0, c.blue, c.green, c.red, 0});
+        cpl.push_back(std::uint8_t(c.name.size()));
+        cpl.insert(cpl.end(), c.name.begin(), c.name.end());
+    }
+    samples.push_back({PaletteKind::CorelBinary, cpl});
+    std::vector<unsigned char> jcw{'J', 'C', 'W', 1, 16, 0, 10, 16};
+    for (const ForeignColour& c : palette.colours) {
+        for (const int v : {int(c.red), int(c.green), int(c.blue), 0}) {
+            const int value = v * 10000 / 255;
+            jcw.push_back(std::uint8_t(value & 0xFF));
+            jcw.push_back(std::uint8_t(value >> 8));
+        }
+        std::string name = c.name;
+        name.resize(16, '\0');
+        jcw.insert(jcw.end(), name.begin(), name.end());
+    }
+    samples.push_back({PaletteKind::Xara, jcw});
+    samples.push_back({PaletteKind::CorelXml, text("<?xml version=\"1.0\"?>\n<palette name=\"Herbst\"><colors><page>\n" +
+        each([&](const ForeignColour& c, int) {
+            return "<color cs=\"RGB\" tints=\"" + unit(c.red) + "," + unit(c.green) + "," + unit(c.blue) +
+                   "\" name=\"" + c.name + "\"/>\n";
+        }) + "</page></colors></palette>\n")});
+    samples.push_back({PaletteKind::Sk1, text("##sK1 palette\nset_name('Herbst')\nset_columns(4)\n" +
+        each([&](const ForeignColour& c, int) {
+            return "color(['RGB', [" + unit(c.red) + ", " + unit(c.green) + ", " + unit(c.blue) + "], 1.0, '" + c.name + "'])\n";
+        }) + "palette_end()\n")});
+    samples.push_back({PaletteKind::Sketch, text("{\"compatibleVersion\":\"2.0\",\"colors\":[" +
+        each([&](const ForeignColour& c, int i) {
+            return std::string(i ? "," : "") + "{\"name\":\"" + c.name + "\",\"red\":" + unit(c.red) + ",\"green\":" + unit(c.green) +
+                   ",\"blue\":" + unit(c.blue) + ",\"alpha\":1}";
+        }) + "]}")});
+    samples.push_back({PaletteKind::KdeColours, text("[Colors:View]\n" + each([](const ForeignColour& c, int i) {
+        return "Farbe" + std::to_string(i) + "=" + std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + "\n";
+    }))});
+    samples.push_back({PaletteKind::Skencil, text("##Sketch RGBPalette 0\n" + each([&](const ForeignColour& c, int) {
+        return unit(c.red) + " " + unit(c.green) + " " + unit(c.blue) + "\t" + c.name + "\n";
+    }))});
+    samples.push_back({PaletteKind::WindowsTheme, text("[Control Panel\\Colors]\r\n" + each([](const ForeignColour& c, int i) {
+        return "Farbe" + std::to_string(i) + "=" + std::to_string(c.red) + " " + std::to_string(c.green) + " " + std::to_string(c.blue) + "\r\n";
+    }))});
+    samples.push_back({PaletteKind::StyleSheet, text(":root {\n" + each([](const ForeignColour& c, int i) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.red, c.green, c.blue);
+        return "  --farbe-" + std::to_string(i) + ": " + hex + ";\n";
+    }) + "}\n")});
+    std::vector<unsigned char> raw(768);
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        raw[i] = std::uint8_t(i * 7);
+    samples.push_back({PaletteKind::RawTable, raw});
+    return samples;
+}
+
 // Each reader of another program's palette alone, a small file of 16
 // colours as its program writes it: opened, read whole, parsed and closed,
 // 10,000 times, against the bare open, read and close of the same file.
 void BM_ForeignReader10000(benchmark::State& state) {
-    ForeignPalette palette;
-    for (int i = 0; i < 16; ++i)
-        palette.colours.push_back(ForeignColour{std::uint8_t(i * 16), std::uint8_t(255 - i), 40,
-                                                255, "Farbe " + std::to_string(i + 1)});
-    const PaletteKind kinds[] = {PaletteKind::AdobeExchange, PaletteKind::AdobeSwatch,
-                                 PaletteKind::Jasc, PaletteKind::HexList, PaletteKind::PaintNet};
-    const PaletteKind kind = kinds[state.range(0)];
-    const std::vector<unsigned char> bytes =
-        kind == PaletteKind::AdobeExchange ? WriteAdobeExchange(palette)
-        : kind == PaletteKind::AdobeSwatch ? WriteAdobeSwatches(palette)
-        : kind == PaletteKind::Jasc        ? WriteJascPalette(palette)
-        : kind == PaletteKind::HexList     ? WriteHexList(palette)
-                                           : WritePaintNetPalette(palette);
+    const std::vector<FormatSample> samples = formatSamples();
+    const FormatSample& sample = samples[std::size_t(state.range(0))];
+    const PaletteKind kind = sample.kind;
+    const std::vector<unsigned char>& bytes = sample.bytes;
+    if (!ReadPaletteAs(kind, PaletteBytes(bytes.data(), bytes.size())).palette)
+        qFatal("a sample that does not read");
+    state.SetLabel(std::string(KindMark(kind)));
     QTemporaryDir dir;
     const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("palette")));
     QFile file(QFile::decodeName(path));
@@ -396,12 +493,18 @@ void BM_ForeignReader10000(benchmark::State& state) {
         readAll(false);
         bare = std::min(bare, timer.nsecsElapsed() / 1e6);
     }
-    for (auto _ : state)
+    double best = std::numeric_limits<double>::infinity();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         readAll(true);
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
     state.counters["bytes"] = double(bytes.size());
     state.counters["bare_ms"] = bare;
+    state.counters["ratio"] = best / bare;
 }
-BENCHMARK(BM_ForeignReader10000)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForeignReader10000)->DenseRange(0, 18)->Unit(benchmark::kMillisecond);
 
 // The palette reading alone, 10,000 files one after another.
 void BM_ReadPalettes10000(benchmark::State& state) {
@@ -591,11 +694,11 @@ const MixedFolder& mixedFolder() {
     static QTemporaryDir dir;
     static const MixedFolder mixed = [] {
         MixedFolder made{QFile::encodeName(dir.path()), {}};
-        constexpr const char* kEndings[] = {".qvp", ".gpl", ".pal", ".pal", ".act",
-                                            ".aco", ".ase", ".txt", ".hex"};
+        constexpr const char* kEndings[] = {".qvp", ".gpl", ".pal", ".pal", ".act", ".aco",
+                                            ".ase", ".txt", ".hex", ".soc", ".xml", ".kpl"};
         std::mt19937 random(44);
         for (int i = 0; i < 10000; ++i) {
-            const int kind = i % 9;
+            const int kind = i % 12;
             const int count = kind == 0 ? 4 + i % 13 : 4 + int(random() % 253);
             ForeignPalette palette;
             palette.name = std::to_string(i);
@@ -666,8 +769,17 @@ const MixedFolder& mixedFolder() {
             case 7:
                 bytes = WritePaintNetPalette(palette);
                 break;
-            default:
+            case 8:
                 bytes = WriteHexList(palette);
+                break;
+            case 9:
+                bytes = WriteLibreOfficePalette(palette);
+                break;
+            case 10:
+                bytes = WriteScribusColours(palette);
+                break;
+            default:
+                bytes = WriteKritaPalette(palette);
                 break;
             }
             if (!bytes.empty())
@@ -720,6 +832,7 @@ void BM_OverviewMixed10000(benchmark::State& state) {
     }
     const double looks = lookTime.nsecsElapsed() / 1e6 - derived;
     double reading = 0;
+    double windowThread = 0; // the window's thread's own time while the rows come
     int rows = 0;
     int readers = 0;
     for (auto _ : state) {
@@ -731,9 +844,14 @@ void BM_OverviewMixed10000(benchmark::State& state) {
         OverviewModel* model = window->Model();
         QElapsedTimer readTime;
         readTime.start();
+        timespec before{}, after{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
         while (!model->AllRead())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
         reading = std::max(reading, readTime.nsecsElapsed() / 1e6);
+        windowThread = std::max(windowThread, (after.tv_sec - before.tv_sec) * 1e3 +
+                                                  (after.tv_nsec - before.tv_nsec) / 1e6);
         rows = model->rowCount();
         readers = model->Reader().Threads();
         window->close();
@@ -743,6 +861,7 @@ void BM_OverviewMixed10000(benchmark::State& state) {
     state.counters["ratio"] = reading / bare;
     state.counters["serial_looks_ms"] = looks;
     state.counters["serial_derived_ms"] = derived;
+    state.counters["window_thread_ms"] = windowThread;
     state.counters["rows"] = rows;
     state.counters["readers"] = readers;
 }

@@ -238,7 +238,12 @@ std::vector<std::string_view> Lines(PaletteBytes bytes) {
         text.remove_prefix(3);
     std::vector<std::string_view> lines;
     while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
+        // By hand, not find_first_of: that looks each character up in the set.
+        std::size_t end = 0;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        if (end == text.size())
+            end = std::string_view::npos;
         lines.push_back(text.substr(0, end));
         if (end == std::string_view::npos)
             break;
@@ -248,25 +253,32 @@ std::vector<std::string_view> Lines(PaletteBytes bytes) {
     return lines;
 }
 
+namespace {
+bool blank(char c) {
+    return c == ' ' || c == '\t';
+}
+} // namespace
+
 std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 std::vector<std::string_view> Words(std::string_view text) {
     std::vector<std::string_view> words;
     std::size_t at = 0;
     while (true) {
-        at = text.find_first_not_of(" \t", at);
-        if (at == std::string_view::npos)
+        while (at < text.size() && blank(text[at]))
+            ++at;
+        if (at == text.size())
             break;
-        const std::size_t end = text.find_first_of(" \t", at);
-        words.push_back(text.substr(at, end == std::string_view::npos ? end : end - at));
-        if (end == std::string_view::npos)
-            break;
+        std::size_t end = at;
+        while (end < text.size() && !blank(text[end]))
+            ++end;
+        words.push_back(text.substr(at, end - at));
         at = end;
     }
     return words;

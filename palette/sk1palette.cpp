@@ -101,8 +101,10 @@ private:
     }
     std::optional<Literal> number() {
         const std::size_t start = m_at;
-        while (m_at < m_text.size() && std::string_view("+-.0123456789eE").find(m_text[m_at]) !=
-                                           std::string_view::npos)
+        const auto numeric = [](char c) {
+            return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+        };
+        while (m_at < m_text.size() && numeric(m_text[m_at]))
             ++m_at;
         const std::optional<double> value = Number(m_text.substr(start, m_at - start));
         if (!value)

@@ -10,60 +10,110 @@ using namespace foreign;
 
 namespace {
 
-// "1.4" as 1.4; a number as itself; anything else as the newer form.
-bool hexListed(const nlohmann::json& version) {
-    if (version.is_number())
-        return version.get<double>() < 1.4;
-    if (!version.is_string())
-        return false;
-    const std::string text = version.get<std::string>();
-    const std::size_t dot = text.find('.');
-    const std::optional<long long> major = Integer(std::string_view(text).substr(0, dot));
-    const std::optional<long long> minor =
-        dot == std::string::npos ? 0 : Integer(std::string_view(text).substr(dot + 1, 1));
-    return major && minor && (*major < 1 || (*major == 1 && *minor < 4));
-}
+// An entry of "colors" as the file gives it; which form counts is known
+// only with the version, which may come after.
+struct Entry {
+    std::string hex;
+    bool object = false;
+    double channels[4] = {-1, -1, -1, 1}; // red, green, blue, alpha; -1: none
+    std::string name;
+};
 
-std::optional<double> channel(const nlohmann::json& colour, const char* key) {
-    const auto found = colour.find(key);
-    if (found == colour.end() || !found->is_number())
-        return std::nullopt;
-    return found->get<double>();
+class SketchEvents : public JsonEvents {
+public:
+    std::vector<Entry> entries;
+    std::string version = "2.0"; // none given: the newer form
+    bool hasColours = false;
+    bool topIsObject = false;
+
+    void Key(int depth, std::string_view key) override { m_key[std::min(depth, 3)] = key; }
+    void String(int depth, std::string_view value) override {
+        if (depth == 1 && m_key[1] == "compatibleVersion")
+            version = value;
+        else if (inColours(depth))
+            entries.emplace_back().hex = value;
+        else if (inEntry(depth) && m_key[3] == "name")
+            entries.back().name = value;
+    }
+    void Number(int depth, double value) override {
+        if (depth == 1 && m_key[1] == "compatibleVersion")
+            version = std::to_string(value);
+        else if (inColours(depth))
+            entries.emplace_back(); // neither form: counted, not a colour
+        else if (inEntry(depth))
+            for (int k = 0; k < 4; ++k)
+                if (m_key[3] == kChannels[k])
+                    entries.back().channels[k] = value;
+    }
+    void Other(int depth) override {
+        if (inColours(depth))
+            entries.emplace_back();
+    }
+    void Open(int depth, bool array) override {
+        if (depth == 1)
+            topIsObject = !array;
+        if (depth == 2 && array && m_key[1] == "colors")
+            hasColours = m_inColours = true;
+        else if (inColours(depth - 1)) {
+            entries.emplace_back().object = !array;
+            m_inEntry = !array;
+        }
+    }
+    void Close(int depth) override {
+        if (depth == 2)
+            m_inColours = false;
+        if (depth == 3)
+            m_inEntry = false;
+    }
+
+private:
+    static constexpr std::string_view kChannels[4] = {"red", "green", "blue", "alpha"};
+    bool inColours(int depth) const { return m_inColours && depth == 2; }
+    bool inEntry(int depth) const { return m_inColours && m_inEntry && depth == 3; }
+    std::string m_key[4];
+    bool m_inColours = false;
+    bool m_inEntry = false;
+};
+
+// "1.4" and on: objects; before it, hex strings.
+bool hexListed(const std::string& version) {
+    const std::size_t dot = version.find('.');
+    const std::optional<long long> major = Integer(std::string_view(version).substr(0, dot));
+    const std::optional<long long> minor =
+        dot == std::string::npos ? 0 : Integer(std::string_view(version).substr(dot + 1, 1));
+    return major && minor && (*major < 1 || (*major == 1 && *minor < 4));
 }
 
 } // namespace
 
 ForeignRead ReadSketchPalette(PaletteBytes bytes) {
-    const JsonRead json = ParseJson(bytes);
-    if (!json.value)
-        return Refused(json.reason);
-    const nlohmann::json& root = *json.value;
-    if (!root.is_object() || !root.contains("colors") || !root["colors"].is_array())
+    SketchEvents events;
+    if (const std::string reason = ParseJson(bytes, events); !reason.empty())
+        return Refused(reason);
+    if (!events.topIsObject || !events.hasColours)
         return Broken("keine Sketch-Palette");
-    const bool hex = hexListed(root.value("compatibleVersion", nlohmann::json()));
+    const bool hex = hexListed(events.version);
     ForeignPalette palette;
     std::size_t seen = 0;
-    for (const nlohmann::json& entry : root["colors"]) {
+    for (const Entry& entry : events.entries) {
         ++seen;
         std::optional<ForeignColour> colour;
-        if (hex && entry.is_string()) {
-            colour = HexColour(entry.get<std::string>(), false);
-        } else if (entry.is_object()) {
-            const auto r = channel(entry, "red"), g = channel(entry, "green"),
-                       b = channel(entry, "blue");
-            if (r && g && b) {
-                colour = ColourOf(Rgb8{Unit(*r), Unit(*g), Unit(*b)});
-                colour->alpha = Unit(channel(entry, "alpha").value_or(1.0));
-                const auto name = entry.find("name");
-                if (name != entry.end() && name->is_string())
-                    colour->name = name->get<std::string>();
-            }
+        if (hex && !entry.object && !entry.hex.empty()) {
+            colour = HexColour(entry.hex, false);
+        } else if (entry.object && entry.channels[0] >= 0 && entry.channels[1] >= 0 &&
+                   entry.channels[2] >= 0) {
+            colour = ColourOf(Rgb8{Unit(entry.channels[0]), Unit(entry.channels[1]),
+                                   Unit(entry.channels[2])},
+                              entry.name);
+            colour->alpha = Unit(entry.channels[3]);
         }
         if (!colour) {
             palette.Note([&] { return "Farbe " + std::to_string(seen) + " übersprungen: kein Farbwert"; });
             continue;
         }
         palette.colours.push_back(std::move(*colour));
+        if (palette.colours.size() > kForeignMostColours)
+            return Refused("zu groß");
     }
     return Finished(std::move(palette));
 }

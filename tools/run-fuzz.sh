@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang's libFuzzer and runs each for a bounded
-# time (seconds, first argument) from the seed corpus; any crash fails.
+# Builds the fuzz targets with clang's libFuzzer and runs them from the seed
+# corpus for a bounded time in all (seconds, first argument), shared evenly
+# among the targets; any crash fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${1:-60}"
+budget="${1:-480}"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTARO_FUZZ=ON \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j"$(nproc)" >/dev/null
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 targets=(fuzz_inifile_read fuzz_intparse fuzz_inifile_write fuzz_palette_read fuzz_ase fuzz_aco
-  fuzz_act_riff fuzz_palette_text)
+  fuzz_act_riff fuzz_palette_text fuzz_acb fuzz_cpl fuzz_jcw fuzz_xml fuzz_zip fuzz_json)
+seconds=$(( budget / ${#targets[@]} ))
+[ "$seconds" -ge 1 ] || seconds=1
 for target in "${targets[@]}"; do
   seeds="fuzz/corpus/${target#fuzz_}"
   dict=()

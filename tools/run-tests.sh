@@ -29,5 +29,5 @@ bash tests/package/check.sh \
 
 if [ -d fuzz ] && [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzzing"
-  bash tools/run-fuzz.sh "${FUZZ_SECONDS:-60}"
+  bash tools/run-fuzz.sh "${FUZZ_SECONDS:-480}"
 fi

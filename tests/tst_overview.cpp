@@ -46,6 +46,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <tuple>
+
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -839,8 +841,24 @@ void TestOverview::duplicatesGrouped() {
              QStringLiteral("1 Gruppe fast gleicher Paletten (2 Paletten)"));
     QCOMPARE(model()->index(0).data(Qt::AccessibleTextRole).toString(),
              QStringLiteral("Herbst (2), Gruppe 1 von 1, 2 Farben"));
+    // One palette in three other programs' formats: one group.
+    ForeignPalette brand;
+    for (const auto& [r, g, b] : {std::tuple{18, 52, 86}, {240, 224, 208}, {10, 200, 90}})
+        brand.colours.push_back(
+            ForeignColour{std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), 255, "Marke", -1});
+    const auto write = [&](const char* name, const std::vector<unsigned char>& bytes) {
+        writeFileBytes(path(name),
+                       QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    };
+    write("Marke.ase", WriteAdobeExchange(brand));
+    write("Marke.soc", WriteLibreOfficePalette(brand));
+    write("Marke.kpl", WriteKritaPalette(brand));
+    QTRY_COMPARE_WITH_TIMEOUT(window()->Count()->text(),
+                              QStringLiteral("2 Gruppen fast gleicher Paletten (5 Paletten)"), kLater);
+    QCOMPARE(rows(), (QStringList{"Herbst (2).qvp", "Herbst.qvp", "Marke.ase", "Marke.kpl",
+                                  "Marke.soc"}));
     window()->FindDuplicates()->click();
-    QCOMPARE(model()->rowCount(), 8);
+    QCOMPARE(model()->rowCount(), 11);
 }
 
 // "Ähnliche zuerst" names the main window's palette and puts it first;

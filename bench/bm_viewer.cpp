@@ -364,7 +364,9 @@ std::vector<FormatSample> formatSamples() {
     for (int i = 0; i < 16; ++i)
         palette.colours.push_back(ForeignColour{std::uint8_t(i * 16), std::uint8_t(255 - i), 40,
                                                 255, "Farbe " + std::to_string(i + 1), -1});
-    const auto text = [](const std::string& t) { return std::vector<unsigned char>(t.begin(), t.end()); };
+    const auto text = [](const std::string& t) {
+        return std::vector<unsigned char>(t.begin(), t.end());
+    };
     const auto each = [&](const std::function<std::string(const ForeignColour&, int)>& line) {
         std::string all;
         for (int i = 0; i < 16; ++i)
@@ -420,34 +422,54 @@ std::vector<FormatSample> formatSamples() {
         jcw.insert(jcw.end(), name.begin(), name.end());
     }
     samples.push_back({PaletteKind::Xara, jcw});
-    samples.push_back({PaletteKind::CorelXml, text("<?xml version=\"1.0\"?>\n<palette name=\"Herbst\"><colors><page>\n" +
-        each([&](const ForeignColour& c, int) {
-            return "<color cs=\"RGB\" tints=\"" + unit(c.red) + "," + unit(c.green) + "," + unit(c.blue) +
-                   "\" name=\"" + c.name + "\"/>\n";
-        }) + "</page></colors></palette>\n")});
-    samples.push_back({PaletteKind::Sk1, text("##sK1 palette\nset_name('Herbst')\nset_columns(4)\n" +
-        each([&](const ForeignColour& c, int) {
-            return "color(['RGB', [" + unit(c.red) + ", " + unit(c.green) + ", " + unit(c.blue) + "], 1.0, '" + c.name + "'])\n";
-        }) + "palette_end()\n")});
-    samples.push_back({PaletteKind::Sketch, text("{\"compatibleVersion\":\"2.0\",\"colors\":[" +
-        each([&](const ForeignColour& c, int i) {
-            return std::string(i ? "," : "") + "{\"name\":\"" + c.name + "\",\"red\":" + unit(c.red) + ",\"green\":" + unit(c.green) +
-                   ",\"blue\":" + unit(c.blue) + ",\"alpha\":1}";
-        }) + "]}")});
-    samples.push_back({PaletteKind::KdeColours, text("[Colors:View]\n" + each([](const ForeignColour& c, int i) {
-        return "Farbe" + std::to_string(i) + "=" + std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + "\n";
-    }))});
-    samples.push_back({PaletteKind::Skencil, text("##Sketch RGBPalette 0\n" + each([&](const ForeignColour& c, int) {
-        return unit(c.red) + " " + unit(c.green) + " " + unit(c.blue) + "\t" + c.name + "\n";
-    }))});
-    samples.push_back({PaletteKind::WindowsTheme, text("[Control Panel\\Colors]\r\n" + each([](const ForeignColour& c, int i) {
-        return "Farbe" + std::to_string(i) + "=" + std::to_string(c.red) + " " + std::to_string(c.green) + " " + std::to_string(c.blue) + "\r\n";
-    }))});
-    samples.push_back({PaletteKind::StyleSheet, text(":root {\n" + each([](const ForeignColour& c, int i) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.red, c.green, c.blue);
-        return "  --farbe-" + std::to_string(i) + ": " + hex + ";\n";
-    }) + "}\n")});
+    samples.push_back({PaletteKind::CorelXml,
+                       text("<?xml version=\"1.0\"?>\n<palette name=\"Herbst\"><colors><page>\n" +
+                            each([&](const ForeignColour& c, int) {
+                                return "<color cs=\"RGB\" tints=\"" + unit(c.red) + "," +
+                                       unit(c.green) + "," + unit(c.blue) + "\" name=\"" + c.name +
+                                       "\"/>\n";
+                            }) +
+                            "</page></colors></palette>\n")});
+    samples.push_back(
+        {PaletteKind::Sk1, text("##sK1 palette\nset_name('Herbst')\nset_columns(4)\n" +
+                                each([&](const ForeignColour& c, int) {
+                                    return "color(['RGB', [" + unit(c.red) + ", " + unit(c.green) +
+                                           ", " + unit(c.blue) + "], 1.0, '" + c.name + "'])\n";
+                                }) +
+                                "palette_end()\n")});
+    samples.push_back({PaletteKind::Sketch,
+                       text("{\"compatibleVersion\":\"2.0\",\"colors\":[" +
+                            each([&](const ForeignColour& c, int i) {
+                                return std::string(i ? "," : "") + "{\"name\":\"" + c.name +
+                                       "\",\"red\":" + unit(c.red) + ",\"green\":" + unit(c.green) +
+                                       ",\"blue\":" + unit(c.blue) + ",\"alpha\":1}";
+                            }) +
+                            "]}")});
+    samples.push_back({PaletteKind::KdeColours,
+                       text("[Colors:View]\n" + each([](const ForeignColour& c, int i) {
+                                return "Farbe" + std::to_string(i) + "=" + std::to_string(c.red) +
+                                       "," + std::to_string(c.green) + "," +
+                                       std::to_string(c.blue) + "\n";
+                            }))});
+    samples.push_back({PaletteKind::Skencil,
+                       text("##Sketch RGBPalette 0\n" + each([&](const ForeignColour& c, int) {
+                                return unit(c.red) + " " + unit(c.green) + " " + unit(c.blue) +
+                                       "\t" + c.name + "\n";
+                            }))});
+    samples.push_back({PaletteKind::WindowsTheme,
+                       text("[Control Panel\\Colors]\r\n" + each([](const ForeignColour& c, int i) {
+                                return "Farbe" + std::to_string(i) + "=" + std::to_string(c.red) +
+                                       " " + std::to_string(c.green) + " " +
+                                       std::to_string(c.blue) + "\r\n";
+                            }))});
+    samples.push_back({PaletteKind::StyleSheet,
+                       text(":root {\n" + each([](const ForeignColour& c, int i) {
+                                char hex[8];
+                                std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.red, c.green,
+                                              c.blue);
+                                return "  --farbe-" + std::to_string(i) + ": " + hex + ";\n";
+                            }) +
+                            "}\n")});
     std::vector<unsigned char> raw(768);
     for (std::size_t i = 0; i < raw.size(); ++i)
         raw[i] = std::uint8_t(i * 7);

@@ -277,10 +277,12 @@ def main():
              f"{bench['BM_Overview10000/iterations:3']['reading_ms']:.0f} ms",
              f"bare serial reads {ms('BM_BareReads10000'):.0f} ms",
              bench['BM_Overview10000/iterations:3']['reading_ms'] / ms('BM_BareReads10000'), "<= 1.0"),
-            ("overview of 10,000 palettes of mixed formats (the editor's and the eight others, 4 to 256 colours): all read",
+            ("overview of 10,000 palettes of mixed formats (the editor's and eleven others, LibreOffice, Scribus and Krita among them, 4 to 256 colours): all read",
              f"{bench['BM_OverviewMixed10000/iterations:3']['reading_ms']:.0f} ms",
              f"bare serial reads {bench['BM_OverviewMixed10000/iterations:3']['bare_ms']:.0f} ms",
              bench['BM_OverviewMixed10000/iterations:3']['ratio'], "<= 1.2"),
+            ("the same: the window's thread's own time (CPU) while they are read",
+             f"{bench['BM_OverviewMixed10000/iterations:3']['window_thread_ms']:.0f} ms", "", None, ""),
             ("the same files read and parsed one after another, without the window; their colours' sort values",
              f"{bench['BM_OverviewMixed10000/iterations:3']['serial_looks_ms']:.0f} ms; "
              f"{bench['BM_OverviewMixed10000/iterations:3']['serial_derived_ms']:.0f} ms",
@@ -292,8 +294,11 @@ def main():
                f"{ms(f'BM_ForeignReader10000/{i}') / 10:.2f} us",
                f"bare open, read, close {bench[f'BM_ForeignReader10000/{i}']['bare_ms'] / 10:.2f} us",
                ms(f'BM_ForeignReader10000/{i}') / bench[f'BM_ForeignReader10000/{i}']['bare_ms'],
-               "<= 2.0")
-              for i, name in enumerate(["ASE", "ACO", "JASC", "hex list", "Paint.NET"])],
+               "<= 2.0" if name not in ("LibreOffice", "Scribus", "Krita", "CorelDRAW XML") else "report")
+              for i, name in enumerate(["ASE", "ACO", "JASC", "hex list", "Paint.NET", "LibreOffice",
+                                        "Scribus", "Krita", "colour book", "CorelDRAW binary", "Xara",
+                                        "CorelDRAW XML", "sK1", "Sketch (JSON)", "KDE", "Skencil",
+                                        "Windows theme", "style sheet", "bare table (256 colours)"])],
             ("the palette reader alone, one palette after another",
              f"{ms('BM_ReadPalettes10000') / 10:.2f} us a palette",
              f"bare open, read, close {ms('BM_BareReads10000') / 10:.2f} us",

@@ -3,10 +3,9 @@
 #include "foreign_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzForeign(
-        data, size,
-        {PaletteKind::Gimp, PaletteKind::Jasc, PaletteKind::PaintNet, PaletteKind::HexList,
-         PaletteKind::Sk1, PaletteKind::Skencil, PaletteKind::KdeColours, PaletteKind::WindowsTheme,
-         PaletteKind::StyleSheet});
+    FuzzForeign(data, size,
+                {PaletteKind::Gimp, PaletteKind::Jasc, PaletteKind::PaintNet, PaletteKind::HexList,
+                 PaletteKind::Sk1, PaletteKind::Skencil, PaletteKind::KdeColours,
+                 PaletteKind::WindowsTheme, PaletteKind::StyleSheet});
     return 0;
 }

@@ -62,16 +62,16 @@ ForeignRead ReadColourBook(PaletteBytes bytes) {
         if (!name || !at.Has(6 + components))
             return Broken("abgeschnitten");
         at.Skip(6); // the colour's code
-        const unsigned v[4] = {at.Byte(), at.Byte(), at.Byte(),
-                               components == 4 ? at.Byte() : 0u};
+        const unsigned v[4] = {at.Byte(), at.Byte(), at.Byte(), components == 4 ? at.Byte() : 0u};
         if (name->empty())
             continue; // a page's padding
-        const Rgb8 rgb = model == 0   ? Rgb8{int(v[0]), int(v[1]), int(v[2])}
-                         : model == 2 ? RgbOfCmyk((255 - v[0]) / 255.0, (255 - v[1]) / 255.0,
-                                                  (255 - v[2]) / 255.0, (255 - v[3]) / 255.0)
-                                      : RgbOfLabD50(v[0] / 255.0 * 100.0, int(v[1]) - 128.0,
-                                                    int(v[2]) - 128.0);
-        palette.colours.push_back(ColourOf(rgb, strings[1] + Localised(std::move(*name)) + strings[2]));
+        const Rgb8 rgb =
+            model == 0   ? Rgb8{int(v[0]), int(v[1]), int(v[2])}
+            : model == 2 ? RgbOfCmyk((255 - v[0]) / 255.0, (255 - v[1]) / 255.0,
+                                     (255 - v[2]) / 255.0, (255 - v[3]) / 255.0)
+                         : RgbOfLabD50(v[0] / 255.0 * 100.0, int(v[1]) - 128.0, int(v[2]) - 128.0);
+        palette.colours.push_back(
+            ColourOf(rgb, strings[1] + Localised(std::move(*name)) + strings[2]));
     }
     if (at.Short())
         return Broken("abgeschnitten");

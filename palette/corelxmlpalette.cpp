@@ -91,7 +91,8 @@ ForeignRead ReadCorelXmlPalette(PaletteBytes bytes) {
                 }
             }
             if (!rgb) {
-                palette.Note([&] { return "Farbe " + std::to_string(seen) + " übersprungen: " + why; });
+                palette.Note(
+                    [&] { return "Farbe " + std::to_string(seen) + " übersprungen: " + why; });
                 continue;
             }
             palette.colours.push_back(ColourOf(*rgb, node.attribute("name").value()));

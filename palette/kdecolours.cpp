@@ -50,7 +50,8 @@ ForeignRead kolourPaint(const std::vector<std::string_view>& lines) {
             continue;
         }
         const std::size_t after = std::size_t(words[2].data() + words[2].size() - line.data());
-        palette.colours.push_back(ColourOf(Rgb8{v[0], v[1], v[2]}, std::string(Trimmed(line.substr(after)))));
+        palette.colours.push_back(
+            ColourOf(Rgb8{v[0], v[1], v[2]}, std::string(Trimmed(line.substr(after)))));
         if (palette.colours.size() > kForeignMostColours)
             return Refused("zu groß");
     }

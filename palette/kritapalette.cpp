@@ -75,7 +75,8 @@ ForeignRead ReadKritaPalette(PaletteBytes bytes) {
     };
     const ZipEntry* mime = entry("mimetype");
     const std::string_view type =
-        mime ? std::string_view(reinterpret_cast<const char*>(mime->bytes.data()), mime->bytes.size())
+        mime ? std::string_view(reinterpret_cast<const char*>(mime->bytes.data()),
+                                mime->bytes.size())
              : std::string_view();
     if (Trimmed(type) != kMimeType && Trimmed(type) != kOldMimeType)
         return Broken("keine Krita-Palette");
@@ -100,7 +101,8 @@ ForeignRead ReadKritaPalette(PaletteBytes bytes) {
             std::string why;
             const std::optional<Rgb8> rgb = colourOf(node, scaledLab, why);
             if (!rgb) {
-                palette.Note([&] { return "Farbe " + std::to_string(seen) + " übersprungen: " + why; });
+                palette.Note(
+                    [&] { return "Farbe " + std::to_string(seen) + " übersprungen: " + why; });
                 continue;
             }
             palette.colours.push_back(ColourOf(*rgb, node.attribute("name").value()));
@@ -147,6 +149,6 @@ std::vector<unsigned char> WriteKritaPalette(const ForeignPalette& palette) {
     }
     const std::vector<unsigned char> xml = XmlBytes(document);
     // The type first and uncompressed: readers find it at a fixed place.
-    return WriteZip({{"mimetype", {kMimeType.begin(), kMimeType.end()}, true},
-                     {"colorset.xml", xml, false}});
+    return WriteZip(
+        {{"mimetype", {kMimeType.begin(), kMimeType.end()}, true}, {"colorset.xml", xml, false}});
 }

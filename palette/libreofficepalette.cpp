@@ -23,10 +23,10 @@ ForeignRead ReadLibreOfficePalette(PaletteBytes bytes) {
         if (node.type() != pugi::node_element || LocalName(node.name()) != "color")
             continue;
         ++seen;
-        const std::optional<ForeignColour> colour =
-            HexColour(AttributeByLocalName(node, "color"));
+        const std::optional<ForeignColour> colour = HexColour(AttributeByLocalName(node, "color"));
         if (!colour) {
-            palette.Note([&] { return "Farbe " + std::to_string(seen) + " übersprungen: kein #rrggbb"; });
+            palette.Note(
+                [&] { return "Farbe " + std::to_string(seen) + " übersprungen: kein #rrggbb"; });
             continue;
         }
         palette.colours.push_back(*colour);

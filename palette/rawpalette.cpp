@@ -11,6 +11,7 @@ ForeignRead ReadRawTable(PaletteBytes bytes) {
         return Refused(std::string(kNoPalette));
     Cursor at(bytes);
     ForeignPalette palette;
+    palette.colours.reserve(256);
     for (int i = 0; i < 256; ++i)
         palette.colours.push_back(ColourOf(Rgb8{int(at.Byte()), int(at.Byte()), int(at.Byte())}));
     return Read(std::move(palette));

@@ -82,8 +82,9 @@ private:
                 c = m_text[m_at++];
                 if (c == 'u' || c == 'x') {
                     const std::size_t digits = c == 'u' ? 4 : 2;
-                    const std::optional<unsigned> code =
-                        m_at + digits <= m_text.size() ? Hex(m_text.substr(m_at, digits)) : std::nullopt;
+                    const std::optional<unsigned> code = m_at + digits <= m_text.size()
+                                                             ? Hex(m_text.substr(m_at, digits))
+                                                             : std::nullopt;
                     if (!code)
                         return std::nullopt;
                     m_at += digits;
@@ -102,7 +103,8 @@ private:
     std::optional<Literal> number() {
         const std::size_t start = m_at;
         const auto numeric = [](char c) {
-            return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+            return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' ||
+                   c == 'E';
         };
         while (m_at < m_text.size() && numeric(m_text[m_at]))
             ++m_at;
@@ -204,13 +206,15 @@ ForeignRead ReadSk1Palette(PaletteBytes bytes) {
             line.starts_with("palette_") || line.starts_with("set_comments"))
             continue;
         if (line.starts_with("set_name")) {
-            if (const std::optional<Literal> name = argumentOf(line, "set_name"); name && name->Text())
+            if (const std::optional<Literal> name = argumentOf(line, "set_name");
+                name && name->Text())
                 palette.name = *name->Text();
             continue;
         }
         std::string why = "kein Aufruf color(…)";
         const std::optional<Literal> argument = argumentOf(line, "color");
-        const std::optional<ForeignColour> colour = argument ? colourOf(*argument, why) : std::nullopt;
+        const std::optional<ForeignColour> colour =
+            argument ? colourOf(*argument, why) : std::nullopt;
         if (!colour) {
             palette.Note([&] { return LineNote(i + 1, why); });
             continue;

@@ -102,13 +102,14 @@ ForeignRead ReadSketchPalette(PaletteBytes bytes) {
             colour = HexColour(entry.hex, false);
         } else if (entry.object && entry.channels[0] >= 0 && entry.channels[1] >= 0 &&
                    entry.channels[2] >= 0) {
-            colour = ColourOf(Rgb8{Unit(entry.channels[0]), Unit(entry.channels[1]),
-                                   Unit(entry.channels[2])},
-                              entry.name);
+            colour = ColourOf(
+                Rgb8{Unit(entry.channels[0]), Unit(entry.channels[1]), Unit(entry.channels[2])},
+                entry.name);
             colour->alpha = Unit(entry.channels[3]);
         }
         if (!colour) {
-            palette.Note([&] { return "Farbe " + std::to_string(seen) + " übersprungen: kein Farbwert"; });
+            palette.Note(
+                [&] { return "Farbe " + std::to_string(seen) + " übersprungen: kein Farbwert"; });
             continue;
         }
         palette.colours.push_back(std::move(*colour));

@@ -15,8 +15,8 @@ using namespace foreign;
 namespace {
 
 bool isNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '_' || (c & 0x80) != 0;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || (c & 0x80) != 0;
 }
 
 // The text without its comments, blanked in place so that positions stay.
@@ -89,8 +89,8 @@ std::optional<ForeignColour> functionColour(std::string_view value) {
     };
     ForeignColour colour;
     if (function == "rgb" || function == "rgba") {
-        colour = ColourOf(Rgb8{Unit(fraction(a[0], 255)), Unit(fraction(a[1], 255)),
-                               Unit(fraction(a[2], 255))});
+        colour = ColourOf(
+            Rgb8{Unit(fraction(a[0], 255)), Unit(fraction(a[1], 255)), Unit(fraction(a[2], 255))});
     } else if (function == "hsl" || function == "hsla") {
         if (!a[1].percent || !a[2].percent)
             return std::nullopt;
@@ -128,8 +128,8 @@ std::optional<ForeignColour> cssColour(std::string_view value) {
 } // namespace
 
 ForeignRead ReadStyleSheetColours(PaletteBytes bytes) {
-    const std::string text =
-        withoutComments(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string text = withoutComments(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     ForeignPalette palette;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const bool custom = text.compare(i, 2, "--") == 0;
@@ -146,9 +146,8 @@ ForeignRead ReadStyleSheetColours(PaletteBytes bytes) {
         if (colon == std::string::npos || text[colon] != ':')
             continue;
         const std::size_t stop = text.find_first_of(";}\n", colon + 1);
-        const std::string_view value =
-            Trimmed(std::string_view(text).substr(colon + 1, stop == std::string::npos ? std::string::npos
-                                                                                      : stop - colon - 1));
+        const std::string_view value = Trimmed(std::string_view(text).substr(
+            colon + 1, stop == std::string::npos ? std::string::npos : stop - colon - 1));
         std::optional<ForeignColour> colour = cssColour(value);
         const std::size_t start = i;
         i = stop == std::string::npos ? text.size() : stop;

@@ -11,8 +11,8 @@ namespace {
 constexpr std::size_t kProbeBytes = 64 * 1024;
 
 bool isNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == ':' || c == '_' || c == '-' || c == '.' || (c & 0x80) != 0;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' ||
+           c == '_' || c == '-' || c == '.' || (c & 0x80) != 0;
 }
 
 } // namespace
@@ -25,7 +25,8 @@ XmlRead ParseXml(PaletteBytes bytes) {
     const pugi::xml_parse_result result =
         document->load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
     if (!result)
-        return {nullptr, "beschädigt: kein lesbares XML (Byte " + std::to_string(result.offset) + ")"};
+        return {nullptr,
+                "beschädigt: kein lesbares XML (Byte " + std::to_string(result.offset) + ")"};
     for (const pugi::xml_node node : document->children())
         if (node.type() == pugi::node_doctype &&
             std::string_view(node.value()).find("ENTITY") != std::string_view::npos)

@@ -19,8 +19,8 @@ struct ZipEntry {
 };
 
 struct ZipRead {
-    bool whole = false;           // false: see reason
-    std::string first;            // the first entry's name
+    bool whole = false;            // false: see reason
+    std::string first;             // the first entry's name
     std::vector<ZipEntry> entries; // those asked for that are there, in that order
     std::string reason;
 };

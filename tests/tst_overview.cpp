@@ -847,16 +847,17 @@ void TestOverview::duplicatesGrouped() {
         brand.colours.push_back(
             ForeignColour{std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), 255, "Marke", -1});
     const auto write = [&](const char* name, const std::vector<unsigned char>& bytes) {
-        writeFileBytes(path(name),
-                       QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+        writeFileBytes(path(name), QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                              qsizetype(bytes.size())));
     };
     write("Marke.ase", WriteAdobeExchange(brand));
     write("Marke.soc", WriteLibreOfficePalette(brand));
     write("Marke.kpl", WriteKritaPalette(brand));
     QTRY_COMPARE_WITH_TIMEOUT(window()->Count()->text(),
-                              QStringLiteral("2 Gruppen fast gleicher Paletten (5 Paletten)"), kLater);
-    QCOMPARE(rows(), (QStringList{"Herbst (2).qvp", "Herbst.qvp", "Marke.ase", "Marke.kpl",
-                                  "Marke.soc"}));
+                              QStringLiteral("2 Gruppen fast gleicher Paletten (5 Paletten)"),
+                              kLater);
+    QCOMPARE(rows(),
+             (QStringList{"Herbst (2).qvp", "Herbst.qvp", "Marke.ase", "Marke.kpl", "Marke.soc"}));
     window()->FindDuplicates()->click();
     QCOMPARE(model()->rowCount(), 11);
 }
@@ -1145,9 +1146,8 @@ void TestOverview::otherFormats() {
     m_form->ListeAktualisieren();
     QTRY_COMPARE(m_form->ListBox1->Items().count(), 7); // the main list: the editor's alone
     open();
-    const QStringList all =
-        entries(*m_form) + QStringList{"Buch.acb", "Druck.xml", "Kaputt.ase", "Marke.ase",
-                                       "Pixel.pal", "Retro.act"};
+    const QStringList all = entries(*m_form) + QStringList{"Buch.acb",  "Druck.xml", "Kaputt.ase",
+                                                           "Marke.ase", "Pixel.pal", "Retro.act"};
     QTRY_COMPARE(rows(), all);
     QCOMPARE(window()->Count()->text(), QStringLiteral("13 von 13 Paletten"));
     const auto row = [this](const char* name) { return model()->index(model()->RowOf(name)); };

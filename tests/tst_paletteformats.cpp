@@ -75,12 +75,19 @@ ByteList cplFixture(unsigned version) {
     if (version == 0xDDDC) {
         const std::uint32_t nameAt = 2 + 4 + 3 * 8;
         const std::uint32_t typeAt = nameAt + 1 + 2 * 6;
-        w.little32(3).little32(0).little32(nameAt).little32(1).little32(typeAt).little32(2).little32(typeAt + 2);
+        w.little32(3)
+            .little32(0)
+            .little32(nameAt)
+            .little32(1)
+            .little32(typeAt)
+            .little32(2)
+            .little32(typeAt + 2);
         name(u"Herbst");
         w.little16(0); // the type
     }
     w.little16(3);
-    const auto colour = [&](unsigned model, std::initializer_list<unsigned> v, std::u16string_view text) {
+    const auto colour = [&](unsigned model, std::initializer_list<unsigned> v,
+                            std::u16string_view text) {
         if (spot)
             w.little32(7);
         w.little16(model).little16(0).little16(0).little16(0);
@@ -383,7 +390,9 @@ void TestPaletteFormats::cutAtEveryByte() {
     for (std::size_t length = 0; length < all.size(); ++length) {
         const ByteList cut(all.begin(), all.begin() + std::ptrdiff_t(length));
         const ForeignRead read = readNamed(cut, name.toUtf8().constData());
-        QVERIFY2(!read.palette, qPrintable(QStringLiteral("cut at %1: %2").arg(length).arg(described(read).join(", "))));
+        QVERIFY2(!read.palette,
+                 qPrintable(
+                     QStringLiteral("cut at %1: %2").arg(length).arg(described(read).join(", "))));
         QVERIFY(!read.reason.empty());
     }
 }
@@ -396,25 +405,33 @@ void TestPaletteFormats::hostileFiles_data() {
     for (int i = 1; i <= 9; ++i) {
         laughs += QStringLiteral(" <!ENTITY lol%1 \"").arg(i).toUtf8();
         for (int k = 0; k < 10; ++k)
-            laughs += QStringLiteral("&lol%1;").arg(i - 1 == 0 ? QString() : QString::number(i - 1)).toUtf8();
+            laughs += QStringLiteral("&lol%1;")
+                          .arg(i - 1 == 0 ? QString() : QString::number(i - 1))
+                          .toUtf8();
         laughs += "\">\n";
     }
-    const QByteArray table = "<ooo:color-table><draw:color draw:name=\"&lol9;\" draw:color=\"#ff0000\"/></ooo:color-table>";
-    QTest::newRow("billion laughs") << laughs + "]>\n" + table << "a.soc" << "XML mit eigenen Entitäten: nicht gelesen";
+    const QByteArray table = "<ooo:color-table><draw:color draw:name=\"&lol9;\" "
+                             "draw:color=\"#ff0000\"/></ooo:color-table>";
+    QTest::newRow("billion laughs") << laughs + "]>\n" + table << "a.soc"
+                                    << "XML mit eigenen Entitäten: nicht gelesen";
     QTest::newRow("an external entity")
-        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE x [<!ENTITY geheim SYSTEM \"file:///etc/shadow\">]>\n"
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE x [<!ENTITY geheim SYSTEM "
+                      "\"file:///etc/shadow\">]>\n"
                       "<SCRIBUSCOLORS><COLOR NAME=\"&geheim;\" RGB=\"#ff0000\"/></SCRIBUSCOLORS>")
-        << "a.soc" << "XML mit eigenen Entitäten: nicht gelesen";
+        << "a.soc"
+        << "XML mit eigenen Entitäten: nicht gelesen";
     // Nine MiB of blanks pack into some kilobytes.
-    const ByteList bomb = foreign::WriteZip(
-        {{"mimetype", text("krita/x-colorset"), true},
-         {"colorset.xml", ByteList(std::size_t(9) << 20, ' '), false}});
+    const ByteList bomb =
+        foreign::WriteZip({{"mimetype", text("krita/x-colorset"), true},
+                           {"colorset.xml", ByteList(std::size_t(9) << 20, ' '), false}});
     QVERIFY(bomb.size() < 64 * 1024);
-    QTest::newRow("a ZIP that unpacks past the bound") << bytesOf(bomb) << "a.kpl" << "zu groß";
-    QTest::newRow("JSON nested a million deep")
-        << QByteArray(1000000, '[') << "a.sketchpalette" << "beschädigt: zu tief verschachtelt";
+    QTest::newRow("a ZIP that unpacks past the bound") << bytesOf(bomb) << "a.kpl"
+                                                       << "zu groß";
+    QTest::newRow("JSON nested a million deep") << QByteArray(1000000, '[') << "a.sketchpalette"
+                                                << "beschädigt: zu tief verschachtelt";
     QTest::newRow("a Python call never run")
-        << QByteArray("##sK1 palette\nexec(open('/etc/passwd').read())\n") << "a.skp" << "keine Palette";
+        << QByteArray("##sK1 palette\nexec(open('/etc/passwd').read())\n") << "a.skp"
+        << "keine Palette";
 }
 
 // Refused with a reason, in bounded time and memory (a test that expands
@@ -449,7 +466,10 @@ void TestPaletteFormats::written() {
         colour.red = std::uint8_t(v);
         colour.green = std::uint8_t(255 - v);
         colour.blue = std::uint8_t(v * 7);
-        colour.name = v == 0 ? "Grün \"1\" & <Blau>" : v == 1 ? "Grün \"1\" & <Blau>" : v == 2 ? "" : "F" + std::to_string(v);
+        colour.name = v == 0   ? "Grün \"1\" & <Blau>"
+                      : v == 1 ? "Grün \"1\" & <Blau>"
+                      : v == 2 ? ""
+                               : "F" + std::to_string(v);
         palette.colours.push_back(colour);
     }
     const ByteList bytes = kind == int(PaletteKind::LibreOffice) ? WriteLibreOfficePalette(palette)
@@ -462,8 +482,9 @@ void TestPaletteFormats::written() {
     for (std::size_t i = 0; i < 256; ++i) {
         QCOMPARE(hexOf(read.palette->colours[i]), hexOf(palette.colours[i]));
         const std::string expected = i == 2 ? (kind == int(PaletteKind::Krita) ? "" : "#02fd0e")
-                                     : i == 1 && kind != int(PaletteKind::Krita) ? palette.colours[i].name + " 2"
-                                                                                : palette.colours[i].name;
+                                     : i == 1 && kind != int(PaletteKind::Krita)
+                                         ? palette.colours[i].name + " 2"
+                                         : palette.colours[i].name;
         QCOMPARE(read.palette->colours[i].name, expected);
     }
     if (kind != int(PaletteKind::LibreOffice))

@@ -11,12 +11,13 @@
 
 namespace {
 
-constexpr const char* kUsage = "Aufruf: tintaroviewer-thumbnailer -s GRÖSSE EINGABE AUSGABE\n"
-                               "Zeichnet das Vorschaubild eines Farbschemas (.qvp) als PNG:\n"
-                               "das 4 x 4-Raster der Farben, GRÖSSE Pixel im Quadrat; von der\n"
-                               "Palette eines anderen Programms (.gpl, .ase, .soc, …) ihre Farben.\n"
-                               "Endet mit einem Fehlerstatus und schreibt nichts, wenn EINGABE\n"
-                               "keine Palette ist, und sagt, warum.\n";
+constexpr const char* kUsage =
+    "Aufruf: tintaroviewer-thumbnailer -s GRÖSSE EINGABE AUSGABE\n"
+    "Zeichnet das Vorschaubild eines Farbschemas (.qvp) als PNG:\n"
+    "das 4 x 4-Raster der Farben, GRÖSSE Pixel im Quadrat; von der\n"
+    "Palette eines anderen Programms (.gpl, .ase, .soc, …) ihre Farben.\n"
+    "Endet mit einem Fehlerstatus und schreibt nichts, wenn EINGABE\n"
+    "keine Palette ist, und sagt, warum.\n";
 
 int refuse(const char* why, const char* input = nullptr) {
     if (input)

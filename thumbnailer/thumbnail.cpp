@@ -142,7 +142,8 @@ ThumbnailRead ReadThumbnailFile(const char* path) {
         std::vector<Argb> colours;
         colours.reserve(other.palette->colours.size());
         for (const ForeignColour& c : other.palette->colours)
-            colours.push_back(Argb(c.alpha) << 24 | Argb(c.red) << 16 | Argb(c.green) << 8 | c.blue);
+            colours.push_back(Argb(c.alpha) << 24 | Argb(c.red) << 16 | Argb(c.green) << 8 |
+                              c.blue);
         return {std::nullopt, std::move(colours), Refusal::None};
     }
     // The viewer's own reading, in one pass over the bytes read once.
@@ -202,20 +203,21 @@ Picture ColoursThumbnail(const std::vector<Argb>& colours, int size) {
     const std::size_t count = std::min<std::size_t>(colours.size(), 256);
     if (count == 0)
         return picture;
-    const int columns =
-        std::min(16, int(std::ceil(std::sqrt(double(count)) - 1e-9)));
+    const int columns = std::min(16, int(std::ceil(std::sqrt(double(count)) - 1e-9)));
     const double cell = double(size) / columns;
     const int gap = cell >= 4 ? std::max(1, int(std::lround(cell / 16))) : 0;
     for (std::size_t i = 0; i < count; ++i) {
         const int column = int(i) % columns;
         const int row = int(i) / columns;
         const int x0 = int(std::lround(column * cell)), y0 = int(std::lround(row * cell));
-        const int x1 = int(std::lround((column + 1) * cell)), y1 = int(std::lround((row + 1) * cell));
+        const int x1 = int(std::lround((column + 1) * cell)),
+                  y1 = int(std::lround((row + 1) * cell));
         fill(picture, x0 + gap, y0 + gap, x1 - gap, y1 - gap, colours[i]);
     }
     return picture;
 }
 
 Picture ThumbnailOf(const ThumbnailRead& read, int size) {
-    return read.palette ? PaletteThumbnail(*read.palette, size) : ColoursThumbnail(read.colours, size);
+    return read.palette ? PaletteThumbnail(*read.palette, size)
+                        : ColoursThumbnail(read.colours, size);
 }

@@ -28,12 +28,12 @@ constexpr int kLargestThumbnail = 4096;
 // Why a file gets no picture.
 enum class Refusal {
     None,
-    NotFound,   // "nicht gefunden"
-    Unreadable, // "nicht lesbar"
-    NotAFile,   // "keine gewöhnliche Datei": a pipe, a device, a folder
-    Empty,      // "leer"
-    TooLarge,   // "zu groß"
-    NoPalette,  // "kein Farbschema": no "[Palette]" section
+    NotFound,        // "nicht gefunden"
+    Unreadable,      // "nicht lesbar"
+    NotAFile,        // "keine gewöhnliche Datei": a pipe, a device, a folder
+    Empty,           // "leer"
+    TooLarge,        // "zu groß"
+    NoPalette,       // "kein Farbschema": no "[Palette]" section
     OtherUnreadable, // "keine lesbare Palette": another program's, not read
 };
 const char* RefusalText(Refusal refusal);

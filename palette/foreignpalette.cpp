@@ -487,6 +487,28 @@ ForeignRead Finished(ForeignPalette palette) {
     return Read(std::move(palette));
 }
 
+std::optional<ForeignColour> ChannelsAndName(std::string_view line, bool fractions) {
+    const std::vector<std::string_view> words = Words(line);
+    if (words.size() < 3)
+        return std::nullopt;
+    Rgb8 rgb{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (fractions) {
+            const std::optional<double> value = Number(words[k]);
+            if (!value || *value < 0 || *value > 1)
+                return std::nullopt;
+            rgb[k] = Unit(*value);
+        } else {
+            const std::optional<long long> value = Integer(words[k]);
+            if (!value || *value < 0 || *value > 255)
+                return std::nullopt;
+            rgb[k] = int(*value);
+        }
+    }
+    const std::size_t after = std::size_t(words[2].data() + words[2].size() - line.data());
+    return ColourOf(rgb, std::string(Trimmed(line.substr(after))));
+}
+
 std::string LineNote(std::size_t line, std::string_view what) {
     return "Zeile " + std::to_string(line) + " übersprungen: " + std::string(what);
 }

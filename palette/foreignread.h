@@ -88,6 +88,17 @@ ForeignRead Finished(ForeignPalette palette);
 
 std::string LineNote(std::size_t line, std::string_view what);
 
+// The lines after a head as GIMP writes them (KolourPaint too): "Name:"
+// and "Columns:" lines, "#" comments, and a colour a line, ChannelsAndName
+// of 0 to 255.
+ForeignRead GimpStyleLines(const std::vector<std::string_view>& lines);
+
+// A line of three channels and a name ("255 0 0 Rot", "1 0.5 0<TAB>Rot"):
+// the channels whole numbers of 0 to 255, or (`fractions`) numbers of 0
+// to 1; the rest of the line, trimmed, the name. Nothing where the first
+// three words are not such channels.
+std::optional<ForeignColour> ChannelsAndName(std::string_view line, bool fractions);
+
 // A text of a colour a line, as hexadecimal digits (`digits` of them,
 // after an optional `prefix` character): each line's value decoded by
 // `colourOf`, lines starting with `comment` and blank ones passed over,

@@ -10,6 +10,10 @@ ForeignRead ReadGimpPalette(PaletteBytes bytes) {
     const std::vector<std::string_view> lines = Lines(bytes);
     if (lines.empty() || !Trimmed(lines[0]).starts_with("GIMP Palette"))
         return Broken("keine GIMP-Palette");
+    return foreign::GimpStyleLines(lines);
+}
+
+ForeignRead foreign::GimpStyleLines(const std::vector<std::string_view>& lines) {
     ForeignPalette palette;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string_view line = Trimmed(lines[i]);
@@ -21,25 +25,12 @@ ForeignRead ReadGimpPalette(PaletteBytes bytes) {
         }
         if (line.starts_with("Columns:"))
             continue;
-        const std::vector<std::string_view> words = Words(line);
-        ForeignColour colour;
-        bool whole = words.size() >= 3;
-        for (std::size_t k = 0; whole && k < 3; ++k) {
-            const std::optional<long long> value = Integer(words[k]);
-            whole = value && *value >= 0 && *value <= 255;
-            if (whole)
-                (k == 0   ? colour.red
-                 : k == 1 ? colour.green
-                          : colour.blue) = static_cast<std::uint8_t>(*value);
-        }
-        if (!whole) {
+        std::optional<ForeignColour> colour = ChannelsAndName(line, false);
+        if (!colour) {
             palette.Note([&] { return LineNote(i + 1, "kein Farbwert von 0 bis 255"); });
             continue;
         }
-        // The name: the rest of the line after the third number, blanks kept.
-        const std::size_t after = std::size_t(words[2].data() + words[2].size() - line.data());
-        colour.name = std::string(Trimmed(line.substr(after)));
-        palette.colours.push_back(std::move(colour));
+        palette.colours.push_back(std::move(*colour));
         if (palette.colours.size() > kForeignMostColours)
             return Refused("zu groß");
     }

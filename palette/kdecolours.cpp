@@ -31,39 +31,12 @@ std::optional<ForeignColour> schemeColour(std::string_view value) {
     return colour;
 }
 
-ForeignRead kolourPaint(const std::vector<std::string_view>& lines) {
-    ForeignPalette palette;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string_view line = Trimmed(lines[i]);
-        if (line.empty() || line.starts_with('#'))
-            continue;
-        const std::vector<std::string_view> words = Words(line);
-        int v[3] = {};
-        bool whole = words.size() >= 3;
-        for (std::size_t k = 0; whole && k < 3; ++k) {
-            const std::optional<long long> value = Integer(words[k]);
-            whole = value && *value >= 0 && *value <= 255;
-            v[k] = whole ? int(*value) : 0;
-        }
-        if (!whole) {
-            palette.Note([&] { return LineNote(i + 1, "kein Farbwert von 0 bis 255"); });
-            continue;
-        }
-        const std::size_t after = std::size_t(words[2].data() + words[2].size() - line.data());
-        palette.colours.push_back(
-            ColourOf(Rgb8{v[0], v[1], v[2]}, std::string(Trimmed(line.substr(after)))));
-        if (palette.colours.size() > kForeignMostColours)
-            return Refused("zu groß");
-    }
-    return Finished(std::move(palette));
-}
-
 } // namespace
 
 ForeignRead ReadKdeColours(PaletteBytes bytes) {
     const std::vector<std::string_view> lines = Lines(bytes);
     if (!lines.empty() && Trimmed(lines[0]).starts_with("KDE RGB Palette"))
-        return kolourPaint(lines);
+        return GimpStyleLines(lines);
     ForeignPalette palette;
     int group = -1;
     bool groupUsed = false;

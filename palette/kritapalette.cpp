@@ -119,11 +119,8 @@ ForeignRead ReadKritaPalette(PaletteBytes bytes) {
 
 std::vector<unsigned char> WriteKritaPalette(const ForeignPalette& palette) {
     pugi::xml_document document;
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
     constexpr int kColumns = 16;
-    pugi::xml_node root = document.append_child("ColorSet");
+    pugi::xml_node root = NewXmlRoot(document, "ColorSet");
     root.append_attribute("version") = "2.0";
     root.append_attribute("name") = palette.name.c_str();
     root.append_attribute("comment") = "";

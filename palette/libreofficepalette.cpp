@@ -38,10 +38,7 @@ ForeignRead ReadLibreOfficePalette(PaletteBytes bytes) {
 
 std::vector<unsigned char> WriteLibreOfficePalette(const ForeignPalette& palette) {
     pugi::xml_document document;
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    pugi::xml_node root = document.append_child("ooo:color-table");
+    pugi::xml_node root = NewXmlRoot(document, "ooo:color-table");
     root.append_attribute("xmlns:office") = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
     root.append_attribute("xmlns:draw") = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
     root.append_attribute("xmlns:xlink") = "http://www.w3.org/1999/xlink";

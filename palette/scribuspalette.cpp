@@ -86,10 +86,7 @@ ForeignRead ReadScribusColours(PaletteBytes bytes) {
 
 std::vector<unsigned char> WriteScribusColours(const ForeignPalette& palette) {
     pugi::xml_document document;
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    pugi::xml_node root = document.append_child("SCRIBUSCOLORS");
+    pugi::xml_node root = NewXmlRoot(document, "SCRIBUSCOLORS");
     root.append_attribute("Name") = palette.name.c_str();
     const std::vector<std::string> names = UniqueNames(palette);
     for (std::size_t i = 0; i < palette.colours.size(); ++i) {

@@ -44,19 +44,13 @@ ForeignRead ReadWindowsTheme(PaletteBytes bytes) {
             palette.name = std::string(value);
         if (!sameLetters(section, "Control Panel\\Colors"))
             continue;
-        const std::vector<std::string_view> words = Words(value);
-        int v[3] = {};
-        bool whole = words.size() == 3;
-        for (std::size_t k = 0; whole && k < 3; ++k) {
-            const std::optional<long long> channel = Integer(words[k]);
-            whole = channel && *channel >= 0 && *channel <= 255;
-            v[k] = whole ? int(*channel) : 0;
-        }
-        if (!whole) {
+        std::optional<ForeignColour> colour = ChannelsAndName(value, false);
+        if (!colour || !colour->name.empty()) {
             palette.Note([&] { return LineNote(i + 1, "kein Farbwert R G B"); });
             continue;
         }
-        palette.colours.push_back(ColourOf(Rgb8{v[0], v[1], v[2]}, std::string(key)));
+        colour->name = key;
+        palette.colours.push_back(std::move(*colour));
     }
     if (!found)
         return Refused(std::string(kNoPalette));

@@ -77,6 +77,13 @@ std::string_view AttributeByLocalName(const pugi::xml_node& node, std::string_vi
     return {};
 }
 
+pugi::xml_node NewXmlRoot(pugi::xml_document& document, const char* name) {
+    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    return document.append_child(name);
+}
+
 std::vector<unsigned char> XmlBytes(const pugi::xml_document& document) {
     struct Collect : pugi::xml_writer {
         std::vector<unsigned char> bytes;

@@ -30,6 +30,9 @@ std::string_view LocalName(std::string_view name);
 // The attribute by its local name (the namespaces' prefixes differ between
 // versions of one program); empty if none.
 std::string_view AttributeByLocalName(const pugi::xml_node& node, std::string_view local);
+// A new document's root element of that name, after the declaration
+// (version 1.0, UTF-8).
+pugi::xml_node NewXmlRoot(pugi::xml_document& document, const char* name);
 // The document as bytes, UTF-8, indented, with its declaration.
 std::vector<unsigned char> XmlBytes(const pugi::xml_document& document);
 

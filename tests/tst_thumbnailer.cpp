@@ -31,6 +31,12 @@ int runThumbnailer(const QStringList& arguments, QString* said = nullptr) {
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+// A picture's pixel; any transparent one as an invalid colour.
+QColor pixelAt(const Picture& picture, QPoint at) {
+    const QColor seen = QColor::fromRgba(picture.at(at.x(), at.y()));
+    return seen.alpha() == 0 ? QColor() : seen;
+}
+
 } // namespace
 
 class TestThumbnailer : public QObject {
@@ -102,11 +108,7 @@ void TestThumbnailer::picture() {
     const Picture picture = PaletteThumbnail(*palette, size);
     QCOMPARE(picture.size, size);
     QCOMPARE(picture.pixels.size(), std::size_t(size) * std::size_t(size));
-    const QColor seen = QColor::fromRgba(picture.at(at.x(), at.y()));
-    if (!expected.isValid())
-        QCOMPARE(seen.alpha(), 0);
-    else
-        QCOMPARE(seen, expected);
+    QCOMPARE(pixelAt(picture, at), expected);
 }
 
 void TestThumbnailer::otherPrograms_data() {
@@ -147,11 +149,7 @@ void TestThumbnailer::otherPrograms() {
     QVERIFY(read.Drawable() && !read.palette);
     const Picture picture = ThumbnailOf(read, size);
     QCOMPARE(picture.pixels.size(), std::size_t(size) * std::size_t(size));
-    const QColor seen = QColor::fromRgba(picture.at(at.x(), at.y()));
-    if (!expected.isValid())
-        QCOMPARE(seen.alpha(), 0);
-    else
-        QCOMPARE(seen, expected);
+    QCOMPARE(pixelAt(picture, at), expected);
 }
 
 void TestThumbnailer::refusals_data() {

@@ -290,7 +290,8 @@ def main():
             ("the overview's pool of readers alone, 10,000 palettes",
              f"{ms('BM_ReadPool10000'):.0f} ms", f"bare serial reads {ms('BM_BareReads10000'):.0f} ms",
              ms("BM_ReadPool10000") / ms("BM_BareReads10000"), ""),
-            *[(f"the {name} reader alone, a file of 16 colours",
+            *[(f"the {name} reader alone, a file of 16 colours" if name != "bare table"
+               else "the bare table reader alone, a file of 256 colours (it has no count)",
                f"{ms(f'BM_ForeignReader10000/{i}') / 10:.2f} us",
                f"bare open, read, close {bench[f'BM_ForeignReader10000/{i}']['bare_ms'] / 10:.2f} us",
                ms(f'BM_ForeignReader10000/{i}') / bench[f'BM_ForeignReader10000/{i}']['bare_ms'],
@@ -298,7 +299,7 @@ def main():
               for i, name in enumerate(["ASE", "ACO", "JASC", "hex list", "Paint.NET", "LibreOffice",
                                         "Scribus", "Krita", "colour book", "CorelDRAW binary", "Xara",
                                         "CorelDRAW XML", "sK1", "Sketch (JSON)", "KDE", "Skencil",
-                                        "Windows theme", "style sheet", "bare table (256 colours)"])],
+                                        "Windows theme", "style sheet", "bare table"])],
             ("the palette reader alone, one palette after another",
              f"{ms('BM_ReadPalettes10000') / 10:.2f} us a palette",
              f"bare open, read, close {ms('BM_BareReads10000') / 10:.2f} us",

@@ -53,6 +53,7 @@ ForeignRead section(Cursor& at, unsigned version) {
         return Broken("unbekannte Version");
     const unsigned count = at.Big16();
     ForeignPalette palette;
+    std::string unknown; // the last colour model not known
     for (unsigned i = 0; i < count; ++i) {
         if (!at.Has(10))
             return Broken("abgeschnitten");
@@ -67,10 +68,17 @@ ForeignRead section(Cursor& at, unsigned version) {
                 return Broken("abgeschnitten");
             colour.name = at.Utf16(units);
         }
-        if (const std::optional<std::string> reason = colourOf(space, values, colour))
-            return Refused(*reason);
+        if (std::optional<std::string> reason = colourOf(space, values, colour)) {
+            // That colour passed over; a file of nothing else says why.
+            palette.Note(
+                [&] { return "Farbe " + std::to_string(i + 1) + " übersprungen: " + *reason; });
+            unknown = std::move(*reason);
+            continue;
+        }
         palette.colours.push_back(std::move(colour));
     }
+    if (palette.colours.empty() && !unknown.empty())
+        return Refused(unknown);
     return Read(std::move(palette));
 }
 

@@ -34,6 +34,7 @@ ForeignRead ReadAdobeExchange(PaletteBytes bytes) {
     at.Skip(4); // the version
     const std::uint32_t blocks = at.Big32();
     ForeignPalette palette;
+    std::string unknown; // the last colour model not known
     int group = -1;
     for (std::uint32_t i = 0; i < blocks; ++i) {
         if (!at.Has(6))
@@ -68,8 +69,15 @@ ForeignRead ReadAdobeExchange(PaletteBytes bytes) {
                                   : model == "CMYK"                    ? 4
                                   : model == "Gray" || model == "GRAY" ? 1
                                                                        : 0;
-        if (count == 0)
-            return Refused("unbekanntes Farbmodell " + model);
+        if (count == 0) { // that colour passed over; a file of nothing else says why
+            unknown = "unbekanntes Farbmodell " + model;
+            palette.Note([&] {
+                return (name.empty() ? std::string("Eine Farbe ohne Namen")
+                                     : "Die Farbe „" + name + "“") +
+                       " übersprungen: " + unknown;
+            });
+            continue;
+        }
         if (!block.Has(count * 4 + 2))
             return Broken("abgeschnitten");
         float v[4] = {};
@@ -94,5 +102,7 @@ ForeignRead ReadAdobeExchange(PaletteBytes bytes) {
         if (palette.colours.size() > kForeignMostColours)
             return Refused("zu groß");
     }
+    if (palette.colours.empty() && !unknown.empty())
+        return Refused(unknown);
     return Read(std::move(palette));
 }

@@ -129,7 +129,7 @@ constexpr Format kFormats[] = {
     {PaletteKind::CorelBinary,   "CPL",     kCpl,    true,  nullptr,       false, ReadCorelPalette},
     {PaletteKind::Krita,         "KPL",     kKpl,    true,  nullptr,       false, ReadKritaPalette},
     {PaletteKind::Sketch,        "SKETCH",  kSketch, true,  nullptr,       false, ReadSketchPalette},
-    {PaletteKind::WindowsTheme,  "THEME",   kTheme,  true,  nullptr,       false, ReadWindowsTheme},
+    {PaletteKind::WindowsTheme,  "THEME",   kTheme,  false, nullptr,       false, ReadWindowsTheme},
     {PaletteKind::RawTable,      "PAL",     kPal,    false, isRawTable,    false, ReadRawTable},
     {PaletteKind::PaintNet,      "PDN",     kTxt,    false, nullptr,       false, ReadPaintNetPalette},
     {PaletteKind::HexList,       "HEX",     kHex,    false, nullptr,       false, ReadHexList},

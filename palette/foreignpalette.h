@@ -84,8 +84,8 @@ using PaletteBytes = std::span<const unsigned char>;
 
 // The endings of the files that may hold a palette of another format, in
 // lower case. Those that other programs use for other things too (.txt,
-// .hex, .pal, .xml, .css, .scss, .less) say "palette" only with the file's
-// content read as one.
+// .hex, .pal, .xml, .theme, .css, .scss, .less) say "palette" only with
+// the file's content read as one.
 std::span<const std::string_view> ForeignPaletteEndings();
 // Whether the name ends (in any letter case) in one of those endings.
 bool MayBeForeignPalette(std::string_view fileName);

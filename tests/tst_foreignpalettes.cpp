@@ -229,6 +229,13 @@ void TestForeignPalettes::binaryFormats_data() {
     ByteList act = actFixture(false);
     Writer scaled; // 16 bits a channel: scaled, not cut to the high byte (7C12FF)
     scaled.big16(1).big16(1).big16(0).big16(0x7CFF).big16(0x1212).big16(0xFF00).big16(0);
+    Writer acoMixed; // an RGB colour and one of a space not known
+    acoMixed.big16(1).big16(2).big16(0).big16(0xFFFF).big16(0).big16(0).big16(0);
+    acoMixed.big16(3).big16(0).big16(0).big16(0).big16(0);
+    Writer aseMixed;
+    aseMixed.ascii("ASEF").big16(1).big16(0).big32(2);
+    aseMixed.big16(1).big32(2 + 4 + 4 + 2).big16(0).ascii("HSV ").bigFloat(1).big16(2);
+    aseMixed.big16(1).big32(2 + 4 + 4 + 2).big16(0).ascii("GRAY").bigFloat(0).big16(2);
     ByteList longTable = actFixture(true);
     longTable.resize(800, 0xEE);
     // clang-format off
@@ -242,11 +249,14 @@ void TestForeignPalettes::binaryFormats_data() {
     QTest::newRow("ASE: an unknown model")       << bytes(aseOdd.bytes)  << "a.ase" << QStringList{"reason: unbekanntes Farbmodell HSV "};
     QTest::newRow("RIFF: every entry, the first") << bytes(riffFixture()) << "a.pal" << QStringList{"112233", "FF0000", "0000FF"};
     QTest::newRow("ACT: its trailer's count")    << bytes(actFixture(true)) << "a.act" << QStringList{"00FF00", "01FE00/00", "02FD01", "03FC01"};
+    QTest::newRow("ACO: a colour of a space not known passed over") << bytes(acoMixed.bytes) << "a.aco" << QStringList{"FF0000"};
+    QTest::newRow("ASE: a colour of a model not known passed over") << bytes(aseMixed.bytes) << "a.ase" << QStringList{"000000"};
     QTest::newRow("ACO: 16 bits scaled, rounded") << bytes(scaled.bytes) << "a.aco" << QStringList{"7D12FE"};
     QTest::newRow("ACT: a size of neither")      << bytes(ByteList(769, 0)) << "a.act" << QStringList{"reason: beschädigt: 768 oder 772 Bytes erwartet, 769 gelesen"};
     // clang-format on
     QTest::newRow("ACT: 256 without a trailer") << bytes(act) << "a.act" << QStringList();
-    QTest::newRow("ACT: longer than its trailer: the first 256") << bytes(longTable) << "a.act" << QStringList();
+    QTest::newRow("ACT: longer than its trailer: the first 256")
+        << bytes(longTable) << "a.act" << QStringList();
 }
 
 void TestForeignPalettes::binaryFormats() {
@@ -263,6 +273,8 @@ void TestForeignPalettes::binaryFormats() {
         return;
     }
     QCOMPARE(described(read), colours);
+    if (QByteArray(QTest::currentDataTag()).endsWith("passed over"))
+        QCOMPARE(read.palette->noted, std::size_t(1));
     if (name.endsWith(".ase") && read.palette && read.palette->colours.size() == 2) {
         QCOMPARE(read.palette->groups, std::vector<std::string>{"Herbst"});
         QCOMPARE(read.palette->colours[0].group, 0);

@@ -187,7 +187,7 @@ void TestPaletteFormats::detection_data() {
     QTest::newRow("Sketch by ending")             << QByteArray("{}")                             << "a.sketchpalette" << int(PaletteKind::Sketch) << true;
     QTest::newRow("KDE by ending")                << QByteArray("[Colors:View]\n")                << "a.colors" << int(PaletteKind::KdeColours) << true;
     QTest::newRow("Skencil by its mark")          << QByteArray("##Sketch RGBPalette 0\n")        << "a.spl"  << int(PaletteKind::Skencil) << true;
-    QTest::newRow("Windows theme by ending")      << QByteArray("[Theme]\n")                      << "a.theme" << int(PaletteKind::WindowsTheme) << true;
+    QTest::newRow("Windows theme by ending, listed by content (icon themes share it)") << QByteArray("[Theme]\n") << "index.theme" << int(PaletteKind::WindowsTheme) << false;
     QTest::newRow("a bare .pal of 768 bytes")     << QByteArray(768, '\0')                        << "a.pal"  << int(PaletteKind::RawTable) << false;
     QTest::newRow("a .pal of 769 bytes: none")    << QByteArray(769, '\0')                        << "a.pal"  << -1 << false;
     QTest::newRow("JASC before the bare table")   << (QByteArray("JASC-PAL\n") + QByteArray(759, ' ')) << "a.pal" << int(PaletteKind::Jasc) << false;

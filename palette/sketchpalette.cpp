@@ -31,7 +31,7 @@ public:
         if (depth == 1 && m_key[1] == "compatibleVersion")
             version = value;
         else if (inColours(depth))
-            entries.emplace_back().hex = value;
+            add().hex = value;
         else if (inEntry(depth) && m_key[3] == "name")
             entries.back().name = value;
     }
@@ -39,7 +39,7 @@ public:
         if (depth == 1 && m_key[1] == "compatibleVersion")
             version = std::to_string(value);
         else if (inColours(depth))
-            entries.emplace_back(); // neither form: counted, not a colour
+            add(); // neither form: counted, not a colour
         else if (inEntry(depth))
             for (int k = 0; k < 4; ++k)
                 if (m_key[3] == kChannels[k])
@@ -47,7 +47,7 @@ public:
     }
     void Other(int depth) override {
         if (inColours(depth))
-            entries.emplace_back();
+            add();
     }
     void Open(int depth, bool array) override {
         if (depth == 1)
@@ -55,7 +55,7 @@ public:
         if (depth == 2 && array && m_key[1] == "colors")
             hasColours = m_inColours = true;
         else if (inColours(depth - 1)) {
-            entries.emplace_back().object = !array;
+            add().object = !array;
             m_inEntry = !array;
         }
     }
@@ -66,13 +66,26 @@ public:
             m_inEntry = false;
     }
 
+    bool tooMany = false;
+
 private:
+    // An entry more; past the bound none is kept (a file of nothing but
+    // "0," would otherwise hold fifty times its size).
+    Entry& add() {
+        if (entries.size() > kForeignMostColours) {
+            tooMany = true;
+            m_spare = {};
+            return m_spare;
+        }
+        return entries.emplace_back();
+    }
     static constexpr std::string_view kChannels[4] = {"red", "green", "blue", "alpha"};
     bool inColours(int depth) const { return m_inColours && depth == 2; }
     bool inEntry(int depth) const { return m_inColours && m_inEntry && depth == 3; }
     std::string m_key[4];
     bool m_inColours = false;
     bool m_inEntry = false;
+    Entry m_spare;
 };
 
 // "1.4" and on: objects; before it, hex strings.
@@ -90,6 +103,8 @@ ForeignRead ReadSketchPalette(PaletteBytes bytes) {
     SketchEvents events;
     if (const std::string reason = ParseJson(bytes, events); !reason.empty())
         return Refused(reason);
+    if (events.tooMany)
+        return Refused("zu groß");
     if (!events.topIsObject || !events.hasColours)
         return Broken("keine Sketch-Palette");
     const bool hex = hexListed(events.version);

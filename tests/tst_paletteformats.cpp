@@ -430,7 +430,8 @@ void TestPaletteFormats::hostileFiles_data() {
     QTest::newRow("JSON nested a million deep") << QByteArray(1000000, '[') << "a.sketchpalette"
                                                 << "beschädigt: zu tief verschachtelt";
     QTest::newRow("JSON of more entries than a palette holds")
-        << "{\"colors\":[" + QByteArray("0,").repeated(70000) + "0]}" << "a.sketchpalette"
+        << "{\"colors\":[" + QByteArray("0,").repeated(70000) + "0]}"
+        << "a.sketchpalette"
         << "zu groß";
     QTest::newRow("a Python call never run")
         << QByteArray("##sK1 palette\nexec(open('/etc/passwd').read())\n") << "a.skp"

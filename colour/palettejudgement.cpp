@@ -53,17 +53,23 @@ QRgb atLightness(double lightness, double a, double b) {
     return RgbOf(LinearOfOkLab({lightness, a * inside, b * inside}));
 }
 
+// Apartness with CIEDE2000 already worked out.
+double apartness(const CieLab& x, const CieLab& y, double ciede2000, MarkSize size) {
+    return size == MarkSize::Areas ? ciede2000 / kConfusable : Apartness(x, y, size);
+}
+
 } // namespace
 
 bool PairVerdict::Distinguishable() const {
-    return seenDistance >= kConfusable;
+    return seenApart >= 1;
 }
 
 bool PairVerdict::LostUnderVision() const {
-    return distance >= kConfusable && seenDistance < kConfusable;
+    return apart >= 1 && seenApart < 1;
 }
 
-std::vector<PairVerdict> JudgePairs(std::span<const Swatch> swatches, const Vision& vision) {
+std::vector<PairVerdict> JudgePairs(std::span<const Swatch> swatches, const Vision& vision,
+                                    MarkSize size) {
     const Seen normal = seen(swatches, Vision{});
     const Seen simulated = seen(swatches, vision);
     std::vector<PairVerdict> pairs;
@@ -76,24 +82,27 @@ std::vector<PairVerdict> JudgePairs(std::span<const Swatch> swatches, const Visi
             pair.level = LevelOf(pair.ratio);
             pair.distance = Ciede2000(normal.lab[i], normal.lab[j]);
             pair.seenDistance = Ciede2000(simulated.lab[i], simulated.lab[j]);
+            pair.apart = apartness(normal.lab[i], normal.lab[j], pair.distance, size);
+            pair.seenApart = apartness(simulated.lab[i], simulated.lab[j], pair.seenDistance, size);
             pairs.push_back(pair);
         }
     return pairs;
 }
 
-std::vector<PairVerdict> PairsToFix(std::span<const Swatch> swatches, const Vision& vision) {
+std::vector<PairVerdict> PairsToFix(std::span<const Swatch> swatches, const Vision& vision,
+                                    MarkSize size) {
     // Pair by pair as JudgePairs, but a pair whose lightness alone tells it
     // apart under the vision is passed over before the formula.
-    constexpr double kApartByLightness = kConfusable * 1.7471;
+    const double apartByLightness = LightnessPerStep(size);
     const Seen simulated = seen(swatches, vision);
     std::optional<Seen> normal;
     std::vector<PairVerdict> pairs;
     for (std::size_t i = 0; i < simulated.count; ++i)
         for (std::size_t j = i + 1; j < simulated.count; ++j) {
-            if (std::abs(simulated.lab[i].l - simulated.lab[j].l) >= kApartByLightness)
+            if (std::abs(simulated.lab[i].l - simulated.lab[j].l) >= apartByLightness)
                 continue;
-            const double seenDistance = Ciede2000(simulated.lab[i], simulated.lab[j]);
-            if (seenDistance >= kConfusable)
+            const double seenApart = Apartness(simulated.lab[i], simulated.lab[j], size);
+            if (seenApart >= 1)
                 continue;
             if (!normal)
                 normal = seen(swatches, Vision{});
@@ -103,11 +112,13 @@ std::vector<PairVerdict> PairsToFix(std::span<const Swatch> swatches, const Visi
             pair.ratio = ContrastRatio(swatches[i].colour, swatches[j].colour);
             pair.level = LevelOf(pair.ratio);
             pair.distance = Ciede2000(normal->lab[i], normal->lab[j]);
-            pair.seenDistance = seenDistance;
+            pair.seenDistance = Ciede2000(simulated.lab[i], simulated.lab[j]);
+            pair.apart = apartness(normal->lab[i], normal->lab[j], pair.distance, size);
+            pair.seenApart = seenApart;
             pairs.push_back(pair);
         }
     std::stable_sort(pairs.begin(), pairs.end(), [](const PairVerdict& x, const PairVerdict& y) {
-        return x.seenDistance < y.seenDistance;
+        return x.seenApart < y.seenApart;
     });
     return pairs;
 }
@@ -116,10 +127,14 @@ std::span<const Vision> FullForms() {
     return kFullForms;
 }
 
-std::vector<Remedy> RemedyPlan::For(int first, int second) const {
+namespace {
+
+std::vector<Remedy> changesOf(const std::vector<Remedy>& changes,
+                              const std::vector<std::pair<int, int>>& among, int first,
+                              int second) {
     std::vector<Remedy> words;
-    if (std::find(resolved.begin(), resolved.end(),
-                  std::pair(std::min(first, second), std::max(first, second))) == resolved.end())
+    if (std::find(among.begin(), among.end(),
+                  std::pair(std::min(first, second), std::max(first, second))) == among.end())
         return words;
     for (const Remedy& change : changes)
         if (change.slot == first || change.slot == second)
@@ -127,26 +142,37 @@ std::vector<Remedy> RemedyPlan::For(int first, int second) const {
     return words;
 }
 
-namespace {
+} // namespace
 
-// Whether two colours are confused, without the whole formula where their
-// lightness alone tells them apart: the difference is at least the
-// lightness difference over its largest weight (1.7471).
-bool confused(const CieLab& x, const CieLab& y) {
-    constexpr double kApartByLightness = kConfusable * 1.7471;
-    return std::abs(x.l - y.l) < kApartByLightness && Ciede2000(x, y) < kConfusable;
+std::vector<Remedy> RemedyPlan::For(int first, int second) const {
+    return changesOf(changes, resolved, first, second);
 }
 
+std::vector<Remedy> RemedyPlan::AsChosenFor(int first, int second) const {
+    std::vector<Remedy> words = changesOf(changes, resolved, first, second);
+    return words.empty() ? changesOf(changes, resolvedAsChosen, first, second) : words;
+}
+
+namespace {
+
 // The plan's working state: each colour as each vision sees it, and which
-// pairs each vision tells apart.
+// pairs each vision tells apart at the size judged for.
 class Planner {
 public:
-    Planner(std::span<const Swatch> swatches, const Vision& chosen)
-        : m_swatches(swatches), m_count(swatches.size()) {
+    Planner(std::span<const Swatch> swatches, const Vision& chosen, MarkSize size)
+        : m_swatches(swatches), m_count(swatches.size()), m_size(size),
+          m_apartByLightness(LightnessPerStep(size)) {
         for (const Vision& form : kFullForms)
             m_visions.push_back(form);
-        if (std::find(m_visions.begin(), m_visions.end(), chosen) == m_visions.end())
+        const auto at = std::find(m_visions.begin(), m_visions.end(), chosen);
+        const std::size_t chosenAt = std::size_t(at - m_visions.begin());
+        if (at == m_visions.end())
             m_visions.push_back(chosen);
+        for (std::size_t v = 0; v < m_visions.size(); ++v)
+            m_all.push_back(v);
+        m_asChosen = {0};
+        if (chosenAt != 0)
+            m_asChosen.push_back(chosenAt);
         for (const Vision& vision : m_visions)
             m_matrices.push_back(SimulationMatrix(vision));
         m_colours.resize(m_count);
@@ -159,7 +185,7 @@ public:
         m_candidates.resize(m_count);
     }
 
-    // The confused pairs, worst (the smallest difference under any vision) first.
+    // The confused pairs, worst (the least apart under any vision) first.
     std::vector<std::pair<std::size_t, std::size_t>> Confused() const {
         std::vector<std::pair<double, std::pair<std::size_t, std::size_t>>> pairs;
         for (std::size_t i = 0; i < m_count; ++i)
@@ -167,7 +193,7 @@ public:
                 if (!ApartUnderAll(i, j)) {
                     double least = std::numeric_limits<double>::infinity();
                     for (std::size_t v = 0; v < m_visions.size(); ++v)
-                        least = std::min(least, Ciede2000(lab(v, i), lab(v, j)));
+                        least = std::min(least, Apartness(lab(v, i), lab(v, j), m_size));
                     pairs.push_back({least, {i, j}});
                 }
         std::stable_sort(pairs.begin(), pairs.end(),
@@ -178,26 +204,17 @@ public:
         return order;
     }
 
-    bool ApartUnderAll(std::size_t i, std::size_t j) const {
-        for (std::size_t v = 0; v < m_visions.size(); ++v)
-            if (!apart(v, i, j))
-                return false;
-        return true;
-    }
+    bool ApartUnderAll(std::size_t i, std::size_t j) const { return apartUnder(m_all, i, j); }
+    bool ApartAsChosen(std::size_t i, std::size_t j) const { return apartUnder(m_asChosen, i, j); }
 
     // Changes one of the pair's colours so that the pair is told apart under
-    // every vision and no pair told apart now is confused; the least move
-    // first. False when no such colour exists.
+    // every vision and no pair told apart now is confused; failing that, in
+    // a long palette, the same under normal vision and the chosen one. The
+    // least move first.
+    // False when no such colour exists.
     bool Mend(std::size_t i, std::size_t j) {
-        for (std::size_t step = 0; step < kSteps; ++step)
-            for (const auto& [k, partner] : {std::pair(i, j), std::pair(j, i)})
-                for (const Candidate& candidate : candidatesOf(k, step))
-                    if (candidate.colour != m_colours[k] && resolves(k, partner, candidate)) {
-                        set(k, candidate.colour);
-                        judge(k);
-                        return true;
-                    }
-        return false;
+        return mendUnder(m_all, i, j) || (m_count > kMostPlannedForEveryForm &&
+                                          !ApartAsChosen(i, j) && mendUnder(m_asChosen, i, j));
     }
 
     QRgb Colour(std::size_t i) const { return m_colours[i]; }
@@ -211,9 +228,18 @@ private:
         std::vector<CieLab> seen; // under each vision
     };
 
+    bool confused(const CieLab& x, const CieLab& y) const {
+        return std::abs(x.l - y.l) < m_apartByLightness && !ToldApart(x, y, m_size);
+    }
     const CieLab& lab(std::size_t v, std::size_t i) const { return m_lab[v * m_count + i]; }
     bool apart(std::size_t v, std::size_t i, std::size_t j) const {
         return m_apart[(v * m_count + i) * m_count + j] != 0;
+    }
+    bool apartUnder(const std::vector<std::size_t>& visions, std::size_t i, std::size_t j) const {
+        for (const std::size_t v : visions)
+            if (!apart(v, i, j))
+                return false;
+        return true;
     }
     CieLab seenAs(QRgb colour, std::size_t v) const {
         return ToCieLab(Simulate(LinearOf(colour), m_matrices[v]));
@@ -230,6 +256,19 @@ private:
                 m_apart[(v * m_count + i) * m_count + m] = told;
                 m_apart[(v * m_count + m) * m_count + i] = told;
             }
+    }
+
+    bool mendUnder(const std::vector<std::size_t>& visions, std::size_t i, std::size_t j) {
+        for (std::size_t step = 0; step < kSteps; ++step)
+            for (const auto& [k, partner] : {std::pair(i, j), std::pair(j, i)})
+                for (const Candidate& candidate : candidatesOf(k, step))
+                    if (candidate.colour != m_colours[k] &&
+                        resolves(visions, k, partner, candidate)) {
+                        set(k, candidate.colour);
+                        judge(k);
+                        return true;
+                    }
+        return false;
     }
 
     // The colours one step up and down from the file's colour, made once.
@@ -256,11 +295,12 @@ private:
         return all[step];
     }
 
-    bool resolves(std::size_t k, std::size_t partner, const Candidate& candidate) const {
-        for (std::size_t v = 0; v < m_visions.size(); ++v)
+    bool resolves(const std::vector<std::size_t>& visions, std::size_t k, std::size_t partner,
+                  const Candidate& candidate) const {
+        for (const std::size_t v : visions)
             if (confused(candidate.seen[v], lab(v, partner)))
                 return false;
-        for (std::size_t v = 0; v < m_visions.size(); ++v)
+        for (const std::size_t v : visions)
             for (std::size_t m = 0; m < m_count; ++m)
                 if (m != k && apart(v, k, m) && confused(candidate.seen[v], lab(v, m)))
                     return false;
@@ -269,7 +309,11 @@ private:
 
     std::span<const Swatch> m_swatches;
     std::size_t m_count;
+    MarkSize m_size;
+    double m_apartByLightness;
     std::vector<Vision> m_visions;
+    std::vector<std::size_t> m_all;      // every vision's place
+    std::vector<std::size_t> m_asChosen; // normal vision's and the chosen one's
     std::vector<Matrix3> m_matrices;
     std::vector<QRgb> m_colours;
     std::vector<CieLab> m_lab; // vision by vision
@@ -279,12 +323,15 @@ private:
 
 } // namespace
 
-RemedyPlan PlanRemedies(std::span<const Swatch> swatches, const Vision& chosen,
+RemedyPlan PlanRemedies(std::span<const Swatch> swatches, const Vision& chosen, MarkSize size,
                         std::chrono::milliseconds budget) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point end = Clock::now() + budget;
-    Planner planner(swatches, chosen);
+    Planner planner(swatches, chosen, size);
     const std::vector<std::pair<std::size_t, std::size_t>> confused = planner.Confused();
+    std::vector<char> confusedAsChosen;
+    for (const auto& [i, j] : confused)
+        confusedAsChosen.push_back(!planner.ApartAsChosen(i, j));
     RemedyPlan plan;
     for (const auto& [i, j] : confused) {
         if (Clock::now() >= end) {
@@ -297,38 +344,63 @@ RemedyPlan PlanRemedies(std::span<const Swatch> swatches, const Vision& chosen,
     for (std::size_t i = 0; i < swatches.size(); ++i)
         if ((planner.Colour(i) & 0xFFFFFF) != (swatches[i].colour & 0xFFFFFF))
             plan.changes.push_back({swatches[i].slot, planner.Colour(i)});
-    for (const auto& [i, j] : confused)
+    for (std::size_t k = 0; k < confused.size(); ++k) {
+        const auto [i, j] = confused[k];
+        const std::pair pair(std::min(swatches[i].slot, swatches[j].slot),
+                             std::max(swatches[i].slot, swatches[j].slot));
         if (planner.ApartUnderAll(i, j))
-            plan.resolved.push_back({std::min(swatches[i].slot, swatches[j].slot),
-                                     std::max(swatches[i].slot, swatches[j].slot)});
+            plan.resolved.push_back(pair);
+        else if (swatches.size() > kMostPlannedForEveryForm && confusedAsChosen[k] &&
+                 planner.ApartAsChosen(i, j))
+            plan.resolvedAsChosen.push_back(pair);
+    }
     return plan;
 }
 
-double SmallestSeenDistance(std::span<const Swatch> swatches, const Vision& vision) {
+namespace {
+
+// The least of a measure over every pair of the first kMostJudged swatches
+// as the vision sees them, where the measure is at least the pair's
+// lightness difference over `lightnessPerUnit`. In order of lightness,
+// neighbours first for a small bound early: most pairs never need the
+// whole formula.
+template <typename Measure>
+double smallest(std::span<const Swatch> swatches, const Vision& vision, double lightnessPerUnit,
+                Measure measure) {
     const Seen seenAs = seen(swatches.first(std::min(swatches.size(), kMostJudged)), vision);
     if (seenAs.count < 2)
         return std::numeric_limits<double>::infinity();
-    // No two colours are closer than their lightness difference over the
-    // largest lightness weight (S_L, 1.747 at L 0 and 100; the rest of the
-    // difference is never negative). In order of lightness, neighbours
-    // first for a small bound early, most pairs never need the whole formula.
-    constexpr double kLargestLightnessWeight = 1.7471;
     std::vector<std::size_t> order(seenAs.count);
     for (std::size_t i = 0; i < seenAs.count; ++i)
         order[i] = i;
-    std::sort(order.begin(), order.begin() + std::ptrdiff_t(seenAs.count),
+    std::sort(order.begin(), order.end(),
               [&](std::size_t x, std::size_t y) { return seenAs.lab[x].l < seenAs.lab[y].l; });
     const auto at = [&](std::size_t k) -> const CieLab& { return seenAs.lab[order[k]]; };
-    double smallest = std::numeric_limits<double>::infinity();
+    double least = std::numeric_limits<double>::infinity();
     for (std::size_t k = 0; k + 1 < seenAs.count; ++k)
-        smallest = std::min(smallest, Ciede2000(at(k), at(k + 1)));
+        least = std::min(least, measure(at(k), at(k + 1)));
     for (std::size_t i = 0; i < seenAs.count; ++i)
         for (std::size_t j = i + 2; j < seenAs.count; ++j) {
-            if (at(j).l - at(i).l >= kLargestLightnessWeight * smallest)
+            if (at(j).l - at(i).l >= lightnessPerUnit * least)
                 break;
-            smallest = std::min(smallest, Ciede2000(at(i), at(j)));
+            least = std::min(least, measure(at(i), at(j)));
         }
-    return smallest;
+    return least;
+}
+
+} // namespace
+
+double SmallestSeenDistance(std::span<const Swatch> swatches, const Vision& vision) {
+    // CIEDE2000 is at least the lightness difference over the largest
+    // lightness weight (S_L, 1.747 at L 0 and 100; the rest is never negative).
+    return smallest(swatches, vision, LightnessPerStep(MarkSize::Areas) / kConfusable,
+                    [](const CieLab& x, const CieLab& y) { return Ciede2000(x, y); });
+}
+
+double SmallestSeenApartness(std::span<const Swatch> swatches, const Vision& vision,
+                             MarkSize size) {
+    return smallest(swatches, vision, LightnessPerStep(size),
+                    [size](const CieLab& x, const CieLab& y) { return Apartness(x, y, size); });
 }
 
 int ReadablePairs(std::span<const Swatch> swatches) {

@@ -7,6 +7,7 @@
 #include "colour/colourorder.h"
 #include "colour/colourvision.h"
 #include "colour/contrast.h"
+#include "colour/marksize.h"
 #include "colour/palettejudgement.h"
 
 #include <QColor>
@@ -19,6 +20,7 @@
 #include <set>
 
 Q_DECLARE_METATYPE(Deficiency)
+Q_DECLARE_METATYPE(MarkSize)
 
 namespace {
 
@@ -93,7 +95,13 @@ private slots:
     void pairs();
     void confusablePalettes_data();
     void confusablePalettes();
+    void noticeableDifferences_data();
+    void noticeableDifferences();
+    void judgedBySize_data();
+    void judgedBySize();
+    void smallerMarksConfuseMore();
     void remediesResolveTheirPairs();
+    void longPalettePlan();
     void pairsToFixAsEveryPairJudged();
     void remedyPlans_data();
     void remedyPlans();
@@ -355,7 +363,8 @@ std::vector<Swatch> applied(std::vector<Swatch> swatches, const RemedyPlan& plan
 // under every vision it answers for: each colour changed once, near its
 // hue; the pairs it names told apart everywhere; no pair that was told
 // apart under a vision confused there now.
-void checkPlan(const std::vector<Swatch>& swatches, const Vision& chosen, const RemedyPlan& plan) {
+void checkPlan(const std::vector<Swatch>& swatches, const Vision& chosen, const RemedyPlan& plan,
+               MarkSize size = MarkSize::Areas) {
     std::vector<Vision> visions(FullForms().begin(), FullForms().end());
     visions.push_back(chosen);
     std::set<int> changed;
@@ -374,8 +383,8 @@ void checkPlan(const std::vector<Swatch>& swatches, const Vision& chosen, const 
     }
     const std::vector<Swatch> after = applied(swatches, plan);
     for (const Vision& vision : visions) {
-        const std::vector<PairVerdict> was = JudgePairs(swatches, vision);
-        const std::vector<PairVerdict> now = JudgePairs(after, vision);
+        const std::vector<PairVerdict> was = JudgePairs(swatches, vision, size);
+        const std::vector<PairVerdict> now = JudgePairs(after, vision, size);
         for (std::size_t k = 0; k < now.size(); ++k) {
             const bool named =
                 std::find(plan.resolved.begin(), plan.resolved.end(),
@@ -392,6 +401,115 @@ void checkPlan(const std::vector<Swatch>& swatches, const Vision& chosen, const 
 
 } // namespace
 
+// The model of noticeable differences by size against the constants
+// Stone, Szafir and Setlur publish: p·(A + B/s), A = (10.16, 10.68, 10.70),
+// B = (1.50, 3.08, 5.74), and marks below 1/3° taken as 1/3°.
+void TestColourScience::noticeableDifferences_data() {
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<double>("share");
+    QTest::addColumn<double>("l");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::newRow("points, 1/3°") << 1.0 / 3 << 0.5 << 7.33 << 9.96 << 13.96;
+    QTest::newRow("lines, 0.5°") << 0.5 << 0.5 << 6.58 << 8.42 << 11.09;
+    QTest::newRow("1°") << 1.0 << 0.5 << 5.83 << 6.88 << 8.22;
+    QTest::newRow("6°") << 6.0 << 0.5 << 5.205 << 5.5967 << 5.8283;
+    QTest::newRow("below the fit: as 1/3°") << 0.1 << 0.5 << 7.33 << 9.96 << 13.96;
+    QTest::newRow("80 % of viewers, 1°") << 1.0 << 0.8 << 9.328 << 11.008 << 13.152;
+}
+
+void TestColourScience::noticeableDifferences() {
+    QFETCH(double, degrees);
+    QFETCH(double, share);
+    QFETCH(double, l);
+    QFETCH(double, a);
+    QFETCH(double, b);
+    const AxisDifference found = NoticeableDifference(degrees, share);
+    QVERIFY2(std::abs(found.l - l) < 5e-4, qPrintable(QString::number(found.l)));
+    QVERIFY2(std::abs(found.a - a) < 5e-4, qPrintable(QString::number(found.a)));
+    QVERIFY2(std::abs(found.b - b) < 5e-4, qPrintable(QString::number(found.b)));
+    QCOMPARE(DegreesOf(MarkSize::Lines), 0.5);
+    QCOMPARE(DegreesOf(MarkSize::Points), 1.0 / 3);
+}
+
+// Pairs made for each order: apart at every size, apart as areas and
+// lines but not as points, apart as areas only, and never.
+void TestColourScience::judgedBySize_data() {
+    QTest::addColumn<Lab>("x");
+    QTest::addColumn<Lab>("y");
+    QTest::addColumn<bool>("areas");
+    QTest::addColumn<bool>("lines");
+    QTest::addColumn<bool>("points");
+    // clang-format off
+    QTest::newRow("15 apart in lightness") << Lab{50, 0, 0} << Lab{65, 0, 0} << true << true << true;
+    // L* 7 and a* 9 differ by more than 6.58 and 8.42 at 0.5°, less than 7.33 and 9.96 at 1/3°.
+    QTest::newRow("apart as lines, not as points") << Lab{50, 0, 0} << Lab{57, 9, 0} << true << true << false;
+    // Below both axes' differences at 0.5° (6.58, 8.42), CIEDE2000 over 10.
+    QTest::newRow("apart as areas only") << Lab{50, 0, 0} << Lab{56, 8, 0} << true << false << false;
+    // b* 13.5 differs by more than 11.09 at 0.5°, less than 13.96 at 1/3°.
+    QTest::newRow("yellowish: apart as lines, not as points") << Lab{70, 0, 0} << Lab{72, 0, 13.5} << true << true << false;
+    QTest::newRow("close everywhere") << Lab{50, 0, 0} << Lab{54, 2, 0} << false << false << false;
+    // clang-format on
+}
+
+void TestColourScience::judgedBySize() {
+    QFETCH(Lab, x);
+    QFETCH(Lab, y);
+    QFETCH(bool, areas);
+    QFETCH(bool, lines);
+    QFETCH(bool, points);
+    const CieLab first{x.l, x.a, x.b};
+    const CieLab second{y.l, y.a, y.b};
+    QCOMPARE(ToldApart(first, second, MarkSize::Areas), areas);
+    QCOMPARE(ToldApart(first, second, MarkSize::Lines), lines);
+    QCOMPARE(ToldApart(first, second, MarkSize::Points), points);
+    for (const MarkSize size : kMarkSizes)
+        QCOMPARE(Apartness(first, second, size) >= 1, ToldApart(first, second, size));
+    QCOMPARE(Ciede2000(first, second) >= kConfusable, areas);
+}
+
+// Over random palettes: a pair confused at a size is confused at every
+// smaller one, the pairs to fix are every pair judged at that size, and the
+// sort value is the least apart pair's.
+void TestColourScience::smallerMarksConfuseMore() {
+    std::mt19937 random(53);
+    std::uniform_int_distribution<int> channel(0, 255), counts(2, 40), form(0, 4);
+    int confusedOnlyWhenSmaller = 0;
+    for (int round = 0; round < 60; ++round) {
+        std::vector<Swatch> swatches;
+        const int count = counts(random);
+        for (int slot = 1; slot <= count; ++slot)
+            swatches.push_back({slot, qRgb(channel(random), channel(random), channel(random))});
+        const Vision vision{Deficiency(form(random)), 1.0};
+        std::vector<std::vector<PairVerdict>> bySize;
+        for (const MarkSize size : kMarkSizes) {
+            bySize.push_back(JudgePairs(swatches, vision, size));
+            std::vector<PairVerdict> expected = bySize.back();
+            std::erase_if(expected, [](const PairVerdict& pair) { return pair.Distinguishable(); });
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const PairVerdict& x, const PairVerdict& y) {
+                                 return x.seenApart < y.seenApart;
+                             });
+            const std::vector<PairVerdict> found = PairsToFix(swatches, vision, size);
+            QCOMPARE(found.size(), expected.size());
+            for (std::size_t k = 0; k < found.size(); ++k)
+                QCOMPARE(std::pair(found[k].first, found[k].second),
+                         std::pair(expected[k].first, expected[k].second));
+            double least = std::numeric_limits<double>::infinity();
+            for (const PairVerdict& pair : bySize.back())
+                least = std::min(least, pair.seenApart);
+            QCOMPARE(SmallestSeenApartness(swatches, vision, size), least);
+        }
+        for (std::size_t k = 0; k < bySize[0].size(); ++k)
+            for (std::size_t s = 1; s < bySize.size(); ++s) {
+                QVERIFY(bySize[s][k].Distinguishable() <= bySize[s - 1][k].Distinguishable());
+                confusedOnlyWhenSmaller +=
+                    bySize[s - 1][k].Distinguishable() && !bySize[s][k].Distinguishable();
+            }
+    }
+    QVERIFY(confusedOnlyWhenSmaller > 0); // the sizes were told apart at all
+}
+
 // Over random palettes and visions (a weaker form chosen, too): the plan
 // keeps its promises.
 void TestColourScience::remediesResolveTheirPairs() {
@@ -404,12 +522,45 @@ void TestColourScience::remediesResolveTheirPairs() {
         for (int slot = 1; slot <= count; ++slot)
             swatches.push_back({slot, qRgb(channel(random), channel(random), channel(random))});
         const Vision chosen{Deficiency(form(random)), strength(random) / 10.0};
-        const RemedyPlan plan = PlanRemedies(swatches, chosen, std::chrono::hours(1));
+        const MarkSize size = kMarkSizes[std::size_t(round) % kMarkSizes.size()];
+        const RemedyPlan plan = PlanRemedies(swatches, chosen, size, std::chrono::hours(1));
         QVERIFY(plan.complete);
+        QVERIFY(plan.resolvedAsChosen.empty()); // a short palette's plan holds under every form
         named += int(plan.resolved.size());
-        checkPlan(swatches, chosen, plan);
+        checkPlan(swatches, chosen, plan, size);
     }
     QVERIFY(named > 50); // the property was put to the test
+}
+
+// A palette of 126 colours gets a plan for many of its confused pairs:
+// more than a full form can tell apart, so where no colour serves every
+// form, one that serves normal vision and the chosen one, breaking no pair
+// either told apart.
+void TestColourScience::longPalettePlan() {
+    std::mt19937 random(126);
+    std::uniform_int_distribution<int> channel(0, 255);
+    std::vector<Swatch> swatches;
+    for (int place = 1; place <= 126; ++place)
+        swatches.push_back({place, qRgb(channel(random), channel(random), channel(random))});
+    const Vision chosen{Deficiency::Deutan, 0.4};
+    const RemedyPlan plan = PlanRemedies(swatches, chosen, MarkSize::Lines, std::chrono::hours(1));
+    QVERIFY(plan.complete);
+    const std::vector<PairVerdict> toFix = PairsToFix(swatches, Vision{}, MarkSize::Lines);
+    QVERIFY(toFix.size() > 50);
+    const auto suggested = std::count_if(toFix.begin(), toFix.end(), [&](const PairVerdict& pair) {
+        return !plan.AsChosenFor(pair.first, pair.second).empty();
+    });
+    QVERIFY2(suggested * 3 > std::ptrdiff_t(toFix.size()),
+             qPrintable(QStringLiteral("%1 von %2").arg(suggested).arg(toFix.size())));
+    const std::vector<Swatch> after = applied(swatches, plan);
+    for (const Vision& vision : {Vision{}, chosen}) {
+        const std::vector<PairVerdict> was = JudgePairs(swatches, vision, MarkSize::Lines);
+        const std::vector<PairVerdict> now = JudgePairs(after, vision, MarkSize::Lines);
+        for (std::size_t k = 0; k < now.size(); ++k) {
+            const bool named = !plan.AsChosenFor(now[k].first, now[k].second).empty();
+            QVERIFY(now[k].Distinguishable() || (!named && !was[k].Distinguishable()));
+        }
+    }
 }
 
 // The pairs to fix, found past the lightness bound, are those every pair

@@ -2,6 +2,7 @@
 
 #include "colourcheck/colourcheckwindow.h"
 #include "colourcheck/colourorderchoice.h"
+#include "colourcheck/marksizechoice.h"
 #include "colourcheck/visionchoice.h"
 #include "palette/paletteswatches.h"
 #include "palette/palettetext.h"
@@ -35,6 +36,8 @@ void ColourCheck::make() {
         m_window->Choice()->Share(m_vision);
     if (m_order)
         m_window->OrderChoice()->Share(m_order);
+    if (m_size)
+        m_window->SizeChoice()->Share(m_size);
     if (const std::optional<QRect> place = KeptWindowPlace(kSection))
         m_window->Apply(*place, *m_mainWindow);
     else

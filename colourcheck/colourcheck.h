@@ -12,6 +12,7 @@
 class ColourCheckWindow;
 class QWidget;
 class SharedColourOrder;
+class SharedMarkSize;
 class SharedVision;
 
 // "Farben prüfen…": a window of its own, made when first opened, that
@@ -49,6 +50,8 @@ public:
     void ShareVision(SharedVision* vision) { m_vision = vision; }
     // The order its swatches show in, shared with the other windows.
     void ShareColourOrder(SharedColourOrder* order) { m_order = order; }
+    // The size of the marks it judges for, shared with the overview.
+    void ShareMarkSize(SharedMarkSize* size) { m_size = size; }
 
 signals:
     // The user asked to end the program.
@@ -63,6 +66,7 @@ private:
     std::function<const QWidget*()> m_neighbour;
     SharedVision* m_vision = nullptr;
     SharedColourOrder* m_order = nullptr;
+    SharedMarkSize* m_size = nullptr;
     QPointer<ColourCheckWindow> m_window;
     Source m_source = Source::MainWindow;
     QByteArray m_name;   // the palette judged

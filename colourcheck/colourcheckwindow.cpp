@@ -3,6 +3,8 @@
 #include "colour/colourdistance.h"
 #include "colour/contrast.h"
 #include "colourcheck/colourorderchoice.h"
+#include "colourcheck/confusedpairs.h"
+#include "colourcheck/marksizechoice.h"
 #include "colourcheck/visionchoice.h"
 
 #include <QClipboard>
@@ -17,6 +19,7 @@
 #include <QScopedValueRollback>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -144,8 +147,10 @@ ColourCheckWindow::ColourCheckWindow(QWidget* parent) : SideWindow(parent) {
     m_vision = new VisionChoice(this);
     layout->addWidget(m_vision);
     m_order = new ColourOrderChoice(this);
+    m_size = new MarkSizeChoice(this);
     auto* orderRow = new QHBoxLayout;
     orderRow->addWidget(m_order);
+    orderRow->addWidget(m_size);
     orderRow->addStretch(1);
     layout->addLayout(orderRow);
     m_swatchRow = new SeenSwatches(this);
@@ -155,6 +160,19 @@ ColourCheckWindow::ColourCheckWindow(QWidget* parent) : SideWindow(parent) {
     m_matrix->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_matrix->setTabKeyNavigation(false); // Tab leaves the matrix; arrows move in it
     layout->addWidget(m_matrix, 1);
+    m_pairs = new ConfusedPairs(this);
+    m_pairList = new QTableView(this);
+    m_pairList->setModel(m_pairs);
+    m_pairList->setAccessibleName(QStringLiteral("Verwechselbare Paare"));
+    m_pairList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pairList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pairList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pairList->setTabKeyNavigation(false); // Tab leaves the list; arrows move in it
+    m_pairList->verticalHeader()->hide();
+    m_pairList->horizontalHeader()->setStretchLastSection(true);
+    m_pairList->setWordWrap(false);
+    m_pairList->hide();
+    layout->addWidget(m_pairList, 1);
     // A text, not a label: screen readers read it and hear it change, Tab
     // reaches it, and its suggestions can be selected and copied.
     m_verdict = new QTextEdit(this);
@@ -167,6 +185,7 @@ ColourCheckWindow::ColourCheckWindow(QWidget* parent) : SideWindow(parent) {
     m_verdict->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_verdict);
     connect(m_vision, &VisionChoice::Changed, this, [this] { refresh(); });
+    connect(m_size, &MarkSizeChoice::Changed, this, [this] { refresh(); });
     connect(m_order, &ColourOrderChoice::Changed, this, [this] {
         static_cast<SeenSwatches*>(m_swatchRow)
             ->Set(OrderedSwatches(m_swatches, m_order->Chosen()), ChosenVision());
@@ -210,6 +229,7 @@ void ColourCheckWindow::Show(const QString& name, const std::vector<Swatch>& swa
                       swatches.begin() + std::ptrdiff_t(std::min(swatches.size(), kMostJudged)));
     m_plan.reset();
     m_judged.reset();
+    m_listed = false;
     m_planPending = false;
     ++m_planAsked; // a plan for the palette before is dropped
     refresh();
@@ -223,6 +243,7 @@ void ColourCheckWindow::ShowGone(const QString& name) {
     m_total = 0;
     m_plan.reset();
     m_judged.reset();
+    m_listed = false;
     m_planPending = false;
     ++m_planAsked;
     refresh();
@@ -236,6 +257,17 @@ Vision ColourCheckWindow::ChosenVision() const {
     return m_vision->Chosen();
 }
 
+MarkSize ColourCheckWindow::ChosenSize() const {
+    return m_size->Chosen();
+}
+
+QString ColourCheckWindow::chosenFormName() const {
+    const QString form = VisionChoice::FormName(m_vision->Form());
+    return form.isEmpty() || m_vision->Form() < VisionChoice::kFullForms
+               ? form
+               : QStringLiteral("%1 %2 %").arg(form).arg(m_vision->Strength());
+}
+
 void ColourCheckWindow::refresh() {
     const Vision vision = ChosenVision();
     askPlan(); // may come within, and refresh first
@@ -243,25 +275,30 @@ void ColourCheckWindow::refresh() {
         ->Set(OrderedSwatches(m_swatches, m_order->Chosen()), vision);
     const bool matrix = m_swatches.size() <= kMostInMatrix;
     m_matrix->setVisible(matrix);
-    fillMatrix(matrix ? JudgePairs(m_swatches, vision) : std::vector<PairVerdict>());
+    m_pairList->setVisible(!matrix);
+    fillMatrix(matrix ? JudgePairs(m_swatches, vision, ChosenSize()) : std::vector<PairVerdict>());
+    fillPairList(!matrix);
     fillVerdict();
 }
 
 void ColourCheckWindow::askPlan() {
     const Vision vision = ChosenVision();
-    if (m_swatches.size() < 2 || ((m_plan || m_planPending) && m_planVision == vision))
+    const MarkSize size = ChosenSize();
+    if (m_swatches.size() < 2 ||
+        ((m_plan || m_planPending) && m_planVision == vision && m_planSize == size))
         return; // there, or on its way
     m_plan.reset();
     m_planVision = vision;
+    m_planSize = size;
     m_planPending = true;
     const std::uint64_t generation = ++m_planAsked;
     const QScopedValueRollback asking(m_askingPlan, true);
     // A short palette's plan comes within the ask; a long one's later,
     // and the window shows that it is being worked out meanwhile.
     m_planner.Ask(
-        [this, generation, vision,
+        [this, generation, vision, size,
          swatches = m_swatches](std::atomic<std::uint64_t>&) -> ReadLane::Delivery {
-            RemedyPlan plan = PlanRemedies(swatches, vision);
+            RemedyPlan plan = PlanRemedies(swatches, vision, size);
             return [this, generation, plan = std::move(plan)] {
                 if (generation != m_planAsked)
                     return; // for another palette or vision
@@ -276,17 +313,18 @@ void ColourCheckWindow::askPlan() {
         m_swatches.size() <= kMostInMatrix ? ReadLane::kShortRead : ReadLane::Patience{});
 }
 
-QString ColourCheckWindow::remedyWords(int first, int second) const {
+QString ColourCheckWindow::remedyWords(int first, int second, bool everyForm) const {
     if (!m_plan)
         return QStringLiteral("Vorschlag wird berechnet…");
     QStringList words;
-    for (const Remedy& change : m_plan->For(first, second))
+    for (const Remedy& change :
+         everyForm ? m_plan->For(first, second) : m_plan->AsChosenFor(first, second))
         words << QStringLiteral("%1 als %2").arg(change.slot).arg(hexOf(change.colour));
     return words.isEmpty() ? QStringLiteral("kein Vorschlag") : words.join(QStringLiteral(", "));
 }
 
-QString ColourCheckWindow::remedyText(int first, int second) const {
-    const QString words = remedyWords(first, second);
+QString ColourCheckWindow::remedyText(int first, int second, bool everyForm) const {
+    const QString words = remedyWords(first, second, everyForm);
     return m_plan && words != QStringLiteral("kein Vorschlag")
                ? QStringLiteral("Vorschlag: ") + words
                : words;
@@ -310,10 +348,11 @@ void ColourCheckWindow::fillMatrix(const std::vector<PairVerdict>& pairs) {
             frame.drawRect(0, 0, 11, 11);
         }
         const QString label = QStringLiteral("%1  %2").arg(swatch.slot).arg(hexOf(swatch.colour));
-        // A column's label on two lines keeps the columns as narrow as their cells.
-        auto* column = new QTableWidgetItem(
-            QIcon(square), QStringLiteral("%1\n%2").arg(swatch.slot).arg(hexOf(swatch.colour)));
+        // A column's label is its number over its colour, the value in its
+        // tooltip: eight columns fit the window's first width.
+        auto* column = new QTableWidgetItem(QIcon(square), QString::number(swatch.slot));
         column->setData(Qt::AccessibleTextRole, label);
+        column->setToolTip(label);
         m_matrix->setHorizontalHeaderItem(i, column);
         m_matrix->setVerticalHeaderItem(i, new QTableWidgetItem(QIcon(square), label));
         auto* self = new QTableWidgetItem(QStringLiteral("–"));
@@ -358,6 +397,29 @@ void ColourCheckWindow::fillMatrix(const std::vector<PairVerdict>& pairs) {
         m_matrix->setCurrentCell(current.row(), current.column());
 }
 
+void ColourCheckWindow::fillPairList(bool wanted) {
+    if (!wanted) {
+        if (m_pairs->rowCount() > 0)
+            m_pairs->Set({}, {}, {});
+        m_listed = false;
+        return;
+    }
+    const Vision vision = ChosenVision();
+    if (m_listed && m_listedVision == vision && m_listedSize == ChosenSize())
+        return m_pairs->SuggestionsChanged(); // the plan came
+    std::vector<Swatch> seen = m_swatches;
+    for (Swatch& swatch : seen)
+        swatch.colour = Simulate(swatch.colour, vision);
+    m_pairs->Set(PairsToFix(m_swatches, vision, ChosenSize()), std::move(seen),
+                 [this](int first, int second) { return remedyWords(first, second); });
+    m_pairList->resizeColumnsToContents();
+    m_listed = true;
+    m_listedVision = vision;
+    m_listedSize = ChosenSize();
+    if (m_pairs->rowCount() > 0)
+        m_pairList->setCurrentIndex(m_pairs->index(0, 0));
+}
+
 void ColourCheckWindow::fillVerdict() {
     if (m_gone)
         return setVerdict(QStringLiteral("%1 gibt es nicht mehr.").arg(m_name));
@@ -367,42 +429,64 @@ void ColourCheckWindow::fillVerdict() {
         return setVerdict(QStringLiteral("Keine Farben: keine Paare."));
     if (m_swatches.size() == 1)
         return setVerdict(QStringLiteral("Nur eine Farbe: keine Paare."));
-    // First what to fix, worst first, under each vision; then the readable
-    // pairs and the smallest differences. Judged once a palette: the plan
-    // coming in only changes the suggestions' words.
-    if (!m_judged) {
+    // First the size judged for, what to fix, worst first, under each
+    // vision; then the readable pairs and the smallest differences. Judged
+    // once a palette and size: the plan coming in only changes the
+    // suggestions' words.
+    const MarkSize size = ChosenSize();
+    if (!m_judged || m_judged->size != size) {
         Judged judged;
+        judged.size = size;
         for (const Vision& vision : FullForms()) {
-            judged.toFix.push_back(PairsToFix(m_swatches, vision));
+            judged.toFix.push_back(PairsToFix(m_swatches, vision, size));
             judged.smallest.push_back(SmallestSeenDistance(m_swatches, vision));
         }
         judged.readable = ReadablePairs(m_swatches);
         m_judged = std::move(judged);
     }
-    QStringList lines;
+    // A weaker form chosen has a line of its own.
+    const Vision chosen = ChosenVision();
+    const bool weaker = m_vision->Form() >= VisionChoice::kFullForms;
+    if (weaker && m_judged->chosen != chosen) {
+        m_judged->chosen = chosen;
+        m_judged->chosenToFix = PairsToFix(m_swatches, chosen, size);
+        m_judged->chosenSmallest = SmallestSeenDistance(m_swatches, chosen);
+    }
+    QStringList lines{QStringLiteral("Beurteilt für %1.").arg(QString::fromUtf8(SizeName(size)))};
     QStringList smallest;
-    for (std::size_t f = 0; f < FullForms().size(); ++f) {
-        const QString form = VisionChoice::FormName(int(f));
-        const std::vector<PairVerdict>& toFix = m_judged->toFix[f];
-        smallest << (form.isEmpty() ? QStringLiteral("Normal") : form) + " " +
-                        number(m_judged->smallest[f], 1);
+    const auto judge = [&](const QString& form, const std::vector<PairVerdict>& toFix,
+                           double least, bool everyForm) {
+        smallest << (form.isEmpty() ? QStringLiteral("Normal") : form) + " " + number(least, 1);
         if (toFix.empty())
-            continue;
+            return;
         QStringList named;
         for (std::size_t k = 0; k < toFix.size() && k < kPairsPerLine; ++k)
             named << QStringLiteral("%1 und %2 (%3)")
                          .arg(toFix[k].first)
                          .arg(toFix[k].second)
-                         .arg(remedyText(toFix[k].first, toFix[k].second));
+                         .arg(remedyText(toFix[k].first, toFix[k].second, everyForm));
         QString line = (form.isEmpty() ? QStringLiteral("Normal verwechselbar: ")
                                        : QStringLiteral("Bei %1 verwechselbar: ").arg(form)) +
                        named.join(QStringLiteral(", "));
         if (toFix.size() > kPairsPerLine)
             line += QStringLiteral(" und %1 weitere").arg(toFix.size() - kPairsPerLine);
         lines << line;
+    };
+    for (std::size_t f = 0; f < FullForms().size(); ++f)
+        // Normal vision's and the chosen form's suggestions hold as those two
+        // see them; another form's only where they hold under every form.
+        judge(VisionChoice::FormName(int(f)), m_judged->toFix[f], m_judged->smallest[f],
+              f != 0 && FullForms()[f] != chosen);
+    if (weaker) {
+        judge(chosenFormName(), m_judged->chosenToFix, m_judged->chosenSmallest, false);
+        if (m_judged->chosenToFix.empty())
+            lines << QStringLiteral("Bei %1 keine Paare verwechselbar.").arg(chosenFormName());
     }
-    if (lines.isEmpty())
+    if (lines.size() == 1)
         lines << QStringLiteral("Keine Paare verwechselbar.");
+    if (m_swatches.size() > kMostInMatrix)
+        lines << QStringLiteral("Paare: Liste statt Matrix (mehr als %1 Farben).")
+                     .arg(kMostInMatrix);
     const std::size_t pairs = m_swatches.size() * (m_swatches.size() - 1) / 2;
     lines << QStringLiteral("%1 von %2 Paaren erreichen AA.").arg(m_judged->readable).arg(pairs);
     lines << QStringLiteral("Kleinster Abstand: ") + smallest.join(QStringLiteral(" · "));
@@ -439,15 +523,13 @@ void ColourCheckWindow::resizeEvent(QResizeEvent* event) {
 }
 
 QString ColourCheckWindow::PairsText() const {
-    const QString form = VisionChoice::FormName(m_vision->Form());
+    const QString form = chosenFormName();
     QString distance = QStringLiteral("Abstand");
     if (!form.isEmpty())
-        distance += QStringLiteral(" bei ") + form +
-                    (m_vision->Form() >= VisionChoice::kFullForms
-                         ? QStringLiteral(" %1 %").arg(m_vision->Strength())
-                         : QString());
+        distance += QStringLiteral(" bei ") + form;
+    distance += QStringLiteral(" für ") + QString::fromUtf8(SizeName(ChosenSize()));
     QStringList lines;
-    for (const PairVerdict& pair : JudgePairs(m_swatches, ChosenVision())) {
+    for (const PairVerdict& pair : JudgePairs(m_swatches, ChosenVision(), ChosenSize())) {
         QRgb first = 0;
         QRgb second = 0;
         for (const Swatch& swatch : m_swatches) {

@@ -14,9 +14,12 @@
 #include <vector>
 
 class QComboBox;
+class QTableView;
 class QTableWidget;
+class ConfusedPairs;
 class QTextEdit;
 class ColourOrderChoice;
+class MarkSizeChoice;
 class VisionChoice;
 
 // A palette judged: its colours as the chosen vision sees them, every pair
@@ -52,11 +55,16 @@ public:
     QString VerdictText() const;
 
     QTableWidget* Matrix() const { return m_matrix; }
+    // Instead of the matrix for a palette longer than it holds: the
+    // confused pairs, worst first.
+    QTableView* PairList() const { return m_pairList; }
     QTextEdit* Verdict() const { return m_verdict; }
     QWidget* SeenColours() const { return m_swatchRow; }
     QComboBox* VisionCombo() const;
     VisionChoice* Choice() const { return m_vision; }
     ColourOrderChoice* OrderChoice() const { return m_order; }
+    MarkSizeChoice* SizeChoice() const { return m_size; }
+    MarkSize ChosenSize() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -65,6 +73,7 @@ private:
     void makeKeys();
     void refresh();
     void fillMatrix(const std::vector<PairVerdict>& pairs);
+    void fillPairList(bool wanted);
     void fillVerdict();
     void setVerdict(const QString& text);
     void fitVerdict();
@@ -72,14 +81,24 @@ private:
     // worked out beside the window's thread and taken in by generation.
     void askPlan();
     // The plan's changes for a confused pair ("1 als #CB0000"), "kein
-    // Vorschlag", or that the plan is still being worked out.
-    QString remedyWords(int first, int second) const;
-    QString remedyText(int first, int second) const;
+    // Vorschlag", or that the plan is still being worked out: changes that
+    // tell the pair apart as the chosen vision and normal vision see it,
+    // or (`everyForm`) under every form judged.
+    QString remedyWords(int first, int second, bool everyForm = false) const;
+    QString remedyText(int first, int second, bool everyForm = false) const;
+    // The chosen vision's name in texts ("Deuteranomalie 40 %"; empty for normal).
+    QString chosenFormName() const;
 
     VisionChoice* m_vision = nullptr;
     ColourOrderChoice* m_order = nullptr;
+    MarkSizeChoice* m_size = nullptr;
     QWidget* m_swatchRow = nullptr;
     QTableWidget* m_matrix = nullptr;
+    QTableView* m_pairList = nullptr;
+    ConfusedPairs* m_pairs = nullptr;
+    bool m_listed = false; // m_pairs holds the pairs for m_listedVision and the size
+    Vision m_listedVision;
+    MarkSize m_listedSize = MarkSize::Areas;
     QTextEdit* m_verdict = nullptr;
     QString m_name;
     bool m_gone = false;
@@ -88,13 +107,19 @@ private:
     // The verdict's judgement, once a palette: the pairs to fix and the
     // smallest difference under each full form, the pairs reaching AA.
     struct Judged {
+        MarkSize size = MarkSize::Areas;
         std::vector<std::vector<PairVerdict>> toFix;
         std::vector<double> smallest;
         int readable = 0;
+        // A weaker form chosen: its own line.
+        std::optional<Vision> chosen;
+        std::vector<PairVerdict> chosenToFix;
+        double chosenSmallest = 0;
     };
     std::optional<Judged> m_judged;
-    std::optional<RemedyPlan> m_plan; // for m_swatches under m_planVision
+    std::optional<RemedyPlan> m_plan; // for m_swatches under m_planVision at m_planSize
     Vision m_planVision;
+    MarkSize m_planSize = MarkSize::Areas;
     std::uint64_t m_planAsked = 0;
     bool m_planPending = false; // asked for m_planVision, not come yet
     bool m_askingPlan = false;

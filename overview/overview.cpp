@@ -3,6 +3,7 @@
 #include "collection/collection.h"
 #include "collection/collectionnames.h"
 #include "colourcheck/colourorderchoice.h"
+#include "colourcheck/marksizechoice.h"
 #include "colourcheck/visionchoice.h"
 #include "overview/collectionfolders.h"
 #include "platform/paths.h"
@@ -89,6 +90,8 @@ void Overview::make() {
         window->Seeing()->Share(m_vision);
     if (m_colourOrder)
         window->ColoursOrder()->Share(m_colourOrder);
+    if (m_markSize)
+        window->MarkSizes()->Share(m_markSize);
     window->Model()->SetFavourites(m_favourites);
     makeCollection();
     placeCollection();

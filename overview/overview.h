@@ -25,6 +25,7 @@ class OverviewWindow;
 class TListBox;
 class QWidget;
 class SharedColourOrder;
+class SharedMarkSize;
 class SharedVision;
 
 // The collection at a glance: a window of its own beside the main window,
@@ -78,6 +79,8 @@ public:
     void ShareVision(SharedVision* vision) { m_vision = vision; }
     // The order its strips show colours in, shared with the other windows.
     void ShareColourOrder(SharedColourOrder* order) { m_colourOrder = order; }
+    // The size of the marks its sort by distinguishability judges for, shared.
+    void ShareMarkSize(SharedMarkSize* size) { m_markSize = size; }
 
 signals:
     // The user chose the palette of that name.
@@ -138,6 +141,7 @@ private:
     NameList m_others; // the folder's files of other palette formats
     SharedVision* m_vision = nullptr;
     SharedColourOrder* m_colourOrder = nullptr;
+    SharedMarkSize* m_markSize = nullptr;
     QPointer<OverviewWindow> m_window;
     // The current row's palette as last told.
     QByteArray m_currentName;

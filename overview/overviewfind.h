@@ -28,7 +28,7 @@ enum class OverviewSort {
     Lightness,
     Hue,
     Count,
-    Distinguishable, // the smallest distance of two slots as the vision sees them, least first
+    Distinguishable, // the least apart two slots as the vision sees them at the size, least first
     Readable,        // pairs reaching AA, most first
     Alike            // nearest to the main window's palette first, that palette at the top
 };
@@ -41,6 +41,7 @@ using AlikeGroups = std::vector<std::vector<const OverviewRow*>>;
 struct OverviewOrder {
     OverviewSort sort = OverviewSort::List;
     Vision vision;                        // what a sort by distinguishability judges for
+    MarkSize size = MarkSize::Areas;      // and the size of the marks it judges for
     const AlikeReference* like = nullptr; // what a sort by likeness compares with
     bool favouritesOnly = false;
     bool favouritesFirst = false;            // with any sort

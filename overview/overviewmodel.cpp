@@ -397,6 +397,14 @@ void OverviewModel::SetVision(const Vision& vision) {
         emit dataChanged(index(0), index(rowCount() - 1)); // the strips as seen now
 }
 
+void OverviewModel::SetMarkSize(MarkSize size) {
+    if (size == m_order.size)
+        return;
+    m_order.size = size;
+    if (m_order.sort == OverviewSort::Distinguishable)
+        relayout([] { return OverviewRows::Removed(); });
+}
+
 void OverviewModel::relayout(const std::function<OverviewRows::Removed()>& change) {
     emit layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();

@@ -56,6 +56,8 @@ public:
     // The vision the strips are shown as, and a sort by distinguishability
     // judges for.
     void SetVision(const Vision& vision);
+    // The size of the marks a sort by distinguishability judges for.
+    void SetMarkSize(MarkSize size);
     const Vision& SeenAs() const { return m_order.vision; }
     // The order the strips show each palette's colours in.
     void SetColourOrder(ColourOrder order);

@@ -281,10 +281,11 @@ double OverviewRow::Alike(const AlikeReference& reference) const {
     return alike;
 }
 
-double OverviewRow::SmallestSeen(const Vision& vision) const {
-    if (smallestSeen < 0 || !(seenUnder == vision)) {
-        smallestSeen = SmallestSeenDistance(swatches, vision);
+double OverviewRow::SmallestSeen(const Vision& vision, MarkSize size) const {
+    if (smallestSeen < 0 || !(seenUnder == vision) || seenAt != size) {
+        smallestSeen = SmallestSeenApartness(swatches, vision, size);
         seenUnder = vision;
+        seenAt = size;
     }
     return smallestSeen;
 }

@@ -4,6 +4,7 @@
 #include "colour/colourdistance.h"
 #include "colour/colourorder.h"
 #include "colour/colourvision.h"
+#include "colour/marksize.h"
 #include "colour/palettejudgement.h"
 #include "colour/palettematch.h"
 #include "palette/foreignpalette.h"
@@ -96,6 +97,7 @@ struct OverviewRow {
     mutable QString folded;
     mutable QString sortKey;
     mutable Vision seenUnder;
+    mutable MarkSize seenAt = MarkSize::Areas;
     mutable double smallestSeen = -1;  // -1: not worked out under seenUnder
     mutable std::uint64_t alikeTo = 0; // the generation `alike` was worked out for; 0: none
     mutable double alike = 0;
@@ -105,10 +107,11 @@ struct OverviewRow {
     mutable ColourOrder cellsFor = ColourOrder::Stored;
     const std::vector<int>& CellsIn(ColourOrder order) const;
 
-    // The smallest distance between two slots in use as that vision sees
-    // them, infinite for fewer than two; worked out when first asked for
-    // under a vision (a sort by it), kept until the next.
-    double SmallestSeen(const Vision& vision) const;
+    // How far apart the two least apart slots in use are as that vision
+    // sees them, for marks of that size (Apartness), infinite for fewer
+    // than two; worked out when first asked for under a vision and size (a
+    // sort by it), kept until the next.
+    double SmallestSeen(const Vision& vision, MarkSize size) const;
     // Its distance to the palette compared with (as SmallestSeen, kept for
     // that palette's generation).
     double Alike(const AlikeReference& reference) const;

@@ -24,6 +24,7 @@ constexpr QByteArrayView kFavouritesFirst = "FavoritenZuerst";
 constexpr QByteArrayView kFormats = "Formate"; // "Alle" or "Farbschemas"
 constexpr QByteArrayView kSubfolders = "Unterordner";
 constexpr QByteArrayView kColourOrder = "FarbenOrdnen";
+constexpr QByteArrayView kMarkSize = "Groesse"; // "Flaechen", "Linien" or "Punkte"
 
 struct SortName {
     OverviewSort sort;
@@ -65,6 +66,8 @@ OverviewSettings ReadOverviewSettings(const QByteArray& path) {
         0;
     settings.subfolders = file.ReadInteger(kSection, kSubfolders, 1) != 0;
     settings.colourOrder = ColourOrderChoice::OfKey(file.ReadString(kSection, kColourOrder, {}));
+    const QByteArray size = file.ReadString(kSection, kMarkSize, {});
+    SizeOfKey(std::string_view(size.constData(), std::size_t(size.size())), settings.markSize);
     return settings;
 }
 
@@ -84,6 +87,12 @@ void SaveOverviewSettings(const QByteArray& path, const OverviewSettings& settin
     file.WriteString(kSection, kFormats, settings.editorOnly ? "Farbschemas" : "Alle");
     file.WriteString(kSection, kSubfolders, settings.subfolders ? "1" : "0");
     file.WriteString(kSection, kColourOrder, ColourOrderChoice::Key(settings.colourOrder));
+    file.WriteString(kSection, kMarkSize, SizeKey(settings.markSize));
+}
+
+void SaveMarkSize(const QByteArray& path, MarkSize size) {
+    MakeSettingsFolder(path);
+    TIniFile(path).WriteString(kSection, kMarkSize, SizeKey(size));
 }
 
 void SaveColourOrder(const QByteArray& path, ColourOrder order) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colour/colourorder.h"
+#include "colour/marksize.h"
 #include "overview/overviewfind.h"
 
 #include <QByteArray>
@@ -24,6 +25,7 @@ struct OverviewSettings {
     bool editorOnly = false;                       // "Formate": only the editor's palettes
     bool subfolders = true;                        // "Unterordner einbeziehen"
     ColourOrder colourOrder = ColourOrder::Stored; // "Farben ordnen"
+    MarkSize markSize = MarkSize::Areas;           // "Größe", as the check judges
     bool operator==(const OverviewSettings&) const = default;
 };
 
@@ -37,3 +39,5 @@ void SaveOverviewSettings(const QByteArray& path, const OverviewSettings& settin
 void SaveVision(const QByteArray& path, int form, int strength);
 // The colours' order alone, as every window shares it; the same error.
 void SaveColourOrder(const QByteArray& path, ColourOrder order);
+// The size of the marks judged for alone, as every window shares it; the same error.
+void SaveMarkSize(const QByteArray& path, MarkSize size);

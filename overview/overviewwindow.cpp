@@ -4,6 +4,7 @@
 
 #include "collection/collectionnames.h"
 #include "colourcheck/colourorderchoice.h"
+#include "colourcheck/marksizechoice.h"
 #include "colourcheck/visionchoice.h"
 #include "overview/morecount.h"
 #include "overview/overviewmodel.h"
@@ -390,6 +391,9 @@ void OverviewWindow::makeControls() {
     m_colourOrder = new ColourOrderChoice(this);
     connect(m_colourOrder, &ColourOrderChoice::Changed, this,
             [this] { m_model->SetColourOrder(m_colourOrder->Chosen()); });
+    m_markSize = new MarkSizeChoice(this);
+    connect(m_markSize, &MarkSizeChoice::Changed, this,
+            [this] { m_model->SetMarkSize(m_markSize->Chosen()); });
     m_onlyFavourites = new QCheckBox(QStringLiteral("&Nur Favoriten"), this);
     m_favouritesFirst = new QCheckBox(QStringLiteral("Favoriten &zuerst"), this);
     connect(m_onlyFavourites, &QCheckBox::toggled, m_model, &OverviewModel::SetFavouritesOnly);
@@ -468,6 +472,10 @@ void OverviewWindow::layOut() {
     collection->addWidget(m_subfolders);
     collection->addStretch(1);
     layout->addLayout(collection);
+    auto* size = new QHBoxLayout; // what a sort by distinguishability judges for
+    size->addWidget(m_markSize);
+    size->addStretch(1);
+    layout->addLayout(size);
     auto* count = new QHBoxLayout;
     count->addWidget(m_count, 1);
     count->addWidget(m_collectionFolders);
@@ -482,7 +490,8 @@ void OverviewWindow::layOut() {
     setTabOrder(m_favouritesFirst, m_formats);
     setTabOrder(m_formats, m_colourOrder->Box());
     setTabOrder(m_colourOrder->Box(), m_subfolders);
-    setTabOrder(m_subfolders, m_collectionFolders);
+    setTabOrder(m_subfolders, m_markSize->Box());
+    setTabOrder(m_markSize->Box(), m_collectionFolders);
     setTabOrder(m_collectionFolders, m_duplicates);
     setTabOrder(m_duplicates, m_view);
     setFocusProxy(m_search);
@@ -707,6 +716,7 @@ OverviewSettings OverviewWindow::Settings() const {
     settings.editorOnly = m_formats->currentIndex() == 1;
     settings.subfolders = m_subfolders->isChecked();
     settings.colourOrder = m_colourOrder->Chosen();
+    settings.markSize = m_markSize->Chosen();
     return settings;
 }
 
@@ -722,6 +732,7 @@ void OverviewWindow::Apply(const OverviewSettings& settings, const QWidget& main
     m_formats->setCurrentIndex(settings.editorOnly ? 1 : 0);
     m_subfolders->setChecked(settings.subfolders);
     m_colourOrder->Choose(settings.colourOrder);
+    m_markSize->Choose(settings.markSize);
     m_delegate->Choose(settings.cellSize);
     if (settings.place) {
         for (const QScreen* screen : QGuiApplication::screens())
@@ -754,6 +765,10 @@ bool OverviewWindow::focusNextPrevChild(bool next) {
                                 m_onlyFavourites,
                                 m_favouritesFirst,
                                 m_formats,
+                                m_colourOrder->Box(),
+                                m_subfolders,
+                                m_markSize->Box(),
+                                m_collectionFolders,
                                 m_duplicates,
                                 m_view};
     QWidget* focus = QApplication::focusWidget();

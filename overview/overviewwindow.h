@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class StripDelegate;
 class ColourOrderChoice;
+class MarkSizeChoice;
 class VisionChoice;
 
 // The overview's rows: a palette's name and its 16 slots as cells. A cell
@@ -61,6 +62,7 @@ public:
     QLabel* Count() const { return m_count; }
     VisionChoice* Seeing() const { return m_vision; }
     ColourOrderChoice* ColoursOrder() const { return m_colourOrder; }
+    MarkSizeChoice* MarkSizes() const { return m_markSize; }
     QCheckBox* OnlyFavourites() const { return m_onlyFavourites; }
     QCheckBox* FavouritesFirst() const { return m_favouritesFirst; }
     QComboBox* Formats() const { return m_formats; }
@@ -125,6 +127,7 @@ private:
     QComboBox* m_sort = nullptr;
     VisionChoice* m_vision = nullptr;
     ColourOrderChoice* m_colourOrder = nullptr;
+    MarkSizeChoice* m_markSize = nullptr;
     QCheckBox* m_onlyFavourites = nullptr;
     QComboBox* m_formats = nullptr; // all formats, or only the editor's palettes
     QCheckBox* m_favouritesFirst = nullptr;

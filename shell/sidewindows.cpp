@@ -3,6 +3,7 @@
 #include "collection/collectionnames.h"
 #include "colourcheck/colourcheck.h"
 #include "colourcheck/colourorderchoice.h"
+#include "colourcheck/marksizechoice.h"
 #include "colourcheck/visionchoice.h"
 #include "compare/comparechooser.h"
 #include "compare/comparison.h"
@@ -47,6 +48,17 @@ SideWindows::SideWindows(QWidget* mainWindow, TListBox* list, ColourActions* col
     connect(order, &SharedColourOrder::Changed, this, [order] {
         try {
             SaveColourOrder(SettingsPath(), order->Order());
+        } catch (const EIniFileException&) {
+            // kept for the run, as the vision
+        }
+    });
+    // And one size of the marks judged for.
+    auto* size = new SharedMarkSize(kept.markSize, this);
+    m_overview->ShareMarkSize(size);
+    m_check->ShareMarkSize(size);
+    connect(size, &SharedMarkSize::Changed, this, [size] {
+        try {
+            SaveMarkSize(SettingsPath(), size->Size());
         } catch (const EIniFileException&) {
             // kept for the run, as the vision
         }

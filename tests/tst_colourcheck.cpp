@@ -3,6 +3,8 @@
 // copy, following the shown palette, its place kept.
 #include "colourcheck/colourcheck.h"
 #include "colourcheck/colourcheckwindow.h"
+#include "colourcheck/marksizechoice.h"
+#include "colourcheck/visionchoice.h"
 #include "platform/inifile.h"
 #include "platform/readlane.h"
 #include "settings/viewersettings.h"
@@ -16,11 +18,16 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
+#include <QLocale>
+#include <QAccessibleTableInterface>
 #include <QTest>
 #include <QTextEdit>
 
 using namespace testsupport;
+
+Q_DECLARE_METATYPE(MarkSize)
 
 class TestColourCheck : public QObject {
     Q_OBJECT
@@ -43,6 +50,12 @@ private slots:
     void windowKeys_data();
     void windowKeys();
     void longPalettesPlanBeside();
+    void judgedForSize_data();
+    void judgedForSize();
+    void sizeKept();
+    void weakerFormLine();
+    void pairListForLongPalettes();
+    void eightColoursFit();
 
 private:
     ColourCheckWindow* open();
@@ -91,7 +104,8 @@ void TestColourCheck::opensOnShownPalette() {
     QCOMPARE(window->windowTitle(), QStringLiteral("Farbprüfung – Herbst"));
     QTableWidget* matrix = window->Matrix();
     QCOMPARE(matrix->rowCount(), 3);
-    QCOMPARE(matrix->horizontalHeaderItem(1)->text(), QStringLiteral("3\n#C87300"));
+    QCOMPARE(matrix->horizontalHeaderItem(1)->text(), QStringLiteral("3"));
+    QCOMPARE(matrix->horizontalHeaderItem(1)->toolTip(), QStringLiteral("3  #C87300"));
     QCOMPARE(matrix->horizontalHeaderItem(1)->data(Qt::AccessibleTextRole).toString(),
              QStringLiteral("3  #C87300"));
     QCOMPARE(matrix->verticalHeaderItem(1)->text(), QStringLiteral("3  #C87300"));
@@ -104,15 +118,16 @@ void TestColourCheck::opensOnShownPalette() {
     // First the pairs to fix under each vision, each with a way out, then
     // the readable pairs.
     const QStringList verdict = window->VerdictText().split('\n');
-    QCOMPARE(verdict.size(), 4);
-    QCOMPARE(verdict[0],
-             QStringLiteral("Bei Deuteranopie verwechselbar: 1 und 3 (Vorschlag: 1 als #CB0000)"));
+    QCOMPARE(verdict.size(), 5);
+    QCOMPARE(verdict[0], QStringLiteral("Beurteilt für Flächen."));
     QCOMPARE(verdict[1],
+             QStringLiteral("Bei Deuteranopie verwechselbar: 1 und 3 (Vorschlag: 1 als #CB0000)"));
+    QCOMPARE(verdict[2],
              QStringLiteral("Bei Achromatopsie verwechselbar: 1 und 3 (Vorschlag: 1 als #CB0000)"));
-    QCOMPARE(verdict[2], QStringLiteral("0 von 3 Paaren erreichen AA."));
-    QVERIFY2(verdict[3].startsWith(QStringLiteral(
+    QCOMPARE(verdict[3], QStringLiteral("0 von 3 Paaren erreichen AA."));
+    QVERIFY2(verdict[4].startsWith(QStringLiteral(
                  "Kleinster Abstand: Normal 23,0 · Protanopie 11,6 · Deuteranopie 0,4")),
-             qPrintable(verdict[3]));
+             qPrintable(verdict[4]));
     press(Qt::Key_Escape);
     QVERIFY(!window->isVisible());
 }
@@ -153,7 +168,8 @@ void TestColourCheck::copiedPairs() {
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.takeFirst(),
              QStringLiteral(
-                 "Farbe\tFarbe\tWert\tWert\tKontrast\tStufe\tAbstand bei Deuteranopie\tVorschlag"));
+                 "Farbe\tFarbe\tWert\tWert\tKontrast\tStufe\tAbstand bei Deuteranopie für "
+                 "Flächen\tVorschlag"));
     const QRegularExpression line(QStringLiteral("^\\d+\\t\\d+\\t#[0-9A-F]{6}\\t#[0-9A-F]{6}\\t\\d+"
                                                  ",\\d : 1\\t[A-Za-zß ]*\\t\\d+,\\d(\\t.*)?$"));
     for (const QString& text : lines)
@@ -233,7 +249,7 @@ void TestColourCheck::heardAndReached() {
         text->text(0, text->characterCount()).contains("Bei Deuteranopie verwechselbar: 1 und 3"));
     // Another palette: the text read is the new one.
     clickRow(*m_form, 1); // Nacht
-    QTRY_VERIFY(window->VerdictText().startsWith(QStringLiteral("Keine Paare verwechselbar.")));
+    QTRY_VERIFY(window->VerdictText().contains(QStringLiteral("\nKeine Paare verwechselbar.")));
     QCOMPARE(text->text(0, text->characterCount()), window->VerdictText());
     // Tab reaches it, from the vision's choice onwards.
     window->VisionCombo()->setFocus();
@@ -385,6 +401,165 @@ void TestColourCheck::longPalettesPlanBeside() {
     QVERIFY(!copied.contains(QStringLiteral("berechnet")));
     QVERIFY(copied.contains(QStringLiteral("\tkein Vorschlag\n")));
     QVERIFY(copied.contains(QStringLiteral(" als #")));
+}
+
+namespace {
+
+// Grey, a reddish grey 7 lighter and 9 redder (in CIELAB), and one a step
+// short of it: the first two are apart as areas and lines, not as points;
+// the first and the third as areas only; the last two never.
+const std::vector<Swatch> kGreys{{1, qRgb(0x77, 0x77, 0x77)},
+                                 {2, qRgb(0x99, 0x84, 0x89)},
+                                 {3, qRgb(0x94, 0x82, 0x86)}};
+
+QString normalLine(const QString& verdict) {
+    for (const QString& line : verdict.split('\n'))
+        if (line.startsWith(QStringLiteral("Normal verwechselbar: ")))
+            return line;
+    return {};
+}
+
+} // namespace
+
+void TestColourCheck::judgedForSize_data() {
+    QTest::addColumn<MarkSize>("size");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QStringList>("confused"); // under normal vision, worst first
+    // clang-format off
+    QTest::newRow("areas")  << MarkSize::Areas  << "Beurteilt für Flächen."           << QStringList{"2 und 3"};
+    QTest::newRow("lines")  << MarkSize::Lines  << "Beurteilt für Linien und Balken." << QStringList{"2 und 3", "1 und 3"};
+    QTest::newRow("points") << MarkSize::Points << "Beurteilt für Punkte und Text."   << QStringList{"2 und 3", "1 und 3", "1 und 2"};
+    // clang-format on
+}
+
+// The verdict, the matrix and the copy judge for the size chosen, and say it.
+void TestColourCheck::judgedForSize() {
+    QFETCH(MarkSize, size);
+    QFETCH(QString, first);
+    QFETCH(QStringList, confused);
+    ColourCheckWindow window;
+    window.Show(QStringLiteral("Grau"), kGreys);
+    window.SizeChoice()->Choose(size);
+    QTRY_VERIFY(!window.VerdictText().contains(QStringLiteral("berechnet")));
+    const QString verdict = window.VerdictText();
+    QCOMPARE(verdict.section('\n', 0, 0), first);
+    const QString line = normalLine(verdict);
+    QVERIFY2(line.startsWith(QStringLiteral("Normal verwechselbar: ") + confused.first() + " ("),
+             qPrintable(verdict));
+    for (const QString& pair : {QStringLiteral("1 und 2"), QStringLiteral("1 und 3")})
+        QCOMPARE(line.contains(pair + " ("), confused.contains(pair));
+    // The matrix marks the same pairs, the copy says the size and has a
+    // suggestion or none for each of them.
+    const bool oneAndTwo = confused.contains(QStringLiteral("1 und 2"));
+    QCOMPARE(window.Matrix()->item(0, 1)->text().startsWith(QStringLiteral("⚠")), oneAndTwo);
+    const QStringList copied = window.PairsText().split('\n', Qt::SkipEmptyParts);
+    QVERIFY(copied[0].contains(QStringLiteral("Abstand für ") +
+                               QString::fromUtf8(SizeName(size)) + "\t"));
+    QCOMPARE(copied[1].count('\t'), oneAndTwo ? 7 : 6);
+    QCOMPARE(copied[3].count('\t'), 7); // 2 and 3, confused at every size
+}
+
+// The size chosen in the check is the overview's, and the next run's.
+void TestColourCheck::sizeKept() {
+    ColourCheckWindow* window = open();
+    QVERIFY(window);
+    window->SizeChoice()->Box()->setFocus();
+    press(Qt::Key_End); // the last entry, by keyboard
+    QCOMPARE(window->ChosenSize(), MarkSize::Points);
+    QTRY_COMPARE(TIniFile(SettingsPath()).ReadString("Uebersicht", "Groesse", {}),
+                 QByteArray("Punkte"));
+    QVERIFY(window->VerdictText().startsWith(QStringLiteral("Beurteilt für Punkte und Text.")));
+    // A new run reads it.
+    m_form.reset();
+    TIniFile(SettingsPath()).WriteString("Uebersicht", "Groesse", "linien");
+    m_form = openForm();
+    Verzeichnis = bytes(m_dir->path());
+    m_form->Verzeichnisladen();
+    clickRow(*m_form, 0);
+    window = open();
+    QVERIFY(window);
+    QCOMPARE(window->ChosenSize(), MarkSize::Lines);
+    QCOMPARE(window->SizeChoice()->Box()->currentText(), QStringLiteral("Linien und Balken"));
+}
+
+// A weaker form chosen has its own line beside normal vision and the full forms.
+void TestColourCheck::weakerFormLine() {
+    ColourCheckWindow window;
+    window.Show(QStringLiteral("Herbst"),
+                {{1, qRgb(255, 0, 0)}, {3, qRgb(0xC8, 0x73, 0x00)}, {5, qRgb(255, 255, 255)}});
+    window.Choice()->Choose(6, 90); // Grünschwäche 90 %
+    QTRY_VERIFY(!window.VerdictText().contains(QStringLiteral("berechnet")));
+    QVERIFY2(window.VerdictText().contains(
+                 QStringLiteral("\nBei Deuteranomalie 90 % verwechselbar: 1 und 3 (")),
+             qPrintable(window.VerdictText()));
+    QVERIFY(window.VerdictText().contains(QStringLiteral(" · Deuteranomalie 90 % ")));
+    window.Choice()->Choose(6, 10); // a tenth: red and brown apart again
+    QTRY_VERIFY(!window.VerdictText().contains(QStringLiteral("berechnet")));
+    QVERIFY2(window.VerdictText().contains(
+                 QStringLiteral("\nBei Deuteranomalie 10 % keine Paare verwechselbar.")),
+             qPrintable(window.VerdictText()));
+    QVERIFY(window.VerdictText().contains(QStringLiteral("\nBei Deuteranopie verwechselbar")));
+}
+
+// Past the matrix's 32 colours, the confused pairs as a list, worst first,
+// by keyboard and with words for screen readers, the plan's suggestions in it.
+void TestColourCheck::pairListForLongPalettes() {
+    std::vector<Swatch> swatches;
+    for (int k = 0; k < 40; ++k) // pairs of near twins: 1 and 2, 3 and 4, …
+        swatches.push_back({k + 1, QColor::fromHsv(k / 2 * 18, 200, 120 + (k % 2) * 4).rgb()});
+    ColourCheckWindow window;
+    window.resize(640, 640);
+    window.show();
+    window.Show(QStringLiteral("Lang"), swatches);
+    QVERIFY(!window.Matrix()->isVisible());
+    QTableView* list = window.PairList();
+    QVERIFY(list->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.VerdictText().contains(QStringLiteral("berechnet")), 20000);
+    QVERIFY(window.VerdictText().contains(
+        QStringLiteral("\nPaare: Liste statt Matrix (mehr als 32 Farben).")));
+    QAbstractItemModel* pairs = list->model();
+    QVERIFY(pairs->rowCount() >= 20);
+    // Worst first: the distances never fall.
+    for (int row = 1; row < pairs->rowCount(); ++row)
+        QVERIFY(QLocale(QLocale::German).toDouble(pairs->index(row - 1, 1).data().toString()) <=
+                QLocale(QLocale::German).toDouble(pairs->index(row, 1).data().toString()));
+    // The suggestion is in, and heard with the rest of the row.
+    const QString heard = pairs->index(0, 0).data(Qt::AccessibleTextRole).toString();
+    QVERIFY2(QRegularExpression(QStringLiteral(
+                 "^Farbe \\d+ und \\d+: Abstand \\d+,\\d, Kontrast \\d+,\\d : 1; "
+                 "(\\d+ als #[0-9A-F]{6}.*|kein Vorschlag)$"))
+                 .match(heard)
+                 .hasMatch(),
+             qPrintable(heard));
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(table && table->tableInterface());
+    QCOMPARE(table->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), heard);
+    // By keyboard: the arrows move from pair to pair.
+    list->setFocus();
+    QCOMPARE(list->currentIndex().row(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentIndex().row(), 1);
+}
+
+// Eight colours' matrix fits the window's first width without scrolling sideways.
+void TestColourCheck::eightColoursFit() {
+    std::vector<Swatch> swatches;
+    for (int k = 0; k < 8; ++k)
+        swatches.push_back({k + 1, QColor::fromHsv(k * 45, 255, 200).rgb()});
+    ColourCheckWindow window;
+    window.resize(640, 640);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.Show(QStringLiteral("Acht"), swatches);
+    QTRY_VERIFY(!window.VerdictText().contains(QStringLiteral("berechnet")));
+    QTableWidget* matrix = window.Matrix();
+    QTRY_COMPARE(matrix->columnCount(), 8);
+    QVERIFY2(matrix->columnViewportPosition(7) + matrix->columnWidth(7) <=
+                 matrix->viewport()->width(),
+             qPrintable(QStringLiteral("%1 + %2 in %3")
+                            .arg(matrix->columnViewportPosition(7))
+                            .arg(matrix->columnWidth(7))
+                            .arg(matrix->viewport()->width())));
 }
 
 QTEST_MAIN(TestColourCheck)

@@ -222,6 +222,11 @@ public:
     }
 
     int NearRings() const { return m_rings; }
+    // The nearest colour, wherever it lies.
+    int NearestAnywhere(const OkLab& colour) const {
+        const int near = Nearest(colour, m_rings);
+        return near >= 0 ? near : Nearest(colour, m_side);
+    }
 
     // Every colour of the columns, taken or not, in the cells within
     // kNearColour's reach of the colour.
@@ -374,12 +379,39 @@ bool nearBothWays(std::span<const OkLab> x, std::span<const OkLab> y) {
     return x.size() == y.size() && oneWay(x, y) && oneWay(y, x);
 }
 
+// What each column left without a partner costs: its distance to the
+// nearest colour of the rows (kUnmatchedColour where there are none).
+// Nothing for palettes of one count, where none is left over.
+std::vector<double> leftOverCosts(std::span<const OkLab> rows, std::span<const OkLab> columns) {
+    std::vector<double> costs;
+    if (rows.size() == columns.size())
+        return costs;
+    costs.assign(columns.size(), kUnmatchedColour);
+    if (rows.empty())
+        return costs;
+    if (double(rows.size()) * double(columns.size()) <= kExactWork) {
+        for (std::size_t j = 0; j < columns.size(); ++j) {
+            double least = std::numeric_limits<double>::infinity();
+            for (const OkLab& row : rows)
+                least = std::min(least, SquaredColourDistance(row, columns[j]));
+            costs[j] = std::sqrt(least);
+        }
+        return costs;
+    }
+    const NearestFree grid(rows);
+    for (std::size_t j = 0; j < columns.size(); ++j)
+        if (const int nearest = grid.NearestAnywhere(columns[j]); nearest >= 0)
+            costs[j] = ColourDistance(columns[j], rows[std::size_t(nearest)]);
+    return costs;
+}
+
 } // namespace
 
 PaletteMatch MatchPalettes(std::span<const OkLab> first, std::span<const OkLab> second) {
     // The smaller palette's colours each get a partner in the larger; the
-    // larger's colours left over cost kUnmatchedColour each, which is what
-    // filling the smaller one up with such colours would cost.
+    // larger's colours left over cost their distance to the nearest colour
+    // of the smaller one: a colour more that is like one there costs
+    // little, one unlike all costs as much as it differs.
     const bool firstSmaller = first.size() <= second.size();
     const std::span<const OkLab> rows = firstSmaller ? first : second;
     const std::span<const OkLab> columns = firstSmaller ? second : first;
@@ -387,6 +419,7 @@ PaletteMatch MatchPalettes(std::span<const OkLab> first, std::span<const OkLab> 
     if (columns.empty())
         return match;
     std::vector<int> partnerOf(rows.size());
+    const std::vector<double> leftOver = leftOverCosts(rows, columns);
     assignRectangular(rows, columns, partnerOf.data());
     std::vector<int> firstPartner(first.size(), -1);
     std::vector<bool> secondTaken(second.size(), false);
@@ -400,18 +433,34 @@ PaletteMatch MatchPalettes(std::span<const OkLab> first, std::span<const OkLab> 
     }
     for (std::size_t i = 0; i < first.size(); ++i) {
         const int j = firstPartner[i];
-        const double c =
-            j >= 0 ? ColourDistance(first[i], second[std::size_t(j)]) : kUnmatchedColour;
+        const double c = j >= 0 ? ColourDistance(first[i], second[std::size_t(j)])
+                                : leftOver[i]; // first is the larger
         sum += c;
         match.pairs.push_back({int(i), j, c});
     }
     for (std::size_t j = 0; j < second.size(); ++j)
         if (!secondTaken[j]) {
-            sum += kUnmatchedColour;
-            match.pairs.push_back({-1, int(j), kUnmatchedColour});
+            sum += leftOver[j];
+            match.pairs.push_back({-1, int(j), leftOver[j]});
         }
     match.distance = sum / double(columns.size());
     return match;
+}
+
+std::span<const OkLab> WithoutPadding(std::span<const OkLab> colours) {
+    const auto same = [](const OkLab& x, const OkLab& y) {
+        return x.l == y.l && x.a == y.a && x.b == y.b;
+    };
+    if (colours.size() < 3)
+        return colours;
+    std::size_t start = colours.size() - 1; // of the run the last colour ends
+    while (start > 0 && same(colours[start - 1], colours.back()))
+        --start;
+    if (colours.size() - start < 2)
+        return colours; // no colour repeated at the end
+    const bool before = std::any_of(colours.begin(), colours.begin() + std::ptrdiff_t(start),
+                                    [&](const OkLab& c) { return same(c, colours.back()); });
+    return colours.first(before ? start : start + 1);
 }
 
 double PaletteDistance(std::span<const OkLab> first, std::span<const OkLab> second) {
@@ -423,17 +472,27 @@ double PaletteDistance(std::span<const OkLab> first, std::span<const OkLab> seco
     std::array<int, kMost> small;
     std::vector<int> large(rows.size() > small.size() ? rows.size() : 0);
     int* partnerOf = large.empty() ? small.data() : large.data();
+    const std::vector<double> leftOver = leftOverCosts(rows, columns);
     assignRectangular(rows, columns, partnerOf);
-    double sum = kUnmatchedColour * double(columns.size() - rows.size());
+    double sum = 0;
+    if (!leftOver.empty()) { // every column left over, less those matched
+        for (const double cost : leftOver)
+            sum += cost;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            sum -= leftOver[std::size_t(partnerOf[r])];
+    }
     for (std::size_t r = 0; r < rows.size(); ++r)
         sum += ColourDistance(rows[r], columns[std::size_t(partnerOf[r])]);
-    return sum / double(columns.size());
+    return std::max(0.0, sum / double(columns.size()));
 }
 
 bool AlmostSame(const PaletteMatch& match) {
+    // A colour more or fewer is an edit made on purpose, however like the
+    // others it is.
     return match.distance <= kAlmostSame &&
-           std::all_of(match.pairs.begin(), match.pairs.end(),
-                       [](const ColourPair& pair) { return pair.distance <= kNearColour; });
+           std::all_of(match.pairs.begin(), match.pairs.end(), [](const ColourPair& pair) {
+               return pair.first >= 0 && pair.second >= 0 && pair.distance <= kNearColour;
+           });
 }
 
 namespace {

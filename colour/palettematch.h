@@ -12,19 +12,20 @@
 // the sum of the OKLab distances of the pairs is least (a minimum-cost
 // assignment; the slots' places do not count, as a palette's order is the
 // maker's whim); a colour of the larger palette left without a partner
-// costs kUnmatchedColour. The palettes' distance is that sum over the
-// larger palette's count: what a colour costs on average, in OKLab's units.
+// costs its distance to the nearest colour of the smaller one, so that a
+// palette with a few colours more of the same kind stays near and one of
+// as many unlike colours does not (kUnmatchedColour where the smaller has
+// none). The palettes' distance is
+// that sum over the larger palette's count: what a colour costs on
+// average, in OKLab's units.
 // Long palettes (past about 4 million steps of the exact method, such as
 // 200 colours against 500) are matched by nearest free partners instead
 // (each colour in turn takes the nearest one not taken yet): a sum never
 // below the least one, in memory and time that grow with the counts only.
 
-// What a colour without a partner costs: more than a colour merely
-// unlike its partner (two colours taken at random from the sRGB cube lie
-// 0.30 apart on average), so that a palette missing a colour ranks behind
-// one whose colour only differs; and enough that a palette with a colour
-// more or less is never almost the same as another (0.5 / 16 > kAlmostSame):
-// a colour added is an edit made on purpose, not a copy.
+// What a colour costs against a palette of no colours: more than a colour
+// merely unlike its partner (two colours taken at random from the sRGB
+// cube lie 0.30 apart on average).
 inline constexpr double kUnmatchedColour = 0.5;
 
 // Palettes count as almost the same ("fast gleich") when each colour has a
@@ -34,16 +35,13 @@ inline constexpr double kUnmatchedColour = 0.5;
 // about ΔE*ab 3.5, below which an observer who does not look for it sees
 // no difference (Mokrzycki and Tatol 2011). A copy reordered, with its
 // colours nudged by a just-noticeable step, is almost the same; one with a
-// colour replaced, or a colour more or less, is not.
+// colour replaced, or a colour more or less (an edit made on purpose), is not.
 inline constexpr double kAlmostSame = 0.03;
-
-static_assert(kUnmatchedColour > kAlmostSame * 16,
-              "palettes of different counts are never almost the same");
 
 struct ColourPair {
     int first = -1;      // index into the first palette's colours; -1: none
     int second = -1;     // index into the second's; -1: none
-    double distance = 0; // kUnmatchedColour for a colour without a partner
+    double distance = 0; // without a partner: to the other palette's nearest colour
 };
 
 struct PaletteMatch {
@@ -54,6 +52,12 @@ struct PaletteMatch {
 };
 
 PaletteMatch MatchPalettes(std::span<const OkLab> first, std::span<const OkLab> second);
+
+// A palette padded to a fixed length by one colour repeated at its end (an
+// Adobe colour table or a JASC palette of 32 colours written as 256): the
+// padding counted once, and not at all where that colour is there before
+// it. What matching and the search for almost the same palettes compare.
+std::span<const OkLab> WithoutPadding(std::span<const OkLab> colours);
 double PaletteDistance(std::span<const OkLab> first, std::span<const OkLab> second);
 bool AlmostSame(const PaletteMatch& match);
 

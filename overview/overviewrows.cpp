@@ -264,11 +264,12 @@ std::optional<TColor> StripColourAt(const OverviewRow& row, int cell, ColourOrde
 
 LabPalette OverviewRow::Lab() const {
     LabPalette found;
-    if (lab.size() > found.colours.size()) {
-        found.many = lab;
+    const std::span<const OkLab> counted = WithoutPadding(lab);
+    if (counted.size() > found.colours.size()) {
+        found.many.assign(counted.begin(), counted.end());
         return found;
     }
-    for (const OkLab& l : lab)
+    for (const OkLab& l : counted)
         found.colours[std::size_t(found.count++)] = l;
     return found;
 }

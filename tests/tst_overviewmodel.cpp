@@ -213,7 +213,13 @@ void TestOverviewModel::alikeFirstAndGrouped() {
     order.like = &like;
     QCOMPARE(texts(Arrange(rows, {}, order)), (QStringList{"Herbst", "Herbst kopie", "Herbst neu",
                                                            "Herbst mehr", "Meer", "System", "x"}));
-    QCOMPARE(rows.Find("Herbst mehr")->Alike(like), 0.5 / 4);
+    // The colour more costs its distance to the nearest of the others.
+    const auto lab = [](TColor colour) { return ToOkLab(ToQColor(colour).rgb()); };
+    const OkLab white = lab(rgb(255, 255, 255));
+    QCOMPARE(rows.Find("Herbst mehr")->Alike(like),
+             std::min({ColourDistance(white, lab(red)), ColourDistance(white, lab(orange)),
+                       ColourDistance(white, lab(brown))}) /
+                 4);
     // Another palette compared with: the distances are worked out anew.
     AlikeReference system{"", {}, 2};
     system.colours.colours[0] = ToOkLab(ToQColor(clBtnFace).rgb());

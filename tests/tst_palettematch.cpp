@@ -27,8 +27,22 @@ std::vector<OkLab> labOf(const Colours& colours) {
     return lab;
 }
 
+double plainDistance(const OkLab& x, const OkLab& y) {
+    return std::sqrt(std::pow(x.l - y.l, 2) + std::pow(x.a - y.a, 2) + std::pow(x.b - y.b, 2));
+}
+
+// A colour without a partner, the plain way: its distance to the nearest
+// colour of the other palette, 0.5 where that has none.
+double alone(const OkLab& colour, const std::vector<OkLab>& other) {
+    double least = other.empty() ? 0.5 : std::numeric_limits<double>::infinity();
+    for (const OkLab& c : other)
+        least = std::min(least, plainDistance(colour, c));
+    return least;
+}
+
 // The distance the plain way: every matching of the larger palette's
-// colours to the smaller one's (or to no partner, at 0.5) tried.
+// colours to the smaller one's (or to no partner) tried; the least sum of
+// the pairs, then the colours left over each at their nearest.
 double everyMatching(const std::vector<OkLab>& x, const std::vector<OkLab>& y) {
     const std::size_t n = std::max(x.size(), y.size());
     if (n == 0)
@@ -36,18 +50,23 @@ double everyMatching(const std::vector<OkLab>& x, const std::vector<OkLab>& y) {
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), std::size_t(0));
     double best = std::numeric_limits<double>::infinity();
+    double leftOver = 0;
     do {
         double sum = 0;
+        double alones = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t j = order[i];
-            sum += i < x.size() && j < y.size()
-                       ? std::sqrt(std::pow(x[i].l - y[j].l, 2) + std::pow(x[i].a - y[j].a, 2) +
-                                   std::pow(x[i].b - y[j].b, 2))
-                       : 0.5;
+            if (i < x.size() && j < y.size())
+                sum += plainDistance(x[i], y[j]);
+            else
+                alones += i < x.size() ? alone(x[i], y) : j < y.size() ? alone(y[j], x) : 0;
         }
-        best = std::min(best, sum);
+        if (sum < best - 1e-12) {
+            best = sum;
+            leftOver = alones;
+        }
     } while (std::next_permutation(order.begin(), order.end()));
-    return best / double(n);
+    return (best + leftOver) / double(n);
 }
 
 OkLab moved(const OkLab& colour, double by, std::mt19937& random) {
@@ -74,6 +93,9 @@ private slots:
     void longPalettes();
     void veryLongPalettesInBoundedMemory();
     void nearestFreeNeverBelowTheLeast();
+    void similarByColourNotCount();
+    void paddingCountedOnce_data();
+    void paddingCountedOnce();
 };
 
 void TestPaletteMatch::distance_data() {
@@ -89,8 +111,9 @@ void TestPaletteMatch::distance_data() {
     QTest::newRow("one colour nudged")      << Colours{red, green, blue} << Colours{hex("#FE0202"), green, blue} << -1.0 << true;
     QTest::newRow("all nudged, reordered")  << Colours{red, green, blue, grey} << Colours{hex("#828282"), hex("#0101FD"), hex("#FD0101"), hex("#02A102")} << -1.0 << true;
     QTest::newRow("one colour replaced")    << Colours{red, green, blue, white, black, grey} << Colours{red, green, blue, white, black, hex("#FFFF00")} << -1.0 << false;
-    QTest::newRow("one colour more")        << Colours{red, green, blue} << Colours{red, green, blue, white} << 0.5 / 4 << false;
-    QTest::newRow("two fewer")              << Colours{red, green, blue, white} << Colours{blue, red} << 1.0 / 4 << false;
+    QTest::newRow("one colour more")        << Colours{red, green, blue} << Colours{red, green, blue, white} << -1.0 << false;
+    QTest::newRow("a colour there, again")  << Colours{red, green, blue} << Colours{red, green, blue, red} << 0.0 << false;
+    QTest::newRow("two fewer")              << Colours{red, green, blue, white} << Colours{blue, red} << -1.0 << false;
     QTest::newRow("greedy is not least")    << Colours{hex("#808080"), hex("#A0A0A0")} << Colours{hex("#909090"), hex("#FFFFFF")} << -1.0 << false;
     QTest::newRow("both empty")             << Colours{} << Colours{} << 0.0 << false;
     QTest::newRow("one empty")              << Colours{red, green} << Colours{} << 0.5 << false;
@@ -115,7 +138,8 @@ void TestPaletteMatch::distance() {
 }
 
 // Each colour with its partner whatever the order; the larger palette's
-// colours without one at the end, costing 0.5.
+// colours without one at the end, costing their distance to the nearest
+// colour of the other.
 void TestPaletteMatch::matchedPairs() {
     const std::vector<OkLab> x = labOf({hex("#FF0000"), hex("#00FF00")});
     const std::vector<OkLab> y = labOf({hex("#FFFFFF"), hex("#00FE00"), hex("#FF0101")});
@@ -127,7 +151,7 @@ void TestPaletteMatch::matchedPairs() {
     QCOMPARE(match.pairs[1].second, 1);
     QCOMPARE(match.pairs[2].first, -1);
     QCOMPARE(match.pairs[2].second, 0);
-    QCOMPARE(match.pairs[2].distance, kUnmatchedColour);
+    QCOMPARE(match.pairs[2].distance, ColourDistance(y[0], x[1])); // white: green is nearer than red
     QVERIFY(match.pairs[0].distance < kJustNoticeable);
 }
 
@@ -366,13 +390,70 @@ void TestPaletteMatch::nearestFreeNeverBelowTheLeast() {
     for (int i = 0; i < 30; ++i)
         y.insert(y.begin() + 5 * i, OkLab{2, 0, 0}); // far from all, early in the file
     const PaletteMatch match = MatchPalettes(x, y);
-    QCOMPARE(match.distance, 30 * kUnmatchedColour / 200);
+    QVERIFY(std::abs(match.distance - 30 * alone(OkLab{2, 0, 0}, x) / 200) < 1e-12);
     for (const ColourPair& pair : match.pairs)
         if (pair.first < 0)
             QCOMPARE(y[std::size_t(pair.second)].l, 2.0);
         else
             QCOMPARE(pair.distance, 0.0);
-    QCOMPARE(PaletteDistance(x, y), match.distance);
+    QVERIFY(std::abs(PaletteDistance(x, y) - match.distance) < 1e-12);
+}
+
+// "Ähnlichkeit" ranks by colour, not by count: for an autumn palette of
+// eight browns and oranges, the warm palettes of other counts come before
+// the greys and blues of its own count.
+void TestPaletteMatch::similarByColourNotCount() {
+    const std::vector<OkLab> autumn =
+        labOf({hex("#5C3317"), hex("#8B4513"), hex("#A0522D"), hex("#CD853F"), hex("#D2691E"),
+               hex("#E07B39"), hex("#B8860B"), hex("#FF8C00")});
+    const std::vector<std::pair<const char*, std::vector<OkLab>>> others{
+        {"eight greys", labOf({hex("#202020"), hex("#404040"), hex("#606060"), hex("#808080"),
+                               hex("#A0A0A0"), hex("#C0C0C0"), hex("#E0E0E0"), hex("#F0F0F0")})},
+        {"eight blues", labOf({hex("#000080"), hex("#00008B"), hex("#0000CD"), hex("#4169E1"),
+                               hex("#1E90FF"), hex("#6495ED"), hex("#87CEEB"), hex("#4682B4")})},
+        {"six browns", labOf({hex("#603418"), hex("#8A4614"), hex("#A3552F"), hex("#CC8640"),
+                              hex("#D66B20"), hex("#FF8F05")})},
+        {"twelve warm", labOf({hex("#5A3216"), hex("#8D4715"), hex("#9E502B"), hex("#CB833D"),
+                               hex("#D46B20"), hex("#E27D3B"), hex("#B6840A"), hex("#FD8A02"),
+                               hex("#C04000"), hex("#DAA520"), hex("#E9967A"), hex("#800000")})}};
+    std::vector<std::pair<double, std::string>> ranked;
+    for (const auto& [name, colours] : others)
+        ranked.push_back({PaletteDistance(autumn, colours), name});
+    std::sort(ranked.begin(), ranked.end());
+    QCOMPARE(ranked[0].second, std::string("six browns"));
+    QCOMPARE(ranked[1].second, std::string("twelve warm"));
+}
+
+// A palette written padded to 256 entries by one colour repeated counts
+// the padding once: it is almost the same as the palette it pads, and
+// grouped with it.
+void TestPaletteMatch::paddingCountedOnce_data() {
+    QTest::addColumn<bool>("blackThere"); // the padding's colour is one of the palette's
+    QTest::newRow("black, the first colour, repeated") << true;
+    QTest::newRow("a colour of its own repeated") << false;
+}
+
+void TestPaletteMatch::paddingCountedOnce() {
+    QFETCH(bool, blackThere);
+    std::mt19937 random(32);
+    std::uniform_int_distribution<unsigned> rgb(0x101010, 0xFFFFFF);
+    std::vector<OkLab> palette{ToOkLab(blackThere ? hex("#000000") : hex("#102030"))};
+    while (palette.size() < 32)
+        palette.push_back(ToOkLab(QRgb(0xFF000000u | rgb(random))));
+    std::vector<OkLab> padded = palette;
+    padded.resize(256, ToOkLab(hex("#000000")));
+    const std::span<const OkLab> counted = WithoutPadding(padded);
+    QCOMPARE(counted.size(), blackThere ? std::size_t(32) : std::size_t(33));
+    QVERIFY(std::equal(palette.begin(), palette.end(), counted.begin(),
+                       [](const OkLab& x, const OkLab& y) { return x.l == y.l && x.b == y.b; }));
+    QCOMPARE(WithoutPadding(palette).size(), palette.size()); // nothing repeated at the end
+    LabPalette plain, long256;
+    plain.many = palette;
+    long256.many.assign(counted.begin(), counted.end());
+    const std::vector<LabPalette> palettes{plain, long256};
+    QCOMPARE(AlmostSameGroups(palettes).size(), std::size_t(blackThere ? 1 : 0));
+    if (!blackThere) // a colour more, but like none of the others: far
+        QVERIFY(PaletteDistance(palette, std::vector<OkLab>(counted.begin(), counted.end())) > 0);
 }
 
 #include "tst_palettematch.moc"

@@ -74,7 +74,7 @@ std::optional<double> sortValue(const OverviewRow& row, const OverviewOrder& ord
     case OverviewSort::Distinguishable:
         return pairs ? std::optional<double>(row.SmallestSeen(order.vision, order.size)) : std::nullopt;
     case OverviewSort::Readable:
-        return pairs ? std::optional<double>(-row.readablePairs) : std::nullopt;
+        return pairs ? std::optional<double>(-ReadableShare(row)) : std::nullopt;
     case OverviewSort::Alike:
         if (order.like == nullptr)
             return 0; // nothing to compare with: the list's order

@@ -29,7 +29,7 @@ enum class OverviewSort {
     Hue,
     Count,
     Distinguishable, // the least apart two slots as the vision sees them at the size, least first
-    Readable,        // pairs reaching AA, most first
+    Readable,        // the share of pairs reaching AA, most first
     Alike            // nearest to the main window's palette first, that palette at the top
 };
 

@@ -9,9 +9,11 @@
 
 #include <QColor>
 #include <QFile>
+#include <QLocale>
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <exception>
 #include <new>
 
@@ -62,6 +64,28 @@ bool OverviewModel::AllRead() const {
     return true;
 }
 
+QString OverviewModel::SortFigure(int index) const {
+    if (index < 0 || index >= rowCount())
+        return {};
+    const OverviewRow& row = *At(index).row;
+    if (row.state != OverviewRow::State::Read || !m_query.name.isEmpty() || m_query.colour ||
+        m_order.duplicates)
+        return {};
+    const QLocale german(QLocale::German);
+    switch (m_order.sort) {
+    case OverviewSort::Alike:
+        if (m_order.like == nullptr || row.name == m_order.like->name || row.Count() == 0)
+            return {};
+        return QStringLiteral("Abstand ") + german.toString(row.Alike(*m_order.like), 'f', 2);
+    case OverviewSort::Readable:
+        if (row.Count() < 2)
+            return {};
+        return QStringLiteral("%1 % lesbar").arg(std::lround(ReadableShare(row) * 100));
+    default:
+        return {};
+    }
+}
+
 QVariant OverviewModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
@@ -70,15 +94,20 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return row.text;
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: {
+        QString tip = row.text;
         // Sorted by how well its colours are told apart: judged over the
         // first ones only, and it says so.
         if (m_order.sort == OverviewSort::Distinguishable && row.swatches.size() > kMostJudged)
-            return QStringLiteral("%1\nUnterscheidbarkeit nach den ersten %2 von %3 Farben")
-                .arg(row.text)
-                .arg(kMostJudged)
-                .arg(row.swatches.size());
-        return row.text;
+            tip += QStringLiteral("\nUnterscheidbarkeit nach den ersten %1 von %2 Farben")
+                       .arg(kMostJudged)
+                       .arg(row.swatches.size());
+        if (shown.match > 0)
+            tip += QStringLiteral("\n") + foundWords(shown);
+        if (const QString figure = SortFigure(index.row()); !figure.isEmpty())
+            tip += QStringLiteral("\n") + figure;
+        return tip;
+    }
     case Qt::AccessibleTextRole: {
         // Where it lies, then its name: "DawnBringer/db16".
         QString name = QFile::decodeName(FolderPart(row.Place()).toByteArray()) +
@@ -94,16 +123,16 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
         if (row.state == OverviewRow::State::Unread)
             return name;
         const int count = row.Count();
-        const QString format = row.other ? QStringLiteral(", %1").arg(FormatMark(row)) : QString();
+        QString format = row.other ? QStringLiteral(", %1").arg(FormatMark(row)) : QString();
+        if (const QString figure = SortFigure(index.row()); !figure.isEmpty())
+            format += QStringLiteral(", ") + figure;
         return count == 1 ? QStringLiteral("%1%2, 1 Farbe").arg(name, format)
                           : QStringLiteral("%1%2, %3 Farben").arg(name, format).arg(count);
     }
     case Qt::AccessibleDescriptionRole: {
         QStringList parts;
         if (shown.match > 0)
-            parts << (shown.exact ? QStringLiteral("Farbe %1 genau gefunden")
-                                  : QStringLiteral("Farbe %1 ähnlich gefunden"))
-                         .arg(shown.match);
+            parts << foundWords(shown);
         // The strip's colours; of a long palette, the first 15 as it shows them.
         const std::size_t told = row.swatches.size() > std::size_t(PaletteSlots)
                                      ? std::size_t(PaletteSlots - 1)
@@ -119,6 +148,17 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+QString OverviewModel::foundWords(const ShownRow& shown) const {
+    const OverviewRow& row = *shown.row;
+    QString words = PlaceOfColour(row, shown.match) +
+                    (shown.exact ? QStringLiteral(" genau gefunden")
+                                 : QStringLiteral(" ähnlich gefunden"));
+    if (FoundBeyondStrip(row, shown.match, m_colourOrder))
+        words += QStringLiteral(", im letzten Feld gezeigt; +%1 nicht gezeigt")
+                     .arg(MoreThanStrip(row) - 1);
+    return words;
 }
 
 void OverviewModel::SetFolder(const QByteArray& folder, const NameList& names) {

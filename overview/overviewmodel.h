@@ -59,6 +59,11 @@ public:
     // The size of the marks a sort by distinguishability judges for.
     void SetMarkSize(MarkSize size);
     const Vision& SeenAs() const { return m_order.vision; }
+    // What the sort ranks a row by, where it says something: the distance to
+    // the palette compared with ("Abstand 0,12"), the share of pairs that
+    // reach AA ("83 % lesbar"); empty otherwise.
+    QString SortFigure(int row) const;
+
     // The order the strips show each palette's colours in.
     void SetColourOrder(ColourOrder order);
     ColourOrder ColoursOrdered() const { return m_colourOrder; }
@@ -106,6 +111,8 @@ signals:
     void CountChanged();
 
 private:
+    // Where the search found a colour of the row, and how.
+    QString foundWords(const ShownRow& shown) const;
     // One change of the rows, told to the views as a change of layout: the
     // rows that stay keep their current row and selection; rows taken away
     // live until the views have been told.

@@ -252,6 +252,26 @@ int CellSlot(const OverviewRow& row, int cell, ColourOrder order) {
                : 0;
 }
 
+bool FoundBeyondStrip(const OverviewRow& row, int match, ColourOrder order) {
+    if (match <= 0 || MoreThanStrip(row) == 0)
+        return false;
+    for (int cell = 1; cell < PaletteSlots; ++cell)
+        if (CellSlot(row, cell, order) == match)
+            return false;
+    return true;
+}
+
+double ReadableShare(const OverviewRow& row) {
+    const double count = row.Count();
+    return count < 2 ? 0 : row.readablePairs / (count * (count - 1) / 2);
+}
+
+QString PlaceOfColour(const OverviewRow& row, int slot) {
+    return QStringLiteral("Farbe %1 von %2")
+        .arg(slot)
+        .arg(row.foreign ? row.Count() : int(PaletteSlots));
+}
+
 std::optional<TColor> StripColourAt(const OverviewRow& row, int cell, ColourOrder order) {
     const int slot = CellSlot(row, cell, order);
     const Swatch* swatch = slot > 0 ? row.AtSlot(slot) : nullptr;

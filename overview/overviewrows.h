@@ -194,6 +194,14 @@ std::optional<TColor> StripColour(const OverviewRow& row, int slot);
 // "+N". And its colour, as StripColour gives it.
 int CellSlot(const OverviewRow& row, int cell, ColourOrder order);
 std::optional<TColor> StripColourAt(const OverviewRow& row, int cell, ColourOrder order);
+// Whether the slot a search found lies past the strip's first 15 cells in
+// that order: the last cell shows it then, in place of "+N".
+bool FoundBeyondStrip(const OverviewRow& row, int match, ColourOrder order);
+// The share of the row's pairs of colours whose contrast reaches AA, 0 to 1.
+double ReadableShare(const OverviewRow& row);
+// Where a slot lies among the row's colours, from 1 (the editor's: its
+// slot), and of how many ("Farbe 67 von 96").
+QString PlaceOfColour(const OverviewRow& row, int slot);
 
 // A name as a search by name compares it: letter case and accents ignored,
 // ß as ss; where it differs, after a line break the same with ä, ö, ü

@@ -147,9 +147,15 @@ public:
                    strip.left() - 2 * kPad - option.rect.left(), option.rect.height());
         painter->save();
         const OverviewRow& row = *shown.row;
-        if (row.other) {
-            // Another format: its mark and count at the name's end, smaller.
-            const QString mark = QStringLiteral("%1 · %2").arg(FormatMark(row)).arg(row.Count());
+        // Another format's mark and count, and what the sort ranks by, at
+        // the name's end, smaller.
+        QStringList marks;
+        if (row.other)
+            marks << QStringLiteral("%1 · %2").arg(FormatMark(row)).arg(row.Count());
+        if (const QString figure = m_model.SortFigure(index.row()); !figure.isEmpty())
+            marks << figure;
+        if (!marks.isEmpty()) {
+            const QString mark = marks.join(QStringLiteral(" · "));
             QFont small = option.font;
             small.setPointSizeF(option.font.pointSizeF() * 0.85);
             const int width = QFontMetrics(small).horizontalAdvance(mark) + kPad;
@@ -179,7 +185,21 @@ public:
             for (int slot = 1; slot <= PaletteSlots; ++slot) {
                 const QRect cell = CellRect(option.rect, slot).adjusted(0, 0, -1, -1);
                 if (slot == PaletteSlots && more > 0) {
-                    DrawMoreCount(*painter, cell, more, text, option.font);
+                    // The colour found past the first 15: in the last cell,
+                    // marked as found; "+N" in the row's tooltip then.
+                    const Swatch* found =
+                        FoundBeyondStrip(row, shown.match, m_model.ColoursOrdered())
+                            ? row.AtSlot(shown.match)
+                            : nullptr;
+                    if (found == nullptr) {
+                        DrawMoreCount(*painter, cell, more, text, option.font);
+                        break;
+                    }
+                    painter->fillRect(cell, QColor::fromRgb(Simulate(found->colour, vision)));
+                    painter->setPen(QColor(0, 0, 0, 96));
+                    painter->drawRect(cell);
+                    painter->setPen(QPen(text, 2));
+                    painter->drawRect(cell.adjusted(-2, -2, 2, 2));
                     break;
                 }
                 // The cell's colour in the order chosen; its slot, for the

@@ -5,6 +5,7 @@
 #include "collection/collectionnames.h"
 #include "colourcheck/colourcheckwindow.h"
 #include "colourcheck/colourorderchoice.h"
+#include "colourcheck/marksizechoice.h"
 #include "colourcheck/visionchoice.h"
 #include "compare/comparechooser.h"
 #include "compare/comparewindow.h"
@@ -94,6 +95,7 @@ private slots:
     void sortsShownWholeAndGreyed();
     void keptAlikeSortSaysHowRowsStand();
     void moreCountReadableInItsCell();
+    void foundBeyondStrip();
     void favouritesStarred();
     void favouritesUnwritable();
     void duplicatesGrouped();
@@ -341,10 +343,10 @@ void TestOverview::namedForScreenReaders() {
     // A colour find says which slot matched, and how.
     window()->Search()->setText("#FF0000");
     QVERIFY(text("Herbst.qvp", Qt::AccessibleDescriptionRole)
-                .startsWith(QStringLiteral("Farbe 1 genau gefunden; Farbe 1: Rot 255")));
+                .startsWith(QStringLiteral("Farbe 1 von 16 genau gefunden; Farbe 1: Rot 255")));
     window()->Search()->setText("#FE0101");
     QVERIFY(text("Herbst.qvp", Qt::AccessibleDescriptionRole)
-                .startsWith(QStringLiteral("Farbe 1 ähnlich gefunden;")));
+                .startsWith(QStringLiteral("Farbe 1 von 16 ähnlich gefunden;")));
 }
 
 // Arrows typed in the search field move the current row while the focus
@@ -876,6 +878,15 @@ void TestOverview::alikeAndCompared() {
     sort->setCurrentIndex(alike);
     QCOMPARE(rows().first(), QStringLiteral("Herbst.qvp"));
     QCOMPARE(rows().last(), QStringLiteral("kaputt.qvp")); // unreadable: last
+    // Each row says how far it lies, shown and heard; the palette itself not.
+    const int meer = model()->RowOf("Meer.qvp");
+    QVERIFY2(QRegularExpression(QStringLiteral("^Abstand 0,\\d\\d$"))
+                 .match(model()->SortFigure(meer))
+                 .hasMatch(),
+             qPrintable(model()->SortFigure(meer)));
+    QVERIFY(model()->index(meer).data(Qt::AccessibleTextRole).toString().contains(
+        QStringLiteral(", ") + model()->SortFigure(meer) + QStringLiteral(", ")));
+    QCOMPARE(model()->SortFigure(model()->RowOf("Herbst.qvp")), QString());
     window()->SetCurrentName("Meer.qvp");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_K,
                     Qt::ControlModifier | Qt::ShiftModifier);
@@ -1001,7 +1012,8 @@ void TestOverview::tabReachesEveryControl() {
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window()->Search()));
     for (QWidget* control : std::initializer_list<QWidget*>{
              window()->SortChoice(), window()->Seeing()->Forms(), window()->OnlyFavourites(),
-             window()->Formats(), window()->View()})
+             window()->Formats(), window()->ColoursOrder()->Box(), window()->MarkSizes()->Box(),
+             window()->View()})
         QVERIFY2(forwards.contains(control), qPrintable(control->accessibleName()));
     QList<QWidget*> backwards;
     for (int step = 0; step < forwards.size(); ++step) {
@@ -1096,6 +1108,52 @@ void TestOverview::moreCountReadableInItsCell() {
             pictures << picture;
         }
     }
+}
+
+// A colour found past the strip's first 15 cells shows in the last one,
+// marked, and the row says where it lies; "+N" moves to its words.
+void TestOverview::foundBeyondStrip() {
+    QByteArray gimp("GIMP Palette\nName: Lang\n");
+    for (int k = 1; k <= 96; ++k)
+        gimp += k == 67 ? QByteArray("255 0 0\tRot\n")
+                        : QByteArray::number(k) + " " + QByteArray::number(100 + k) + " 200\tF\n";
+    writeFileBytes(path("Lang.gpl"), gimp);
+    m_form->ListeAktualisieren();
+    open();
+    window()->resize(700, 400);
+    QTRY_VERIFY_WITH_TIMEOUT(rows().contains("Lang.gpl"), kLater);
+    window()->Search()->setText("#FF0000");
+    QTRY_VERIFY(model()->RowOf("Lang.gpl") >= 0);
+    const QModelIndex lang = model()->index(model()->RowOf("Lang.gpl"));
+    QTRY_VERIFY(lang.data(Qt::AccessibleDescriptionRole).toString().startsWith(QStringLiteral(
+        "Farbe 67 von 96 genau gefunden, im letzten Feld gezeigt; +80 nicht gezeigt")));
+    QVERIFY(lang.data(Qt::ToolTipRole).toString().contains(QStringLiteral("\nFarbe 67 von 96")));
+    OverviewView* view = window()->View();
+    view->clearSelection();
+    view->setCurrentIndex(model()->index(model()->RowOf("Herbst.qvp")));
+    QTRY_VERIFY(view->viewport()->width() > 600);
+    const QRect row = view->visualRect(lang);
+    int last = -1;
+    for (int x = row.right(); x >= row.left() && last < 0; --x)
+        if (view->SlotAt({x, row.center().y()}) == PaletteSlots)
+            last = x;
+    QVERIFY(last > 0);
+    const QImage picture = view->viewport()->grab().toImage();
+    QCOMPARE(QColor(picture.pixel(last - 3, row.center().y())), QColor(255, 0, 0));
+    // Without the search, "+81" there again.
+    window()->Search()->clear();
+    QTRY_VERIFY(QColor(view->viewport()->grab().toImage().pixel(last - 3, row.center().y())) !=
+                QColor(255, 0, 0));
+    // Sorted by readable pairs: by their share, shown as a percentage.
+    window()->SortChoice()->setCurrentIndex(
+        window()->SortChoice()->findText(QStringLiteral("Lesbare Paare")));
+    const int lesbar = model()->RowOf("Lang.gpl");
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,3} % lesbar$"))
+                 .match(model()->SortFigure(lesbar))
+                 .hasMatch(),
+             qPrintable(model()->SortFigure(lesbar)));
+    QVERIFY(model()->index(lesbar).data(Qt::AccessibleTextRole).toString().contains(
+        model()->SortFigure(lesbar)));
 }
 
 QTEST_MAIN(TestOverview)

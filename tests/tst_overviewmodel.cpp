@@ -58,6 +58,8 @@ QList<QRgb> coloursOf(const OverviewModel& model, const QByteArray& name) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(MarkSize)
+
 class TestOverviewModel : public QObject {
     Q_OBJECT
 private slots:
@@ -72,6 +74,8 @@ private slots:
     void sortsByColours();
     void sortsByJudgement_data();
     void sortsByJudgement();
+    void sortsForMarkSize_data();
+    void sortsForMarkSize();
     void alikeFirstAndGrouped();
     void favourites_data();
     void favourites();
@@ -167,12 +171,39 @@ void TestOverviewModel::sortsByJudgement_data() {
     QTest::newRow("Unterscheidbarkeit, normal")       << int(OverviewSort::Distinguishable) << int(Deficiency::None)   << QStringList{"r", "p", "q", "s", "t"};
     QTest::newRow("Unterscheidbarkeit, Deuteranopie") << int(OverviewSort::Distinguishable) << int(Deficiency::Deutan) << QStringList{"p", "r", "q", "s", "t"};
     QTest::newRow("Unterscheidbarkeit, Protanopie")   << int(OverviewSort::Distinguishable) << int(Deficiency::Protan) << QStringList{"r", "p", "q", "s", "t"};
-    QTest::newRow("Lesbare Paare, most first")        << int(OverviewSort::Readable)        << int(Deficiency::Deutan) << QStringList{"r", "q", "p", "s", "t"};
+    // By share: q's one pair of one, r's two of three, p's none of one.
+    QTest::newRow("Lesbare Paare, most first")        << int(OverviewSort::Readable)        << int(Deficiency::Deutan) << QStringList{"q", "r", "p", "s", "t"};
     // clang-format on
 }
 
 // The sorts by judgement: the smallest distance under the chosen vision
 // (worked out again when the vision changes), the pairs reaching AA.
+// The sort by distinguishability judges for the size of the marks: x's
+// pair differs much as areas but on no axis enough for points; y's greys
+// differ less as areas, enough in lightness for points.
+void TestOverviewModel::sortsForMarkSize_data() {
+    QTest::addColumn<MarkSize>("size");
+    QTest::addColumn<QStringList>("sorted");
+    QTest::newRow("areas") << MarkSize::Areas << QStringList{"y", "x"};
+    QTest::newRow("points") << MarkSize::Points << QStringList{"x", "y"};
+}
+
+void TestOverviewModel::sortsForMarkSize() {
+    QFETCH(MarkSize, size);
+    QFETCH(QStringList, sorted);
+    OverviewRows rows;
+    rows.Reset(sortedNames({"x", "y"}));
+    const FileKey key{1, 1, 100, 1};
+    rows.Find("x")->SetPalette(paletteOf({rgb(0x77, 0x77, 0x77), rgb(0x99, 0x84, 0x89)}), key);
+    rows.Find("y")->SetPalette(paletteOf({rgb(0x77, 0x77, 0x77), rgb(0x92, 0x92, 0x92)}), key);
+    OverviewOrder order;
+    order.sort = OverviewSort::Distinguishable;
+    order.size = size == MarkSize::Areas ? MarkSize::Points : MarkSize::Areas; // kept, then asked anew
+    Arrange(rows, {}, order);
+    order.size = size;
+    QCOMPARE(texts(Arrange(rows, {}, order)), sorted);
+}
+
 void TestOverviewModel::sortsByJudgement() {
     QFETCH(int, sort);
     QFETCH(int, deficiency);

@@ -38,6 +38,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <iterator>
@@ -47,6 +48,7 @@ namespace {
 constexpr int kGap = 2;      // between two cells
 constexpr int kPad = 4;      // around the name and the strip
 constexpr int kMinName = 80; // the name's room when the strip takes the rest
+const QString kOnlyEditorsPalettes = QStringLiteral("nur Farbschemas (.qvp) im Hauptfenster");
 constexpr QSize kFirstSize(560, 480);
 constexpr QSize kSmallest(320, 240);
 
@@ -102,6 +104,10 @@ public:
         return {left + (slot - 1) * (cell + kGap), row.top() + (row.height() - cell) / 2, cell,
                 cell};
     }
+    QRect NameRect(const QRect& row) const {
+        const QRect strip = CellRect(row, 1).united(CellRect(row, PaletteSlots));
+        return {row.left() + kPad, row.top(), strip.left() - 2 * kPad - row.left(), row.height()};
+    }
     int SlotAt(const QRect& row, QPoint at) const {
         for (int slot = 1; slot <= PaletteSlots; ++slot)
             if (CellRect(row, slot).contains(at))
@@ -143,8 +149,7 @@ public:
             }
         }
         const QRect strip = CellRect(option.rect, 1).united(CellRect(option.rect, PaletteSlots));
-        QRect name(option.rect.left() + kPad, option.rect.top(),
-                   strip.left() - 2 * kPad - option.rect.left(), option.rect.height());
+        QRect name = NameRect(option.rect);
         painter->save();
         const OverviewRow& row = *shown.row;
         // Another format's mark and count, and what the sort ranks by, at
@@ -250,6 +255,10 @@ OverviewView::OverviewView(QWidget* parent) : QListView(parent) {
 void OverviewView::SetDelegate(StripDelegate* delegate) {
     m_delegate = delegate;
     setItemDelegate(delegate);
+}
+
+int OverviewView::NameWidth(const QModelIndex& index) const {
+    return index.isValid() ? m_delegate->NameRect(visualRect(index)).width() : 0;
 }
 
 int OverviewView::SlotAt(QPoint at) const {
@@ -447,11 +456,21 @@ void OverviewWindow::makeControls() {
     connect(m_model, &QAbstractItemModel::modelReset, this, rowsChanged);
     const auto choose = [this](const QModelIndex& index, bool elsewhere) {
         // The main window shows the editor's palettes only; a click chooses
-        // one of its folder, Enter also one it has to go to another folder for.
-        if (index.isValid() && !m_model->At(index.row()).row->foreign &&
-            (elsewhere || !IsPathName(m_model->NameAt(index.row()))))
+        // one of its folder, Enter also one it has to go to another folder
+        // for, and says why another format's row opens nothing.
+        if (!index.isValid())
+            return;
+        if (m_model->At(index.row()).row->foreign) {
+            if (elsewhere)
+                say(kOnlyEditorsPalettes);
+            return;
+        }
+        if (elsewhere || !IsPathName(m_model->NameAt(index.row())))
             emit Chosen(m_model->NameAt(index.row()));
     };
+    // What was said of a row stands until another row is current.
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { say({}); });
     connect(m_view, &QListView::activated, this,
             [choose](const QModelIndex& index) { choose(index, true); });
     connect(m_view, &QListView::clicked, this,
@@ -580,6 +599,15 @@ void OverviewWindow::showMenu(const QModelIndex& index, QPoint globalAt) {
     QAction* gimp = menu.addAction(QStringLiteral("Exportieren als…"));
     gimp->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     gimp->setEnabled(colours);
+    // Greyed, each says why.
+    if (!colours) {
+        const OverviewRow& row = *m_model->At(index.row()).row;
+        const QString why = row.state == OverviewRow::State::Unreadable ? QStringLiteral("nicht lesbar")
+                            : row.state == OverviewRow::State::Read    ? QStringLiteral("keine Farben")
+                                                                       : QStringLiteral("noch nicht gelesen");
+        copy->setToolTip(why);
+        gimp->setToolTip(why);
+    }
     QAction* check = menu.addAction(QStringLiteral("Farben prüfen…"));
     check->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     QAction* compare = menu.addAction(QStringLiteral("Vergleichen mit…"));
@@ -598,7 +626,7 @@ void OverviewWindow::showMenu(const QModelIndex& index, QPoint globalAt) {
     show->setShortcut(QKeySequence(Qt::Key_Return));
     if (m_model->At(index.row()).row->foreign) {
         show->setEnabled(false);
-        show->setToolTip(QStringLiteral("nur Farbschemas (.qvp)"));
+        show->setToolTip(kOnlyEditorsPalettes);
     }
     QAction* chosen = menu.exec(globalAt);
     if (chosen == copy)
@@ -669,18 +697,27 @@ QString duplicatesText(const OverviewModel& model) {
 } // namespace
 
 void OverviewWindow::showCount() {
-    const QString text =
+    QString text =
         m_model->Duplicates() ? duplicatesText(*m_model)
         : m_model->Query().kind == OverviewQuery::Kind::NoColour
             ? QStringLiteral("kein gültiger Farbwert")
             : QStringLiteral("%1 von %2 Paletten").arg(m_model->rowCount()).arg(m_model->Total()) +
                   m_countNote;
+    if (!m_said.isEmpty())
+        text = m_said + QStringLiteral(" – ") + text;
     if (text == m_count->text())
         return;
     m_count->setText(text);
     // Its text is its name: screen readers hear of the change.
     QAccessibleEvent changed(m_count, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
+}
+
+void OverviewWindow::say(const QString& words) {
+    if (words == m_said)
+        return;
+    m_said = words;
+    showCount();
 }
 
 void OverviewWindow::SetCountNote(const QString& note, const QString& tooltip) {
@@ -754,27 +791,44 @@ void OverviewWindow::Apply(const OverviewSettings& settings, const QWidget& main
     m_colourOrder->Choose(settings.colourOrder);
     m_markSize->Choose(settings.markSize);
     m_delegate->Choose(settings.cellSize);
-    if (settings.place) {
-        for (const QScreen* screen : QGuiApplication::screens())
-            if (screen->availableGeometry().intersects(*settings.place)) {
-                // Kept on a screen that is there: within its room.
-                const QRect fitted = FitToScreen(*settings.place, screen->availableGeometry());
-                move(fitted.topLeft());
-                resize(fitted.size());
-                return;
-            }
-    }
-    const QScreen* screen = mainWindow.screen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const QRect frame = mainWindow.frameGeometry();
     const QRect inner = mainWindow.geometry();
     // This window's frame as the main window's, which the window system drew.
     const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
                            frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    if (settings.place) {
+        for (const QScreen* screen : QGuiApplication::screens())
+            if (screen->availableGeometry().intersects(*settings.place)) {
+                // Kept on a screen that is there: within its room, as a
+                // frame (the place is the frame's corner and the inner size).
+                const QRect fitted =
+                    FitToScreen(QRect(settings.place->topLeft(),
+                                      settings.place->size().grownBy(margins)),
+                                screen->availableGeometry());
+                move(fitted.topLeft());
+                resize(fitted.size().shrunkBy(margins));
+                m_fitWhenFramed = true;
+                return;
+            }
+    }
+    const QScreen* screen = mainWindow.screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const QRect place =
-        PlaceBeside(frame, room, kFirstSize, kSmallest.expandedTo(minimumSizeHint()), margins);
+        PlaceBeside(frame, room, FirstSize(), kSmallest.expandedTo(minimumSizeHint()), margins);
     move(place.topLeft());
     resize(place.size().shrunkBy(margins));
+}
+
+QSize OverviewWindow::FirstSize() const {
+    // Wide enough for the strip at its cell size and a name of 40
+    // characters beside it (as wide as an n each: most letters are narrower).
+    constexpr int kNameCharacters = 40;
+    const QMargins around = layout()->contentsMargins();
+    const int width = around.left() + around.right() + 2 * m_view->frameWidth() +
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view) +
+                      3 * kPad + stripWidth(m_delegate->Chosen()) +
+                      m_view->fontMetrics().horizontalAdvance(QString(kNameCharacters, 'n'));
+    return {std::max(kFirstSize.width(), width), kFirstSize.height()};
 }
 
 bool OverviewWindow::focusNextPrevChild(bool next) {
@@ -808,7 +862,32 @@ bool OverviewWindow::focusNextPrevChild(bool next) {
     return false;
 }
 
+void OverviewWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_fitWhenFramed && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+void OverviewWindow::fitFramed() {
+    // Its own frame is known once the window system shows it: a frame
+    // taller than the main window's (a grip at its foot) still fits.
+    m_fitWhenFramed = false;
+    windowHandle()->removeEventFilter(this);
+    const QMargins own = windowHandle()->frameMargins();
+    const QRect room = screen() ? screen()->availableGeometry() : QRect();
+    const QRect frame = frameGeometry();
+    if (own.isNull() || room.isEmpty() || room.contains(frame))
+        return;
+    const QRect fitted = FitToScreen(frame, room);
+    move(fitted.topLeft());
+    resize(fitted.size().shrunkBy(own));
+}
+
 bool OverviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (m_fitWhenFramed && watched == windowHandle() && event->type() == QEvent::Expose) {
+        fitFramed();
+        return false;
+    }
     // The search field keeps the keys for typing; the keys that move and
     // choose go to the rows, without taking the focus from the field.
     if (watched != m_search || event->type() != QEvent::KeyPress)

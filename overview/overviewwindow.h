@@ -28,6 +28,9 @@ public:
     void SetDelegate(StripDelegate* delegate);
     // The slot of the cell at that point of the viewport, 0 for none.
     int SlotAt(QPoint at) const;
+    // The room a row's name has (another format's mark and a sort's figure
+    // take theirs from it).
+    int NameWidth(const QModelIndex& index) const;
 
 signals:
     void MenuWanted(const QModelIndex& index, QPoint globalAt);
@@ -83,6 +86,8 @@ public:
     void SetCurrentName(QByteArrayView name);
 
     int CellSize() const;
+    // The size it first opens at where the screen has room.
+    QSize FirstSize() const;
     // One size larger or smaller; back to the first size.
     void Grow(int step);
     void ResetCellSize();
@@ -107,6 +112,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // Tab and Shift+Tab through the controls in their order, round again.
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
@@ -117,6 +123,9 @@ private:
     void offerKeys();
     void showMenu(const QModelIndex& index, QPoint globalAt);
     void showCount();
+    // Words about the current row before the count, heard with it; empty: none.
+    void say(const QString& words);
+    void fitFramed();
     void rowsInView();
     void relayoutRows();
     void chooseSort(OverviewSort sort);
@@ -135,6 +144,8 @@ private:
     QCheckBox* m_subfolders = nullptr;
     QAbstractButton* m_collectionFolders = nullptr;
     QString m_countNote;
+    bool m_fitWhenFramed = false; // a kept place: fitted again by its own frame when shown
+    QString m_said; // why the last Enter opened nothing, until another row is current
     QString m_shownName;
     // "Ähnliche zuerst" chosen: the box says "Wie in der Liste" while no
     // palette is shown to be like, as the rows then stand, and goes back

@@ -14,6 +14,7 @@
 #include "overview/overview.h"
 #include "overview/overviewmodel.h"
 #include "overview/overviewwindow.h"
+#include "overview/placetext.h"
 #include "palette/foreignwrite.h"
 #include "palette/palettetext.h"
 #include "platform/exception.h"
@@ -96,6 +97,7 @@ private slots:
     void keptAlikeSortSaysHowRowsStand();
     void moreCountReadableInItsCell();
     void foundBeyondStrip();
+    void longNamesWholeAtFirstSize();
     void favouritesStarred();
     void favouritesUnwritable();
     void duplicatesGrouped();
@@ -543,7 +545,8 @@ void TestOverview::rowMenuActsOnItsPalette() {
     seen = answerNextMenu(QStringLiteral("Im Hauptfenster zeigen"));
     QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
     QCOMPARE(*seen,
-             (QStringList{"Farbwerte kopieren (aus)", "Exportieren als… (aus)", "Farben prüfen…",
+             (QStringList{"Farbwerte kopieren (aus: nicht lesbar)",
+                          "Exportieren als… (aus: nicht lesbar)", "Farben prüfen…",
                           "Vergleichen mit… (aus: Keine Palette im Hauptfenster)",
                           "Als Favorit markieren", "", "Im Hauptfenster zeigen"}));
     QCOMPARE(PalettenDatei, QByteArray("kaputt.qvp"));
@@ -1156,6 +1159,28 @@ void TestOverview::foundBeyondStrip() {
         model()->SortFigure(lesbar)));
 }
 
+// At the size it first opens at, a name of 40 characters shows whole
+// beside the strip, at every cell size kept.
+void TestOverview::longNamesWholeAtFirstSize() {
+    const QByteArray name = "Herbstfarben fuer Broschuere 2027 v2.qvp";
+    QCOMPARE(name.size(), 40);
+    writeFileBytes(path(name), paletteText({{1, "255"}, {16, "$00FFFFFF"}}));
+    m_form->ListeAktualisieren();
+    open();
+    QTRY_VERIFY_WITH_TIMEOUT(rows().contains(QString::fromLatin1(name)), kLater);
+    for (const int cell : {kOverviewDefaultCell, 24}) {
+        while (window()->CellSize() != cell && window()->CellSize() < 40)
+            window()->Grow(window()->CellSize() < cell ? 1 : -1);
+        window()->resize(window()->FirstSize());
+        OverviewView* view = window()->View();
+        QTRY_COMPARE(window()->CellSize(), cell);
+        const QModelIndex row = model()->index(model()->RowOf(name));
+        const PlaceTexts fitted =
+            FitPlace(view->fontMetrics(), QString::fromLatin1(name), view->NameWidth(row));
+        QCOMPARE(fitted.name, QString::fromLatin1(name));
+    }
+}
+
 QTEST_MAIN(TestOverview)
 #include "tst_overview.moc"
 
@@ -1264,13 +1289,21 @@ void TestOverview::otherFormats() {
     view->setFocus();
     auto seen = answerNextMenu(QStringLiteral("Farbwerte kopieren"));
     QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
-    QVERIFY(seen->contains(QStringLiteral("Im Hauptfenster zeigen (aus: nur Farbschemas (.qvp))")));
+    QVERIFY(seen->contains(
+        QStringLiteral("Im Hauptfenster zeigen (aus: nur Farbschemas (.qvp) im Hauptfenster)")));
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("#123456\tTief\n#F0E0D0\tSand\n"));
     activate();
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Return);
     QVERIFY(PalettenDatei.isEmpty());
+    // It says why, where the count is heard; until another row is current.
+    QAccessibleInterface* count = QAccessible::queryAccessibleInterface(window()->Count());
+    QVERIFY2(count->text(QAccessible::Name)
+                 .startsWith(QStringLiteral("nur Farbschemas (.qvp) im Hauptfenster – ")),
+             qPrintable(count->text(QAccessible::Name)));
+    QTest::keyClick(view, Qt::Key_Down);
+    QVERIFY(!count->text(QAccessible::Name).startsWith(QStringLiteral("nur Farbschemas")));
 
     // The check takes all 20 colours, the matrix too.
     window()->SetCurrentName("Retro.act");

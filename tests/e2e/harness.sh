@@ -15,7 +15,7 @@ trap cleanup EXIT
 # No session bus of the desktop's, and none started on the fly for the X
 # display (it would outlive the test); the accessibility test brings its own.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; cat "$work/viewer.log" >&2 2>/dev/null; exit 1; }
 
 # Xvfb on a display number that the server itself picks (-displayfd).
 start_xvfb() {

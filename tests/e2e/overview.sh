@@ -97,4 +97,23 @@ for run in 1 2 3; do
   stop_viewer
 done
 grep -q '^Fenster=' "$work/app/tintaroviewer.ini" || fail "no place in the settings: $(cat "$work/app/tintaroviewer.ini")"
+
+# A place kept as tall as the screen (its inner size, as kept): opened
+# again, the frame with its title bar fits the screen whole.
+sed -i 's/^Fenster=.*/Fenster=0,0,600,1024\r/' "$work/app/tintaroviewer.ini"
+start_viewer F1
+for _ in $(seq 50); do xprop -id "$overview" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break; sleep 0.1; done
+# From the window's absolute place and the frame's extents (xdotool's
+# place of a framed window is off by the frame). Fitted again once framed.
+fits() {
+  local left right top bottom inner_top inner_height
+  read -r left right top bottom <<<"$(xprop -id "$overview" _NET_FRAME_EXTENTS | grep -o '[0-9]\+' | tr '\n' ' ')"
+  inner_top=$(xwininfo -id "$overview" | awk '/Absolute upper-left Y/ {print $4}')
+  inner_height=$(xwininfo -id "$overview" | awk '/Height:/ {print $2}')
+  echo "frame from $((inner_top - top)) to $((inner_top + inner_height + bottom))"
+  [ $((inner_top - top)) -ge 0 ] && [ $((inner_top + inner_height + bottom)) -le 1024 ]
+}
+for _ in $(seq 50); do fits >/dev/null && break; sleep 0.1; done
+fits || fail "the overview kept as tall as the screen lies past it"
+stop_viewer
 echo "overview: 1 passed, 0 failed"

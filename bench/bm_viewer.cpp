@@ -3,6 +3,7 @@
 #include "colour/palettejudgement.h"
 #include "colour/srgb.h"
 #include "colourcheck/colourcheckwindow.h"
+#include "colourcheck/marksizechoice.h"
 #include "overview/overview.h"
 #include "overview/overviewmodel.h"
 #include "overview/overviewwindow.h"
@@ -1313,6 +1314,83 @@ void BM_CheckPlanGreyRamp256(benchmark::State& state) {
     state.counters["longest_pause_ms"] = longest;
 }
 BENCHMARK(BM_CheckPlanGreyRamp256)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The check on 256 colours spread over the cube, judged for areas (0),
+// lines (1) and points (2): from showing the palette to its first full
+// picture (verdict, list of confused pairs), and until the plan of
+// suggestions is in, worked out beside the window (with the window's
+// longest pause meanwhile).
+void BM_Check256BySize(benchmark::State& state) {
+    const MarkSize size = kMarkSizes[std::size_t(state.range(0))];
+    std::vector<Swatch> colours;
+    std::mt19937 random(256);
+    std::uniform_int_distribution<int> channel(0, 255);
+    for (int k = 0; k < 256; ++k)
+        colours.push_back({k + 1, qRgb(channel(random), channel(random), channel(random))});
+    double first = 0, plan = 0, longest = 0;
+    for (auto _ : state) {
+        ColourCheckWindow window;
+        window.SizeChoice()->Choose(size);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the check did not show");
+        QElapsedTimer shown;
+        shown.start();
+        window.Show(QStringLiteral("Würfel"), colours);
+        window.repaint();
+        first = std::max(first, shown.nsecsElapsed() / 1e6);
+        longest = std::max(longest, longestPauseUntil(&window, [&window] {
+                               return !window.VerdictText().contains(QStringLiteral("berechnet"));
+                           }));
+        plan = std::max(plan, shown.nsecsElapsed() / 1e6);
+    }
+    state.counters["first_picture_ms"] = first;
+    state.counters["plan_ms"] = plan;
+    state.counters["longest_pause_ms"] = longest;
+}
+BENCHMARK(BM_Check256BySize)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "Ähnlichkeit zu …" over 10,000 palettes of 4 to 40 colours (GIMP
+// palettes, read once), compared with one of 8: the window's thread's time
+// for the sort.
+void BM_AlikeUnequalCounts10000(benchmark::State& state) {
+    static QTemporaryDir dir;
+    static const NameList list = [] {
+        NameList made;
+        std::mt19937 random(10000);
+        std::uniform_int_distribution<unsigned> rgb(0, 0xFFFFFF);
+        std::uniform_int_distribution<int> counts(4, 40);
+        for (int i = 0; i < 10000; ++i) {
+            std::vector<unsigned> colours(std::size_t(counts(random)));
+            for (unsigned& colour : colours)
+                colour = rgb(random);
+            const QByteArray name = "p" + QByteArray::number(i).rightJustified(5, '0') + ".gpl";
+            writeBytes(dir.filePath(QString::fromLatin1(name)), gimpPalette(colours));
+            made.append(name.constData(), std::size_t(name.size()));
+        }
+        made.sortNoCase();
+        return made;
+    }();
+    LabPalette autumn;
+    for (const QRgb colour : {0x5C3317u, 0x8B4513u, 0xA0522Du, 0xCD853Fu, 0xD2691Eu, 0xE07B39u,
+                              0xB8860Bu, 0xFF8C00u})
+        autumn.colours[std::size_t(autumn.count++)] = ToOkLab(QRgb(0xFF000000u | colour));
+    double slowest = 0;
+    for (auto _ : state) {
+        OverviewModel model;
+        model.SetFolder(QFile::encodeName(dir.path()), list);
+        model.SetReading(true);
+        while (!model.AllRead())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        model.SetLike("Herbst", autumn);
+        QElapsedTimer sorted;
+        sorted.start();
+        model.SetSort(OverviewSort::Alike);
+        slowest = std::max(slowest, sorted.nsecsElapsed() / 1e6);
+    }
+    state.counters["sort_ms"] = slowest;
+}
+BENCHMARK(BM_AlikeUnequalCounts10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A tree of palettes: `levels` of ten folders each below the top, ten
 // palettes of 16 colours in each folder of the last level; the top holds

@@ -144,6 +144,11 @@ std::vector<Remedy> changesOf(const std::vector<Remedy>& changes,
 
 } // namespace
 
+bool RemedyPlan::Tried(int first, int second) const {
+    return std::find(untried.begin(), untried.end(),
+                     std::pair(std::min(first, second), std::max(first, second))) == untried.end();
+}
+
 std::vector<Remedy> RemedyPlan::For(int first, int second) const {
     return changesOf(changes, resolved, first, second);
 }
@@ -333,11 +338,13 @@ RemedyPlan PlanRemedies(std::span<const Swatch> swatches, const Vision& chosen, 
     for (const auto& [i, j] : confused)
         confusedAsChosen.push_back(!planner.ApartAsChosen(i, j));
     RemedyPlan plan;
-    for (const auto& [i, j] : confused) {
+    std::size_t tried = 0;
+    for (; tried < confused.size(); ++tried) {
         if (Clock::now() >= end) {
             plan.complete = false;
             break;
         }
+        const auto [i, j] = confused[tried];
         if (!planner.ApartUnderAll(i, j))
             planner.Mend(i, j);
     }
@@ -350,6 +357,8 @@ RemedyPlan PlanRemedies(std::span<const Swatch> swatches, const Vision& chosen, 
                              std::max(swatches[i].slot, swatches[j].slot));
         if (planner.ApartUnderAll(i, j))
             plan.resolved.push_back(pair);
+        else if (k >= tried)
+            plan.untried.push_back(pair);
         else if (swatches.size() > kMostPlannedForEveryForm && confusedAsChosen[k] &&
                  planner.ApartAsChosen(i, j))
             plan.resolvedAsChosen.push_back(pair);

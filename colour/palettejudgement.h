@@ -75,6 +75,9 @@ struct RemedyPlan {
     // not under every full form.
     std::vector<std::pair<int, int>> resolvedAsChosen;
     bool complete = true; // every confused pair was tried
+    // The confused pairs the budget left untried, first < second.
+    std::vector<std::pair<int, int>> untried;
+    bool Tried(int first, int second) const;
     // The plan's changes of the pair's two colours where it tells them
     // apart under every vision judged; none where it cannot.
     std::vector<Remedy> For(int first, int second) const;

@@ -317,6 +317,8 @@ QString ColourCheckWindow::remedyWords(int first, int second, bool everyForm) co
     if (!m_plan)
         return QStringLiteral("Vorschlag wird berechnet…");
     QStringList words;
+    if (!m_plan->Tried(first, second))
+        return QStringLiteral("nicht versucht");
     for (const Remedy& change :
          everyForm ? m_plan->For(first, second) : m_plan->AsChosenFor(first, second))
         words << QStringLiteral("%1 als %2").arg(change.slot).arg(hexOf(change.colour));
@@ -325,7 +327,8 @@ QString ColourCheckWindow::remedyWords(int first, int second, bool everyForm) co
 
 QString ColourCheckWindow::remedyText(int first, int second, bool everyForm) const {
     const QString words = remedyWords(first, second, everyForm);
-    return m_plan && words != QStringLiteral("kein Vorschlag")
+    return m_plan && words != QStringLiteral("kein Vorschlag") &&
+                   words != QStringLiteral("nicht versucht")
                ? QStringLiteral("Vorschlag: ") + words
                : words;
 }
@@ -484,6 +487,9 @@ void ColourCheckWindow::fillVerdict() {
     }
     if (lines.size() == 1)
         lines << QStringLiteral("Keine Paare verwechselbar.");
+    if (m_plan && !m_plan->complete)
+        lines << QStringLiteral("Vorschläge nach einer Sekunde abgebrochen: %1 Paare nicht versucht.")
+                     .arg(m_plan->untried.size());
     if (m_swatches.size() > kMostInMatrix)
         lines << QStringLiteral("Paare: Liste statt Matrix (mehr als %1 Farben).")
                      .arg(kMostInMatrix);

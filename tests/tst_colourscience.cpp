@@ -102,6 +102,7 @@ private slots:
     void smallerMarksConfuseMore();
     void remediesResolveTheirPairs();
     void longPalettePlan();
+    void planOutOfTime();
     void pairsToFixAsEveryPairJudged();
     void remedyPlans_data();
     void remedyPlans();
@@ -561,6 +562,23 @@ void TestColourScience::longPalettePlan() {
             QVERIFY(now[k].Distinguishable() || (!named && !was[k].Distinguishable()));
         }
     }
+}
+
+// A plan out of time says which pairs it did not try.
+void TestColourScience::planOutOfTime() {
+    std::vector<Swatch> greys;
+    for (int k = 0; k < 12; ++k)
+        greys.push_back({k + 1, qRgb(100 + k, 100 + k, 100 + k)});
+    const RemedyPlan plan =
+        PlanRemedies(greys, Vision{}, MarkSize::Areas, std::chrono::milliseconds(0));
+    QVERIFY(!plan.complete);
+    QVERIFY(plan.changes.empty());
+    QCOMPARE(plan.untried.size(), std::size_t(12 * 11 / 2)); // all of them alike
+    QVERIFY(!plan.Tried(3, 1));
+    const RemedyPlan whole = PlanRemedies(greys, Vision{}, MarkSize::Areas, std::chrono::hours(1));
+    QVERIFY(whole.complete);
+    QVERIFY(whole.untried.empty());
+    QVERIFY(whole.Tried(3, 1));
 }
 
 // The pairs to fix, found past the lightness bound, are those every pair

@@ -340,6 +340,14 @@ def main():
              f"{bench['BM_CheckPlanGreyRamp256/iterations:3']['plan_ms']:.0f} ms", "", None, "<= 1000 ms"),
             ("the same: the check window's longest pause until the plan is in",
              f"{bench['BM_CheckPlanGreyRamp256/iterations:3']['longest_pause_ms']:.1f} ms", "", None, "<= 50 ms"),
+            *[(f"the check on 256 colours spread over the cube, judged for {size}: first full picture; the plan beside the window",
+               f"{bench[f'BM_Check256BySize/{arg}/iterations:3']['first_picture_ms']:.1f} ms; "
+               f"{bench[f'BM_Check256BySize/{arg}/iterations:3']['plan_ms']:.0f} ms "
+               f"(longest pause {bench[f'BM_Check256BySize/{arg}/iterations:3']['longest_pause_ms']:.1f} ms)",
+               "", None, "<= 100 ms; <= 1000 ms")
+              for arg, size in ((0, "areas"), (1, "lines"), (2, "points"))],
+            ("\"Ähnlichkeit zu …\" over 10,000 palettes of 4 to 40 colours against one of 8: the window's thread",
+             f"{bench['BM_AlikeUnequalCounts10000/iterations:3']['sort_ms']:.1f} ms", "", None, "<= 100 ms"),
             ("overview of 100,000 unread palettes: a scroll step, slowest",
              f"{bench['BM_OverviewScrollStep100000/iterations:50']['slowest_step_ms']:.2f} ms", "", None, "<= 2 ms"),
             ("start-up to the first full picture, 100,000 entries listed, 5,000 favourites",

@@ -231,6 +231,11 @@ private:
     struct Candidate {
         QRgb colour = 0;
         std::vector<CieLab> seen; // under each vision
+        // The colour and vision that last kept it out: looked at first
+        // next time, as it mostly keeps it out again.
+        mutable std::size_t blocker = 0;
+        mutable std::size_t blockedUnder = 0;
+        mutable bool blocked = false;
     };
 
     bool confused(const CieLab& x, const CieLab& y) const {
@@ -305,10 +310,21 @@ private:
         for (const std::size_t v : visions)
             if (confused(candidate.seen[v], lab(v, partner)))
                 return false;
+        const auto breaks = [&](std::size_t v, std::size_t m) {
+            return m != k && apart(v, k, m) && confused(candidate.seen[v], lab(v, m));
+        };
+        if (candidate.blocked &&
+            std::find(visions.begin(), visions.end(), candidate.blockedUnder) != visions.end() &&
+            breaks(candidate.blockedUnder, candidate.blocker))
+            return false;
         for (const std::size_t v : visions)
             for (std::size_t m = 0; m < m_count; ++m)
-                if (m != k && apart(v, k, m) && confused(candidate.seen[v], lab(v, m)))
+                if (breaks(v, m)) {
+                    candidate.blocked = true;
+                    candidate.blocker = m;
+                    candidate.blockedUnder = v;
                     return false;
+                }
         return true;
     }
 

@@ -170,6 +170,9 @@ ColourCheckWindow::ColourCheckWindow(QWidget* parent) : SideWindow(parent) {
     m_pairList->setTabKeyNavigation(false); // Tab leaves the list; arrows move in it
     m_pairList->verticalHeader()->hide();
     m_pairList->horizontalHeader()->setStretchLastSection(true);
+    // The columns as wide as their first rows: thousands of pairs are not
+    // measured one by one.
+    m_pairList->horizontalHeader()->setResizeContentsPrecision(32);
     m_pairList->setWordWrap(false);
     m_pairList->hide();
     layout->addWidget(m_pairList, 1);

@@ -1246,6 +1246,27 @@ void BM_DuplicatesTwo65536(benchmark::State& state) {
 }
 BENCHMARK(BM_DuplicatesTwo65536)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The overview's model of a folder, all read, then sorted (after `prepare`):
+// the slowest time the sort takes the window's thread.
+template <class Prepare>
+double slowestSort(benchmark::State& state, const QTemporaryDir& dir, const NameList& list,
+                   OverviewSort sort, Prepare prepare) {
+    double slowest = 0;
+    for (auto _ : state) {
+        OverviewModel model;
+        model.SetFolder(QFile::encodeName(dir.path()), list);
+        model.SetReading(true);
+        while (!model.AllRead())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        prepare(model);
+        QElapsedTimer sorted;
+        sorted.start();
+        model.SetSort(sort);
+        slowest = std::max(slowest, sorted.nsecsElapsed() / 1e6);
+    }
+    return slowest;
+}
+
 // The sort "Unterscheidbarkeit" among 1,000 palettes, one of them of
 // 65,536 colours of one lightness (greys would share it too; these are
 // hues): the longest the window's thread takes for the sort.
@@ -1271,19 +1292,8 @@ void BM_SortDistinguishable65536(benchmark::State& state) {
         made.sortNoCase();
         return made;
     }();
-    double slowest = 0;
-    for (auto _ : state) {
-        OverviewModel model;
-        model.SetFolder(QFile::encodeName(dir.path()), list);
-        model.SetReading(true);
-        while (!model.AllRead())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QElapsedTimer sorted;
-        sorted.start();
-        model.SetSort(OverviewSort::Distinguishable);
-        slowest = std::max(slowest, sorted.nsecsElapsed() / 1e6);
-    }
-    state.counters["sort_ms"] = slowest;
+    state.counters["sort_ms"] =
+        slowestSort(state, dir, list, OverviewSort::Distinguishable, [](OverviewModel&) {});
 }
 BENCHMARK(BM_SortDistinguishable65536)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -1372,23 +1382,12 @@ void BM_AlikeUnequalCounts10000(benchmark::State& state) {
         return made;
     }();
     LabPalette autumn;
-    for (const QRgb colour : {0x5C3317u, 0x8B4513u, 0xA0522Du, 0xCD853Fu, 0xD2691Eu, 0xE07B39u,
-                              0xB8860Bu, 0xFF8C00u})
+    for (const QRgb colour :
+         {0x5C3317u, 0x8B4513u, 0xA0522Du, 0xCD853Fu, 0xD2691Eu, 0xE07B39u, 0xB8860Bu, 0xFF8C00u})
         autumn.colours[std::size_t(autumn.count++)] = ToOkLab(QRgb(0xFF000000u | colour));
-    double slowest = 0;
-    for (auto _ : state) {
-        OverviewModel model;
-        model.SetFolder(QFile::encodeName(dir.path()), list);
-        model.SetReading(true);
-        while (!model.AllRead())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        model.SetLike("Herbst", autumn);
-        QElapsedTimer sorted;
-        sorted.start();
-        model.SetSort(OverviewSort::Alike);
-        slowest = std::max(slowest, sorted.nsecsElapsed() / 1e6);
-    }
-    state.counters["sort_ms"] = slowest;
+    state.counters["sort_ms"] =
+        slowestSort(state, dir, list, OverviewSort::Alike,
+                    [&autumn](OverviewModel& model) { model.SetLike("Herbst", autumn); });
 }
 BENCHMARK(BM_AlikeUnequalCounts10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -24,6 +24,20 @@
 #include <QShortcut>
 #include <QWidget>
 
+namespace {
+
+// A choice shared by the windows, written when it is made; a file that
+// cannot be written keeps it for the run (the overview's own save says
+// nothing either).
+template <class Save> void keepChoice(Save save) {
+    try {
+        save();
+    } catch (const EIniFileException&) {
+    }
+}
+
+} // namespace
+
 SideWindows::SideWindows(QWidget* mainWindow, TListBox* list, ColourActions* colours,
                          FolderFollower* follower)
     : QObject(mainWindow), m_mainWindow(mainWindow), m_list(list), m_colours(colours) {
@@ -45,24 +59,14 @@ SideWindows::SideWindows(QWidget* mainWindow, TListBox* list, ColourActions* col
     m_overview->ShareColourOrder(order);
     m_check->ShareColourOrder(order);
     m_comparison->ShareColourOrder(order);
-    connect(order, &SharedColourOrder::Changed, this, [order] {
-        try {
-            SaveColourOrder(SettingsPath(), order->Order());
-        } catch (const EIniFileException&) {
-            // kept for the run, as the vision
-        }
-    });
+    connect(order, &SharedColourOrder::Changed, this,
+            [order] { keepChoice([order] { SaveColourOrder(SettingsPath(), order->Order()); }); });
     // And one size of the marks judged for.
     auto* size = new SharedMarkSize(kept.markSize, this);
     m_overview->ShareMarkSize(size);
     m_check->ShareMarkSize(size);
-    connect(size, &SharedMarkSize::Changed, this, [size] {
-        try {
-            SaveMarkSize(SettingsPath(), size->Size());
-        } catch (const EIniFileException&) {
-            // kept for the run, as the vision
-        }
-    });
+    connect(size, &SharedMarkSize::Changed, this,
+            [size] { keepChoice([size] { SaveMarkSize(SettingsPath(), size->Size()); }); });
     m_visionSave.setSingleShot(true);
     m_visionSave.setInterval(400);
     connect(&m_visionSave, &QTimer::timeout, this, &SideWindows::saveVision);
@@ -84,11 +88,7 @@ SideWindows::~SideWindows() {
 
 void SideWindows::saveVision() {
     m_visionSave.stop();
-    try {
-        SaveVision(SettingsPath(), m_vision->Form(), m_vision->Strength());
-    } catch (const EIniFileException&) {
-        // kept for the run; the overview's own save says nothing either
-    }
+    keepChoice([this] { SaveVision(SettingsPath(), m_vision->Form(), m_vision->Strength()); });
 }
 
 void SideWindows::wireOverview() {

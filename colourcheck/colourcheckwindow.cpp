@@ -460,8 +460,8 @@ void ColourCheckWindow::fillVerdict() {
     }
     QStringList lines{QStringLiteral("Beurteilt für %1.").arg(QString::fromUtf8(SizeName(size)))};
     QStringList smallest;
-    const auto judge = [&](const QString& form, const std::vector<PairVerdict>& toFix,
-                           double least, bool everyForm) {
+    const auto judge = [&](const QString& form, const std::vector<PairVerdict>& toFix, double least,
+                           bool everyForm) {
         smallest << (form.isEmpty() ? QStringLiteral("Normal") : form) + " " + number(least, 1);
         if (toFix.empty())
             return;
@@ -491,11 +491,12 @@ void ColourCheckWindow::fillVerdict() {
     if (lines.size() == 1)
         lines << QStringLiteral("Keine Paare verwechselbar.");
     if (m_plan && !m_plan->complete)
-        lines << QStringLiteral("Vorschläge nach einer Sekunde abgebrochen: %1 Paare nicht versucht.")
+        lines << QStringLiteral(
+                     "Vorschläge nach einer Sekunde abgebrochen: %1 Paare nicht versucht.")
                      .arg(m_plan->untried.size());
     if (m_swatches.size() > kMostInMatrix)
-        lines << QStringLiteral("Paare: Liste statt Matrix (mehr als %1 Farben).")
-                     .arg(kMostInMatrix);
+        lines
+            << QStringLiteral("Paare: Liste statt Matrix (mehr als %1 Farben).").arg(kMostInMatrix);
     const std::size_t pairs = m_swatches.size() * (m_swatches.size() - 1) / 2;
     lines << QStringLiteral("%1 von %2 Paaren erreichen AA.").arg(m_judged->readable).arg(pairs);
     lines << QStringLiteral("Kleinster Abstand: ") + smallest.join(QStringLiteral(" · "));

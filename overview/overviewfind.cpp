@@ -72,7 +72,8 @@ std::optional<double> sortValue(const OverviewRow& row, const OverviewOrder& ord
     case OverviewSort::Count:
         return -row.Count(); // most colours first
     case OverviewSort::Distinguishable:
-        return pairs ? std::optional<double>(row.SmallestSeen(order.vision, order.size)) : std::nullopt;
+        return pairs ? std::optional<double>(row.SmallestSeen(order.vision, order.size))
+                     : std::nullopt;
     case OverviewSort::Readable:
         return pairs ? std::optional<double>(-ReadableShare(row)) : std::nullopt;
     case OverviewSort::Alike:

@@ -602,9 +602,10 @@ void OverviewWindow::showMenu(const QModelIndex& index, QPoint globalAt) {
     // Greyed, each says why.
     if (!colours) {
         const OverviewRow& row = *m_model->At(index.row()).row;
-        const QString why = row.state == OverviewRow::State::Unreadable ? QStringLiteral("nicht lesbar")
-                            : row.state == OverviewRow::State::Read    ? QStringLiteral("keine Farben")
-                                                                       : QStringLiteral("noch nicht gelesen");
+        const QString why =
+            row.state == OverviewRow::State::Unreadable ? QStringLiteral("nicht lesbar")
+            : row.state == OverviewRow::State::Read     ? QStringLiteral("keine Farben")
+                                                        : QStringLiteral("noch nicht gelesen");
         copy->setToolTip(why);
         gimp->setToolTip(why);
     }
@@ -801,10 +802,9 @@ void OverviewWindow::Apply(const OverviewSettings& settings, const QWidget& main
             if (screen->availableGeometry().intersects(*settings.place)) {
                 // Kept on a screen that is there: within its room, as a
                 // frame (the place is the frame's corner and the inner size).
-                const QRect fitted =
-                    FitToScreen(QRect(settings.place->topLeft(),
-                                      settings.place->size().grownBy(margins)),
-                                screen->availableGeometry());
+                const QRect fitted = FitToScreen(
+                    QRect(settings.place->topLeft(), settings.place->size().grownBy(margins)),
+                    screen->availableGeometry());
                 move(fitted.topLeft());
                 resize(fitted.size().shrunkBy(margins));
                 m_fitWhenFramed = true;
@@ -825,8 +825,8 @@ QSize OverviewWindow::FirstSize() const {
     constexpr int kNameCharacters = 40;
     const QMargins around = layout()->contentsMargins();
     const int width = around.left() + around.right() + 2 * m_view->frameWidth() +
-                      style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view) +
-                      3 * kPad + stripWidth(m_delegate->Chosen()) +
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view) + 3 * kPad +
+                      stripWidth(m_delegate->Chosen()) +
                       m_view->fontMetrics().horizontalAdvance(QString(kNameCharacters, 'n'));
     return {std::max(kFirstSize.width(), width), kFirstSize.height()};
 }

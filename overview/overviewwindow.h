@@ -145,7 +145,7 @@ private:
     QAbstractButton* m_collectionFolders = nullptr;
     QString m_countNote;
     bool m_fitWhenFramed = false; // a kept place: fitted again by its own frame when shown
-    QString m_said; // why the last Enter opened nothing, until another row is current
+    QString m_said;               // why the last Enter opened nothing, until another row is current
     QString m_shownName;
     // "Ähnliche zuerst" chosen: the box says "Wie in der Liste" while no
     // palette is shown to be like, as the rows then stand, and goes back

@@ -372,36 +372,34 @@ std::string Cursor::Latin1(std::size_t count) {
         ended = ended || c == 0;
         if (ended)
             continue;
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            text += c;
-        } else {
-            text += char(0xC0 | byte >> 6);
-            text += char(0x80 | (byte & 0x3F));
-        }
+        AppendUtf8(text, static_cast<unsigned char>(c)); // Latin-1 is Unicode's first 256
     }
     return text;
 }
 
+void AppendUtf8(std::string& text, std::uint32_t code) {
+    if ((code >= 0xD800 && code < 0xE000) || code > 0x10FFFF)
+        code = 0xFFFD; // a surrogate alone, or no character at all
+    if (code < 0x80) {
+        text += char(code);
+    } else if (code < 0x800) {
+        text += char(0xC0 | code >> 6);
+        text += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        text += char(0xE0 | code >> 12);
+        text += char(0x80 | (code >> 6 & 0x3F));
+        text += char(0x80 | (code & 0x3F));
+    } else {
+        text += char(0xF0 | code >> 18);
+        text += char(0x80 | (code >> 12 & 0x3F));
+        text += char(0x80 | (code >> 6 & 0x3F));
+        text += char(0x80 | (code & 0x3F));
+    }
+}
+
 std::string Cursor::Units(std::size_t units, bool big) {
     std::string text;
-    const auto put = [&text](std::uint32_t code) {
-        if (code < 0x80) {
-            text += char(code);
-        } else if (code < 0x800) {
-            text += char(0xC0 | code >> 6);
-            text += char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            text += char(0xE0 | code >> 12);
-            text += char(0x80 | (code >> 6 & 0x3F));
-            text += char(0x80 | (code & 0x3F));
-        } else {
-            text += char(0xF0 | code >> 18);
-            text += char(0x80 | (code >> 12 & 0x3F));
-            text += char(0x80 | (code >> 6 & 0x3F));
-            text += char(0x80 | (code & 0x3F));
-        }
-    };
+    const auto put = [&text](std::uint32_t code) { AppendUtf8(text, code); };
     const auto next = [&] { return big ? Big16() : Little16(); };
     for (std::size_t i = 0; i < units; ++i) {
         const unsigned unit = next();

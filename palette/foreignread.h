@@ -70,6 +70,10 @@ private:
     bool m_short = false;
 };
 
+// A character appended as UTF-8 (a lone surrogate, or a code past
+// Unicode's last, as U+FFFD).
+void AppendUtf8(std::string& text, std::uint32_t code);
+
 // A decimal number as programs write it ("0.5", "-1e-3", "1"), nothing
 // for anything else; never by the reader's locale.
 std::optional<double> Number(std::string_view word);

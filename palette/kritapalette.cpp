@@ -22,10 +22,6 @@ namespace {
 constexpr std::string_view kMimeType = "application/x-krita-palette";
 constexpr std::string_view kOldMimeType = "krita/x-colorset";
 
-std::optional<double> numberOf(const pugi::xml_node& node, const char* name) {
-    return Number(node.attribute(name).value());
-}
-
 std::optional<Rgb8> colourOf(const pugi::xml_node& entry, bool scaledLab, std::string& why) {
     for (const pugi::xml_node node : entry.children()) {
         if (node.type() != pugi::node_element)
@@ -34,21 +30,23 @@ std::optional<Rgb8> colourOf(const pugi::xml_node& entry, bool scaledLab, std::s
         if (model == "Position")
             continue;
         if (model == "RGB" || model == "sRGB") {
-            const auto r = numberOf(node, "r"), g = numberOf(node, "g"), b = numberOf(node, "b");
+            const auto r = NumberAttribute(node, "r"), g = NumberAttribute(node, "g"),
+                       b = NumberAttribute(node, "b");
             if (r && g && b)
                 return Rgb8{Unit(*r), Unit(*g), Unit(*b)};
         } else if (model == "Lab") {
-            const auto l = numberOf(node, "L"), a = numberOf(node, "a"), b = numberOf(node, "b");
+            const auto l = NumberAttribute(node, "L"), a = NumberAttribute(node, "a"),
+                       b = NumberAttribute(node, "b");
             if (l && a && b)
                 return scaledLab ? RgbOfLabD50(*l * 100, (*a - 0.5) * 255, (*b - 0.5) * 255)
                                  : RgbOfLabD50(*l, *a, *b);
         } else if (model == "CMYK") {
-            const auto c = numberOf(node, "c"), m = numberOf(node, "m"), y = numberOf(node, "y"),
-                       k = numberOf(node, "k");
+            const auto c = NumberAttribute(node, "c"), m = NumberAttribute(node, "m"),
+                       y = NumberAttribute(node, "y"), k = NumberAttribute(node, "k");
             if (c && m && y && k)
                 return RgbOfCmyk(*c, *m, *y, *k);
         } else if (model == "Gray") {
-            if (const auto g = numberOf(node, "g"))
+            if (const auto g = NumberAttribute(node, "g"))
                 return RgbOfGrey(*g);
         } else {
             why = "unbekanntes Farbmodell " + std::string(model);

@@ -15,26 +15,24 @@ using namespace foreign;
 
 namespace {
 
-std::optional<double> numberOf(const pugi::xml_node& node, const char* name) {
-    return Number(node.attribute(name).value());
-}
-
 // The colour the element gives, or why not.
 std::optional<Rgb8> colourOf(const pugi::xml_node& node, std::string& why) {
     const std::string_view space = node.attribute("SPACE").value();
     if (space == "RGB") {
-        const auto r = numberOf(node, "R"), g = numberOf(node, "G"), b = numberOf(node, "B");
+        const auto r = NumberAttribute(node, "R"), g = NumberAttribute(node, "G"),
+                   b = NumberAttribute(node, "B");
         if (r && g && b)
             return Rgb8{int(std::lround(std::clamp(*r, 0.0, 255.0))),
                         int(std::lround(std::clamp(*g, 0.0, 255.0))),
                         int(std::lround(std::clamp(*b, 0.0, 255.0)))};
     } else if (space == "CMYK") {
-        const auto c = numberOf(node, "C"), m = numberOf(node, "M"), y = numberOf(node, "Y"),
-                   k = numberOf(node, "K");
+        const auto c = NumberAttribute(node, "C"), m = NumberAttribute(node, "M"),
+                   y = NumberAttribute(node, "Y"), k = NumberAttribute(node, "K");
         if (c && m && y && k)
             return RgbOfCmyk(*c / 100, *m / 100, *y / 100, *k / 100);
     } else if (space == "Lab") {
-        const auto l = numberOf(node, "L"), a = numberOf(node, "A"), b = numberOf(node, "B");
+        const auto l = NumberAttribute(node, "L"), a = NumberAttribute(node, "A"),
+                   b = NumberAttribute(node, "B");
         if (l && a && b)
             return RgbOfLabD50(*l, *a, *b);
     } else if (!space.empty()) {

@@ -88,7 +88,7 @@ private:
                     if (!code)
                         return std::nullopt;
                     m_at += digits;
-                    appendUtf8(text, *code);
+                    AppendUtf8(text, *code);
                     continue;
                 }
                 c = c == 'n' ? '\n' : c == 't' ? '\t' : c;
@@ -112,20 +112,6 @@ private:
         if (!value)
             return std::nullopt;
         return Literal{*value};
-    }
-    static void appendUtf8(std::string& text, unsigned code) {
-        if (code >= 0xD800 && code < 0xE000)
-            code = 0xFFFD;
-        if (code < 0x80) {
-            text += char(code);
-        } else if (code < 0x800) {
-            text += char(0xC0 | code >> 6);
-            text += char(0x80 | (code & 0x3F));
-        } else {
-            text += char(0xE0 | code >> 12);
-            text += char(0x80 | (code >> 6 & 0x3F));
-            text += char(0x80 | (code & 0x3F));
-        }
     }
 
     std::string_view m_text;

@@ -77,6 +77,10 @@ std::string_view AttributeByLocalName(const pugi::xml_node& node, std::string_vi
     return {};
 }
 
+std::optional<double> NumberAttribute(const pugi::xml_node& node, const char* name) {
+    return Number(node.attribute(name).value());
+}
+
 pugi::xml_node NewXmlRoot(pugi::xml_document& document, const char* name) {
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";

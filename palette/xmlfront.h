@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ std::string_view LocalName(std::string_view name);
 // The attribute by its local name (the namespaces' prefixes differ between
 // versions of one program); empty if none.
 std::string_view AttributeByLocalName(const pugi::xml_node& node, std::string_view local);
+// The attribute's value as a number (as Number reads it); none if it is
+// missing or not one.
+std::optional<double> NumberAttribute(const pugi::xml_node& node, const char* name);
 // A new document's root element of that name, after the declaration
 // (version 1.0, UTF-8).
 pugi::xml_node NewXmlRoot(pugi::xml_document& document, const char* name);

@@ -544,11 +544,10 @@ void TestOverview::rowMenuActsOnItsPalette() {
     view->setFocus();
     seen = answerNextMenu(QStringLiteral("Im Hauptfenster zeigen"));
     QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
-    QCOMPARE(*seen,
-             (QStringList{"Farbwerte kopieren (aus: nicht lesbar)",
-                          "Exportieren als… (aus: nicht lesbar)", "Farben prüfen…",
-                          "Vergleichen mit… (aus: Keine Palette im Hauptfenster)",
-                          "Als Favorit markieren", "", "Im Hauptfenster zeigen"}));
+    QCOMPARE(*seen, (QStringList{"Farbwerte kopieren (aus: nicht lesbar)",
+                                 "Exportieren als… (aus: nicht lesbar)", "Farben prüfen…",
+                                 "Vergleichen mit… (aus: Keine Palette im Hauptfenster)",
+                                 "Als Favorit markieren", "", "Im Hauptfenster zeigen"}));
     QCOMPARE(PalettenDatei, QByteArray("kaputt.qvp"));
 }
 
@@ -887,8 +886,11 @@ void TestOverview::alikeAndCompared() {
                  .match(model()->SortFigure(meer))
                  .hasMatch(),
              qPrintable(model()->SortFigure(meer)));
-    QVERIFY(model()->index(meer).data(Qt::AccessibleTextRole).toString().contains(
-        QStringLiteral(", ") + model()->SortFigure(meer) + QStringLiteral(", ")));
+    QVERIFY(model()
+                ->index(meer)
+                .data(Qt::AccessibleTextRole)
+                .toString()
+                .contains(QStringLiteral(", ") + model()->SortFigure(meer) + QStringLiteral(", ")));
     QCOMPARE(model()->SortFigure(model()->RowOf("Herbst.qvp")), QString());
     window()->SetCurrentName("Meer.qvp");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_K,
@@ -1128,8 +1130,11 @@ void TestOverview::foundBeyondStrip() {
     window()->Search()->setText("#FF0000");
     QTRY_VERIFY(model()->RowOf("Lang.gpl") >= 0);
     const QModelIndex lang = model()->index(model()->RowOf("Lang.gpl"));
-    QTRY_VERIFY(lang.data(Qt::AccessibleDescriptionRole).toString().startsWith(QStringLiteral(
-        "Farbe 67 von 96 genau gefunden, im letzten Feld gezeigt; +80 nicht gezeigt")));
+    QTRY_VERIFY(
+        lang.data(Qt::AccessibleDescriptionRole)
+            .toString()
+            .startsWith(QStringLiteral(
+                "Farbe 67 von 96 genau gefunden, im letzten Feld gezeigt; +80 nicht gezeigt")));
     QVERIFY(lang.data(Qt::ToolTipRole).toString().contains(QStringLiteral("\nFarbe 67 von 96")));
     OverviewView* view = window()->View();
     view->clearSelection();
@@ -1155,8 +1160,11 @@ void TestOverview::foundBeyondStrip() {
                  .match(model()->SortFigure(lesbar))
                  .hasMatch(),
              qPrintable(model()->SortFigure(lesbar)));
-    QVERIFY(model()->index(lesbar).data(Qt::AccessibleTextRole).toString().contains(
-        model()->SortFigure(lesbar)));
+    QVERIFY(model()
+                ->index(lesbar)
+                .data(Qt::AccessibleTextRole)
+                .toString()
+                .contains(model()->SortFigure(lesbar)));
 }
 
 // At the size it first opens at, a name of 40 characters shows whole

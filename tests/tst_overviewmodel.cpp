@@ -198,7 +198,8 @@ void TestOverviewModel::sortsForMarkSize() {
     rows.Find("y")->SetPalette(paletteOf({rgb(0x77, 0x77, 0x77), rgb(0x92, 0x92, 0x92)}), key);
     OverviewOrder order;
     order.sort = OverviewSort::Distinguishable;
-    order.size = size == MarkSize::Areas ? MarkSize::Points : MarkSize::Areas; // kept, then asked anew
+    order.size =
+        size == MarkSize::Areas ? MarkSize::Points : MarkSize::Areas; // kept, then asked anew
     Arrange(rows, {}, order);
     order.size = size;
     QCOMPARE(texts(Arrange(rows, {}, order)), sorted);

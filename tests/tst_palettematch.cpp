@@ -151,7 +151,8 @@ void TestPaletteMatch::matchedPairs() {
     QCOMPARE(match.pairs[1].second, 1);
     QCOMPARE(match.pairs[2].first, -1);
     QCOMPARE(match.pairs[2].second, 0);
-    QCOMPARE(match.pairs[2].distance, ColourDistance(y[0], x[1])); // white: green is nearer than red
+    QCOMPARE(match.pairs[2].distance,
+             ColourDistance(y[0], x[1])); // white: green is nearer than red
     QVERIFY(match.pairs[0].distance < kJustNoticeable);
 }
 

@@ -366,8 +366,6 @@ void Collection::takeIn(std::vector<Listing>& listings) {
     }
     flush();
     emit StateChanged();
-    if (m_listing == 0)
-        emit SettledNow();
 }
 
 void Collection::apply(Folder& folder, Listing& listing) {

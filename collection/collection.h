@@ -87,8 +87,6 @@ signals:
     void FilesChanged(const QList<QByteArray>& names);
     // What the count line says changed.
     void StateChanged();
-    // A listing came in and none is left.
-    void SettledNow();
 
 private:
     struct Folder;

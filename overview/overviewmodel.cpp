@@ -68,8 +68,9 @@ QString OverviewModel::SortFigure(int index) const {
     if (index < 0 || index >= rowCount())
         return {};
     const OverviewRow& row = *At(index).row;
-    if (row.state != OverviewRow::State::Read || !m_query.name.isEmpty() || m_query.colour ||
-        m_order.duplicates)
+    // A colour search orders nearest first, duplicates by group: no sort to show.
+    if (row.state != OverviewRow::State::Read || m_query.kind == OverviewQuery::Kind::Colour ||
+        m_query.kind == OverviewQuery::Kind::NoColour || m_order.duplicates)
         return {};
     const QLocale german(QLocale::German);
     switch (m_order.sort) {
@@ -110,8 +111,8 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::AccessibleTextRole: {
         // Where it lies, then its name: "DawnBringer/db16".
-        QString name = QFile::decodeName(FolderPart(row.Place()).toByteArray()) +
-                       PaletteName(row.Place());
+        QString name =
+            QFile::decodeName(FolderPart(row.Place()).toByteArray()) + PaletteName(row.Place());
         if (row.favourite)
             name += QStringLiteral(", Favorit");
         if (shown.group > 0)
@@ -152,9 +153,9 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
 
 QString OverviewModel::foundWords(const ShownRow& shown) const {
     const OverviewRow& row = *shown.row;
-    QString words = PlaceOfColour(row, shown.match) +
-                    (shown.exact ? QStringLiteral(" genau gefunden")
-                                 : QStringLiteral(" ähnlich gefunden"));
+    QString words =
+        PlaceOfColour(row, shown.match) +
+        (shown.exact ? QStringLiteral(" genau gefunden") : QStringLiteral(" ähnlich gefunden"));
     if (FoundBeyondStrip(row, shown.match, m_colourOrder))
         words += QStringLiteral(", im letzten Feld gezeigt; +%1 nicht gezeigt")
                      .arg(MoreThanStrip(row) - 1);

@@ -892,6 +892,13 @@ void TestOverview::alikeAndCompared() {
                 .toString()
                 .contains(QStringLiteral(", ") + model()->SortFigure(meer) + QStringLiteral(", ")));
     QCOMPARE(model()->SortFigure(model()->RowOf("Herbst.qvp")), QString());
+    // A search by name keeps the sort, and its figures; a colour search not.
+    const QString figure = model()->SortFigure(meer);
+    window()->Search()->setText("Meer");
+    QCOMPARE(model()->SortFigure(model()->RowOf("Meer.qvp")), figure);
+    window()->Search()->setText("#0000FF");
+    QCOMPARE(model()->SortFigure(model()->RowOf("Meer.qvp")), QString());
+    window()->Search()->clear();
     window()->SetCurrentName("Meer.qvp");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_K,
                     Qt::ControlModifier | Qt::ShiftModifier);
